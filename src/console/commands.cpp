@@ -1,0 +1,205 @@
+// Command keys: the key and glyph tables, the reading of commands in the command loop
+// and during scoring, and the display options of the QUIB variable.
+#include <cstring>
+
+#include "console_display.h"
+
+namespace quib::console {
+
+namespace {
+
+constexpr char kDefaultKeys[] = "q><.,eb}{][gkijuwzxv!lm#^cdns&prf12346789" "0X";
+constexpr uint8_t kDefaultGlyphs[kGlyphCount] = {0xFE, 'O',  '=',  '.',  0xF8, 0xFA, '.',
+                                                 0xB3, 0xC4, 0xDA, 0xBF, 0xC0, 0xD9};
+static_assert(sizeof kDefaultKeys - 1 == kCommandCount);
+
+constexpr int kEsc = 27;
+constexpr int kCtrlC = 3;
+constexpr int kCtrlF = 6;
+constexpr int kCtrlL = 12;
+constexpr int kEnter = 13;
+constexpr int kLineFeed = 10;
+
+}  // namespace
+
+KeyTables::KeyTables() {
+    std::memcpy(keyTable.data(), kDefaultKeys, kCommandCount);
+    std::memcpy(glyphTable.data(), kDefaultGlyphs, kGlyphCount);
+}
+
+const char* const commandDescriptions[kCommandCount + 2] = {
+    "Quit quib",
+    "Move forward",
+    "Move backward",
+    "Next node",
+    "Previous node",
+    "End of the current variation",
+    "Beginning of file",
+    "Next comment",
+    "Previous comment",
+    "Next variation branch",
+    "Last variation branch",
+    "Jump to a specific node number",
+    "Scroll the comment window down",
+    "Scroll the comment window up",
+    "Scroll the tree window down",
+    "Scroll the tree window up",
+    "Write Smart-Go file",
+    "Set black stone",
+    "Set white stone",
+    "Make variation",
+    "Cut tree into buffer",
+    "Add letter",
+    "Add mark",
+    "Load new file",
+    "Paste buffer in",
+    "Edit comment",
+    "Delete current node",
+    "Name the current node",
+    "Score the game",
+    "Change video",
+    "Pass",
+    "Reverse through files",
+    "Forward through files",
+    "Cursor down left",
+    "Cursor down",
+    "Cursor down right",
+    "Cursor left",
+    "Cursor right",
+    "Cursor up left",
+    "Cursor up",
+    "Cursor up right",
+    "Make a move",
+    "Redraw screen",
+    "",
+    "visit variations",
+};
+
+const char* const yesNoSuffix[2] = {" (y/N)? ", " (Y/n)? "};
+
+const char columnLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
+
+void stepCursor(board::PlayState& play, CommandCode command, int size) {
+    auto left = [&] { play.cursorX = int16_t((play.cursorX + size - 1) % size); };
+    auto right = [&] { play.cursorX = int16_t((play.cursorX + 1) % size); };
+    auto up = [&] { play.cursorY = int16_t((play.cursorY + size - 1) % size); };
+    auto down = [&] { play.cursorY = int16_t((play.cursorY + 1) % size); };
+    switch (command) {
+        case CMD_DOWN_LEFT: left(); down(); break;
+        case CMD_DOWN: down(); break;
+        case CMD_DOWN_RIGHT: right(); down(); break;
+        case CMD_LEFT: left(); break;
+        case CMD_RIGHT: right(); break;
+        case CMD_UP_LEFT: up(); left(); break;
+        case CMD_UP: up(); break;
+        case CMD_UP_RIGHT: right(); up(); break;
+        default: break;
+    }
+}
+
+ConsoleDisplay::ConsoleDisplay(Screen& screen, KeySource& keys, DisplayContext context)
+    : screen_(screen), keys_(keys), context_(context) {}
+
+CommandCode ConsoleDisplay::keyToCommand(int key) const {
+    if (key == kEsc || key == kCtrlC) return CMD_QUIT;
+    for (int i = kCommandCount - 1; i >= 0; --i)
+        if (tables.keyTable[i] == key) return CommandCode(i);
+    return CMD_UNBOUND;
+}
+
+CommandCode ConsoleDisplay::extendedKeyCommand(int key) {
+    if (key != 0) return 0;
+    switch (keys_.readKey()) {
+        case SCAN_UP: return CMD_LAST_BRANCH;
+        case SCAN_PAGE_UP: return CMD_PREV_COMMENT;
+        case SCAN_LEFT: return CMD_BACKWARD;
+        case SCAN_RIGHT: return CMD_FORWARD;
+        case SCAN_DOWN: return CMD_NEXT_BRANCH;
+        case SCAN_PAGE_DOWN: return CMD_NEXT_COMMENT;
+        default: return 0;
+    }
+}
+
+CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
+    if (refreshMoveInfo) refreshMoveInfo();
+    placeCursor(context_.play.cursorX, context_.play.cursorY);
+    int key = keys_.readKey();
+    if (CommandCode r = extendedKeyCommand(key)) return r;
+    if (key >= 'A' && key <= 'Z') return CommandCode(CMD_VARIATION + (key - 'A'));
+    switch (key) {
+        case ' ': return CMD_MOVE;
+        case kCtrlF: captureScreen(); return CMD_NONE;
+        case kCtrlL: return CMD_REDRAW;
+        case '?': showHelp(); return CMD_NONE;
+        default: break;
+    }
+    CommandCode c = keyToCommand(key);
+    switch (c) {
+        case CMD_TREE_DOWN:
+            ++variationTop;
+            drawNodeInfo(current);
+            return CMD_NONE;
+        case CMD_TREE_UP:
+            --variationTop;
+            drawNodeInfo(current);
+            return CMD_NONE;
+        case CMD_QUIT: {
+            if (key == kEsc) return CMD_QUIT;
+            std::string answer;
+            prompt("Quit (y/N)?", answer, 1);
+            return (!answer.empty() && answer[0] == 'y') ? CMD_QUIT : CMD_NONE;
+        }
+        case CMD_COMMENT_DOWN: scrollCommentDown(); return CMD_NONE;
+        case CMD_COMMENT_UP: scrollCommentUp(); return CMD_NONE;
+        case CMD_CHANGE_VIDEO: inverseVideo = !inverseVideo; return CMD_REDRAW;
+        default: return c;
+    }
+}
+
+CommandCode ConsoleDisplay::getScoreCommand() {
+    board::PlayState& play = context_.play;
+    placeCursor(play.cursorX, play.cursorY);
+    for (;;) {
+        int key = keys_.readKey();
+        if (key == kEsc || key == tables.keyTable[CMD_QUIT]) return CMD_QUIT;
+        if (key == kCtrlL) return CMD_REDRAW;
+        if (key == kEnter || key == kLineFeed) return CMD_SCORE;
+        if (key == ' ' || key == tables.keyTable[CMD_MOVE]) return CMD_NONE;
+        CommandCode c = keyToCommand(key);
+        if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {
+            stepCursor(play, c, context_.game.boardSize);
+            placeCursor(play.cursorX, play.cursorY);
+        }
+    }
+}
+
+void ConsoleDisplay::parseOption(const char*& pos) {
+    // Copies up to n characters over a table; when the value ends first the rest of
+    // the table becomes NUL. pos is not moved past the copied text.
+    auto copyField = [](const char* from, uint8_t* to, int n) {
+        int i = 0;
+        for (; i < n && from[i] != '\0'; ++i) to[i] = uint8_t(from[i]);
+        for (; i < n; ++i) to[i] = 0;
+    };
+    auto starts = [&pos](const char* keyword) {
+        return std::strncmp(pos, keyword, std::strlen(keyword)) == 0;
+    };
+    if (starts("ASCII:")) {
+        pos += 6;
+        uint8_t field[kCommandCount + kGlyphCount];
+        copyField(pos, field, kCommandCount + kGlyphCount);
+        std::memcpy(tables.keyTable.data(), field, kCommandCount);
+        std::memcpy(tables.glyphTable.data(), field + kCommandCount, kGlyphCount);
+    } else if (starts("ASCCOM:")) {
+        pos += 7;
+        copyField(pos, tables.keyTable.data(), kCommandCount);
+    } else if (starts("ASCCHAR:")) {
+        pos += 8;
+        copyField(pos, tables.glyphTable.data(), kGlyphCount);
+    } else if (starts("ASCINV")) {
+        pos += 6;
+        inverseVideo = true;
+    }
+}
+
+}  // namespace quib::console

@@ -1,0 +1,105 @@
+// The display interface: every screen and keyboard operation of the program passes
+// through these 21 operations, in this slot order. The console implementation lives
+// in console_display.h; tests drive the same implementation on the in-memory screen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "../board/board.h"
+#include "../tree/node.h"
+
+namespace quib::console {
+
+// Command codes returned by getCommand: 0..42 commands, 43 nothing to do,
+// 44 + n variation n, -1 a key bound to nothing.
+using CommandCode = int16_t;
+enum : CommandCode {
+    CMD_UNBOUND = -1,
+    CMD_QUIT = 0,
+    CMD_FORWARD,
+    CMD_BACKWARD,
+    CMD_NEXT_NODE,
+    CMD_PREV_NODE,
+    CMD_END_OF_VARIATION,
+    CMD_BEGINNING,
+    CMD_NEXT_COMMENT,
+    CMD_PREV_COMMENT,
+    CMD_NEXT_BRANCH,
+    CMD_LAST_BRANCH,  // 10
+    CMD_GOTO_NODE,
+    CMD_COMMENT_DOWN,
+    CMD_COMMENT_UP,
+    CMD_TREE_DOWN,
+    CMD_TREE_UP,
+    CMD_WRITE,
+    CMD_SET_BLACK,
+    CMD_SET_WHITE,
+    CMD_MAKE_VARIATION,
+    CMD_CUT,  // 20
+    CMD_ADD_LETTER,
+    CMD_ADD_MARK,
+    CMD_LOAD,
+    CMD_PASTE,
+    CMD_EDIT_COMMENT,
+    CMD_DELETE_NODE,
+    CMD_NAME_NODE,
+    CMD_SCORE,
+    CMD_CHANGE_VIDEO,
+    CMD_PASS,  // 30
+    CMD_PREV_FILE,
+    CMD_NEXT_FILE,
+    CMD_DOWN_LEFT,
+    CMD_DOWN,
+    CMD_DOWN_RIGHT,
+    CMD_LEFT,
+    CMD_RIGHT,
+    CMD_UP_LEFT,
+    CMD_UP,
+    CMD_UP_RIGHT,  // 40
+    CMD_MOVE,
+    CMD_REDRAW,
+    CMD_NONE,  // 43
+    CMD_VARIATION,  // 44 + n
+};
+
+constexpr int kCommandCount = 43;
+constexpr int kGlyphCount = 13;
+
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual void refresh() = 0;
+    virtual void drawPoint(const board::Board& board, int x, int y) = 0;
+    // Word-wraps the text into the comment window; soft line breaks in the text
+    // become spaces, so the caller's text changes.
+    virtual void showText(std::string& text) = 0;
+    virtual void clearText() = 0;
+    // Draws the empty board and its surroundings; every point of the board becomes EMPTY.
+    virtual void drawBoard(board::Board& board) = 0;
+    virtual void clearScreen() = 0;
+    virtual CommandCode getCommand(tree::Node* current) = 0;
+    virtual void showNodeInfo(tree::Node* node) = 0;
+    virtual void showMoveInfo(int x, int y, int moveNumber, int mover) = 0;
+    // Reads one option at pos in the QUIB value; may advance pos past its keyword.
+    virtual void parseOption(const char*& pos) = 0;
+    virtual void showMessage(const std::string& text) = 0;
+    virtual void clearMessage() = 0;
+    // Asks on the message line; returns the number of characters typed (0..maximum),
+    // which answer then holds.
+    virtual int prompt(const std::string& question, std::string& answer, int maximum) = 0;
+    virtual void placeCursor(int x, int y) = 0;
+    virtual void highlightPoint(const board::Board& board, int x, int y) = 0;
+    virtual void drawLabel(int x, int y, char c) = 0;
+    virtual CommandCode getScoreCommand() = 0;
+    // Runs the comment editor on text (none for no comment); text then holds the
+    // result, which is none only when it was none and the editor was left with ^X.
+    virtual void editComment(std::optional<std::string>& text) = 0;
+    // Asks a yes/no question with the default 0 (no) or 1 (yes); returns 1 for yes.
+    virtual int askYesNo(const std::string& question, int defaultAnswer) = 0;
+};
+
+}  // namespace quib::console

@@ -1,0 +1,85 @@
+// The screen model: 80 x 25 cells of a code page 437 byte and a PC attribute, with
+// the text window, the cursor and the current attribute. Every console primitive
+// works on this model; the terminal sink mirrors it and tests read it back.
+#pragma once
+
+#include <array>
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+
+namespace quib::console {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+
+struct Cell {
+    uint8_t byte = ' ';
+    uint8_t attribute = 0x07;
+    bool operator==(const Cell&) const = default;
+};
+
+using CellGrid = std::array<Cell, kColumns * kRows>;
+
+class Screen {
+public:
+    Screen();
+
+    // Whole-screen window, attribute 0x07, cleared.
+    void setTextMode();
+    void restoreAttribute() { attribute_ = startAttribute_; }
+    void setAttribute(uint8_t attribute) { attribute_ = attribute; }
+    uint8_t attribute() const { return attribute_; }
+    // The window in screen cells, 1-based and inclusive; the cursor goes to its (1, 1).
+    void setWindow(int left, int top, int right, int bottom);
+    // Window-relative, 1-based.
+    void moveCursor(int column, int row);
+    int cursorColumn() const { return column_; }
+    int cursorRow() const { return row_; }
+    // The cursor in screen cells, 1-based.
+    int screenColumn() const { return left_ + column_ - 1; }
+    int screenRow() const { return top_ + row_ - 1; }
+
+    // Writes at the cursor in the current attribute and moves right, past the
+    // window's right edge to the first column of the next row. Nothing is written
+    // below the window; the screen never scrolls.
+    void writeChar(uint8_t c);
+    // As writeChar, except that CR goes to the window's first column and LF down a row.
+    void writeText(const std::string& text);
+    // printf-style (%d, %2d, %c, %s), written as by writeText.
+    void writeFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void clearToEndOfRow();
+    void clearWindow();
+
+    void saveScreen(CellGrid& buffer) const { buffer = cells_; }
+    void restoreScreen(const CellGrid& buffer);
+
+    // Screen cells, 1-based.
+    const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
+    // The bytes of a screen row from a column, as they stand (CP437 bytes).
+    std::string rowText(int row, int fromColumn = 1, int toColumn = kColumns) const;
+    // The whole screen as 25 lines of 80 bytes, each line ended by a newline.
+    std::string dump() const;
+
+    // Cells whose content changed since the sink last took them.
+    bool dirty(int column, int row) const { return dirty_[index(column, row)]; }
+    bool anyDirty() const { return anyDirty_; }
+    void takeDirty();
+    void markAllDirty();
+    // Cells written since the counter was last reset; the benchmarks read it.
+    long cellsWritten = 0;
+
+private:
+    static int index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
+    void put(int column, int row, uint8_t byte);
+
+    CellGrid cells_;
+    std::array<bool, kColumns * kRows> dirty_{};
+    bool anyDirty_ = true;
+    int left_ = 1, top_ = 1, right_ = kColumns, bottom_ = kRows;
+    int column_ = 1, row_ = 1;
+    uint8_t attribute_ = 0x07;
+    uint8_t startAttribute_ = 0x07;
+};
+
+}  // namespace quib::console

@@ -1,0 +1,148 @@
+#include "terminal.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "cp437.h"
+
+namespace quib::console {
+
+volatile std::sig_atomic_t interruptRequested = 0;
+
+namespace {
+
+constexpr int kEscTimeoutMs = 25;
+constexpr int kPollMs = 100;
+
+// PC colour numbers to curses colours.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// The line-drawing set stands in for the frame bytes outside UTF-8 locales.
+chtype acsFor(unsigned char byte) {
+    switch (byte) {
+        case 0xB3: return ACS_VLINE;
+        case 0xC4: return ACS_HLINE;
+        case 0xDA: return ACS_ULCORNER;
+        case 0xBF: return ACS_URCORNER;
+        case 0xC0: return ACS_LLCORNER;
+        case 0xD9: return ACS_LRCORNER;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> terminalUnusable() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return "quib needs a terminal: standard input and output must both be one.";
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+        (ws.ws_col < kColumns || ws.ws_row < kRows)) {
+        return "quib needs a terminal of at least 80 x 25 characters; this one is " +
+               std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ".";
+    }
+    return std::nullopt;
+}
+
+Terminal::Terminal(Screen& screen) : screen_(screen) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    initscr();
+    active_ = true;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    intrflush(stdscr, FALSE);
+    if (has_colors()) {
+        start_color();
+        use_default_colors();
+        colours_ = COLORS >= 8 && COLOR_PAIRS >= 65;
+    }
+    screen_.markAllDirty();
+}
+
+Terminal::~Terminal() { restore(); }
+
+void Terminal::restore() {
+    if (!active_) return;
+    active_ = false;
+    endwin();
+}
+
+void Terminal::paintCell(int column, int row) {
+    const Cell& c = screen_.cell(column, row);
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    uint8_t a = c.attribute;
+    if (a == 0x07) {
+        // the terminal's default colours
+    } else if (a == 0x70) {
+        attrs = A_REVERSE;
+    } else if (!colours_) {
+        attrs = (a == 0x60) ? (A_BOLD | A_REVERSE) : ((a & 0x70) ? A_REVERSE : A_NORMAL);
+    } else {
+        int fg = a & 7, bg = (a >> 4) & 7;
+        pair = short(1 + fg * 8 + bg);
+        init_pair(pair, kCursesColour[fg], kCursesColour[bg]);
+        if (a & 8) attrs |= A_BOLD;
+    }
+    if (utf8_) {
+        wchar_t wc[2] = {wchar_t(kCp437[c.byte]), 0};
+        cchar_t cc;
+        setcchar(&cc, wc, attrs, pair, nullptr);
+        mvadd_wch(row - 1, column - 1, &cc);
+    } else {
+        chtype ch = acsFor(c.byte);
+        if (ch == 0) ch = chtype(static_cast<unsigned char>(asciiLookalike(c.byte)));
+        mvaddch(row - 1, column - 1, ch | attrs | COLOR_PAIR(pair));
+    }
+}
+
+void Terminal::paint() {
+    if (!active_) return;
+    if (screen_.anyDirty()) {
+        int rows = std::min(LINES, kRows), cols = std::min(COLS, kColumns);
+        for (int y = 1; y <= rows; ++y)
+            for (int x = 1; x <= cols; ++x)
+                if (screen_.dirty(x, y)) paintCell(x, y);
+        screen_.takeDirty();
+    }
+    int x = screen_.screenColumn(), y = screen_.screenRow();
+    if (x >= 1 && x <= std::min(COLS, kColumns) && y >= 1 && y <= std::min(LINES, kRows))
+        move(y - 1, x - 1);
+    refresh();
+}
+
+void Terminal::resize() {
+    clear();
+    screen_.markAllDirty();
+}
+
+int Terminal::readKey() {
+    while (queueHead_ >= queue_.size()) {
+        queue_.clear();
+        queueHead_ = 0;
+        if (interruptRequested && onInterrupt) onInterrupt();
+        paint();
+        timeout(decoder_.pending() ? kEscTimeoutMs : kPollMs);
+        int ch = getch();
+        if (ch == ERR) {
+            if (decoder_.pending()) decoder_.expire(queue_);
+        } else if (ch == KEY_RESIZE) {
+            resize();
+        } else if (ch >= 0 && ch <= 255) {
+            decoder_.feed(static_cast<unsigned char>(ch), queue_);
+        }
+    }
+    return queue_[queueHead_++];
+}
+
+}  // namespace quib::console

@@ -1,0 +1,54 @@
+// The terminal sink: mirrors the screen model onto a real terminal with ncursesw and
+// reads its keys through the key decoder. Acquiring the terminal is the constructor,
+// giving it back the destructor (or restore(), for the ways out that do not unwind).
+#pragma once
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keys.h"
+#include "screen.h"
+
+namespace quib::console {
+
+// Set by signal handlers; the key read, the only place that waits, acts on it.
+extern volatile std::sig_atomic_t interruptRequested;
+
+// Why the terminal cannot be used, or none: standard input and output must be a
+// terminal of at least 80 x 25 cells.
+std::optional<std::string> terminalUnusable();
+
+class Terminal : public KeySource {
+public:
+    // Takes the terminal over; the screen is mirrored from then on.
+    explicit Terminal(Screen& screen);
+    ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Paints what changed in the model and places the terminal's cursor.
+    void paint();
+    int readKey() override;
+    // Gives the terminal back; safe to call more than once.
+    void restore();
+
+    // Called from readKey when a signal asked the program to end.
+    std::function<void()> onInterrupt;
+
+private:
+    void paintCell(int column, int row);
+    void resize();
+
+    Screen& screen_;
+    KeyDecoder decoder_;
+    std::vector<int> queue_;
+    size_t queueHead_ = 0;
+    bool active_ = false;
+    bool utf8_ = true;
+    bool colours_ = false;
+};
+
+}  // namespace quib::console

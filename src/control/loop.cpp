@@ -1,0 +1,376 @@
+#include "loop.h"
+
+#include <cstdlib>
+
+#include "../board/score.h"
+#include "../board/stones.h"
+#include "../console/console_display.h"
+#include "../record/writer.h"
+#include "../tree/annotate.h"
+#include "../tree/traverse.h"
+
+namespace quib::control {
+
+using namespace console;
+using tree::Node;
+
+CommandLoop::CommandLoop(Program& program)
+    : position(program.game, program.play, *program.display),
+      program_(program),
+      display_(*program.display) {}
+
+CommandLoop::~CommandLoop() { tree::freeTree(rootNode); }
+
+void CommandLoop::commandLoop() {
+    start();
+    while (!done) turn();
+}
+
+void CommandLoop::start() {
+    board::PlayState& play = program_.play;
+    play.toMove = 1;
+    done = false;
+    play.cursorX = 0;
+    play.cursorY = 0;
+    rootNode = nullptr;
+    treeModified = false;
+    treeEditable = true;
+    if (program_.inputFile != stdin && program_.inputFile != nullptr) {
+        rootNode = program_.reader.readGame(program_.inputFile);
+        std::fclose(program_.inputFile);
+        program_.inputFile = nullptr;
+        treeEditable = false;
+    }
+    if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
+    currentNode = rootNode;
+    board::boardClear(shownBoard, program_.game.boardSize);
+    display_.drawBoard(shownBoard);
+    display_.placeCursor(play.cursorX, play.cursorY);
+    display_.refresh();
+    if (program_.mailMode) {
+        while (currentNode->firstChild != nullptr) currentNode = tree::stepForward(currentNode);
+        treeEditable = true;
+    }
+    position.gotoNode(currentNode, shownBoard);
+}
+
+void CommandLoop::turn() {
+    CommandCode c = display_.getCommand(currentNode);
+    if (c >= CMD_VARIATION && c <= CMD_VARIATION + 127) {
+        if (Node* child = tree::nthChild(currentNode, c - CMD_VARIATION)) {
+            currentNode = child;
+            position.gotoNode(currentNode, shownBoard);
+        }
+    } else if (c >= 0 && c <= CMD_NONE) {
+        command(c);
+    }
+}
+
+bool CommandLoop::askModify() {
+    if (!treeEditable && display_.askYesNo("Modify tree", 0)) treeEditable = true;
+    if (treeEditable) treeModified = true;
+    return treeEditable;
+}
+
+int CommandLoop::save(const char* name) {
+    return record::saveGame(name, rootNode, program_.game, program_.shortFormat, display_);
+}
+
+bool CommandLoop::confirmLeave() {
+    if (program_.mailMode) {
+        if (treeModified && display_.askYesNo("Save", 1)) return save(program_.mailFileName) == 0;
+        program_.exitStatus = 1;
+        return true;
+    }
+    if (treeModified) return display_.askYesNo("Unsaved changes.  Exit without saving", 0) != 0;
+    return true;
+}
+
+// Shows next: stepped from the node shown when it is one of its children, rebuilt
+// from the root otherwise.
+void CommandLoop::show(Node* next) {
+    if (next->parent == currentNode) {
+        position.stepToNode(next, shownBoard);
+    } else {
+        position.gotoNode(next, shownBoard);
+    }
+    currentNode = next;
+}
+
+void CommandLoop::reload() {
+    board::PlayState& play = program_.play;
+    treeModified = false;
+    tree::freeTree(rootNode);
+    tree::resetNodeNumbers(program_.counter);
+    program_.reader.resetReader();
+    rootNode = program_.reader.readGame(program_.inputFile);
+    std::fclose(program_.inputFile);
+    program_.inputFile = nullptr;
+    if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
+    currentNode = rootNode;
+    board::boardClear(shownBoard, program_.game.boardSize);
+    display_.drawBoard(shownBoard);
+    display_.placeCursor(play.cursorX, play.cursorY);
+    display_.refresh();
+    position.gotoNode(currentNode, shownBoard);
+    play.cursorX = 0;
+    play.cursorY = 0;
+}
+
+// Moving between the files of the command line. Unsaved changes are not dropped
+// without the leave check; when it says no, the file shown stays.
+void CommandLoop::changeFile(int16_t index) {
+    if (treeModified && !confirmLeave()) return;
+    program_.fileIndex = index;
+    openFile(program_, program_.fileNames[program_.fileIndex]);
+    if (program_.inputFile != nullptr) reload();
+}
+
+void CommandLoop::load() {
+    if (!confirmLeave()) return;
+    std::string name;
+    if (display_.prompt("Load file? ", name, 48) > 0) {
+        openFile(program_, name.c_str());
+        if (program_.inputFile != nullptr) reload();
+    }
+}
+
+// The Write command. The changes stay counted when the save fails, so that Quit and
+// Load still ask before they are lost.
+void CommandLoop::write() {
+    std::string name;
+    if (display_.prompt("Save name? ", name, 48) > 0 && save(name.c_str()) == 0)
+        treeModified = false;
+}
+
+void CommandLoop::gotoNodeNumber() {
+    std::string text;
+    if (display_.prompt("Move to node # ?", text, 5) == 0) return;
+    long n = std::strtol(text.c_str(), nullptr, 10);
+    if (n < 0) return;
+    jumpTarget = int32_t(n);
+    display_.showMessage("Searching...");
+    currentNode = tree::findNodeByNumber(rootNode, jumpTarget);
+    position.gotoNode(currentNode, shownBoard);
+    display_.clearMessage();
+}
+
+void CommandLoop::nextComment() {
+    Node* n = currentNode;
+    do {
+        n = tree::nextInOrder(n);
+    } while (n != currentNode && tree::findProp(n, tree::T_COMMENT) == nullptr);
+    if (n != currentNode) show(n);
+}
+
+void CommandLoop::prevComment() {
+    Node* start = currentNode;
+    do {
+        currentNode = tree::prevInOrder(currentNode);
+    } while (currentNode != start && tree::findProp(currentNode, tree::T_COMMENT) == nullptr);
+    position.gotoNode(currentNode, shownBoard);
+}
+
+void CommandLoop::nextBranch() {
+    if (currentNode->firstChild == nullptr) return;
+    bool oneStep = true;
+    while (currentNode->firstChild != nullptr) {
+        currentNode = tree::stepForward(currentNode);
+        if (tree::countChildren(currentNode) > 1) break;
+        oneStep = false;
+    }
+    if (oneStep) {
+        position.stepToNode(currentNode, shownBoard);
+    } else {
+        position.gotoNode(currentNode, shownBoard);
+    }
+}
+
+void CommandLoop::lastBranch() {
+    while (currentNode->parent != nullptr) {
+        currentNode = currentNode->parent;
+        if (tree::countChildren(currentNode) > 1) break;
+    }
+    position.gotoNode(currentNode, shownBoard);
+}
+
+void CommandLoop::setStone(int16_t colour) {
+    const board::PlayState& play = program_.play;
+    int x = play.cursorX, y = play.cursorY;
+    bool black = colour == board::BLACK;
+    if (board::boardGet(shownBoard, x, y) == colour) {
+        tree::addStone(currentNode, tree::T_ADDEMPTY, x, y);
+        position.setPoint(shownBoard, x, y, board::EMPTY);
+    } else {
+        tree::addStone(currentNode, black ? tree::T_ADDBLACK : tree::T_ADDWHITE, x, y);
+        position.setPoint(shownBoard, x, y, colour);
+    }
+    const board::PointList& letters = position.state.shownLetters;
+    for (int i = 0; i < board::PointList::kCapacity && letters.points[i].x != -1; ++i)
+        display_.drawLabel(letters.points[i].x, letters.points[i].y, char('a' + i));
+}
+
+void CommandLoop::cut() {
+    board::PlayState& play = program_.play;
+    int16_t x = play.cursorX, y = play.cursorY;
+    Node* parent = currentNode->parent;
+    tree::cutTree(currentNode, cutBuffer);
+    currentNode = parent;
+    if (parent == nullptr) {
+        tree::resetNodeNumbers(program_.counter);
+        currentNode = rootNode = tree::newnode(program_.counter);
+    }
+    position.gotoNode(currentNode, shownBoard);
+    play.cursorX = x;
+    play.cursorY = y;
+}
+
+void CommandLoop::mark(tree::PropType type) {
+    const board::PlayState& play = program_.play;
+    int16_t r = tree::markStone(currentNode, type, play.cursorX, play.cursorY);
+    if (r == 0) return;
+    if (r == 2) display_.drawPoint(shownBoard, play.cursorX, play.cursorY);
+    position.gotoNode(currentNode, shownBoard);
+}
+
+void CommandLoop::move() {
+    board::PlayState& play = program_.play;
+    int x = play.cursorX, y = play.cursorY;
+    if (!board::legalMove(shownBoard, play.toMove, x, y, program_.game, display_)) return;
+    tree::PropType colour = play.toMove == 1 ? tree::T_BLACK : tree::T_WHITE;
+    if (tree::makeMove(currentNode, colour, x, y, program_.counter))
+        position.gotoNode(currentNode, shownBoard);
+    Node* next = tree::stepForward(currentNode);
+    play.toMove = play.toMove == 1 ? 0 : 1;
+    if (next != currentNode) {
+        currentNode = next;
+        position.stepToNode(currentNode, shownBoard);
+    }
+}
+
+void CommandLoop::redraw() {
+    board::PlayState& play = program_.play;
+    int16_t x = play.cursorX, y = play.cursorY;
+    display_.drawBoard(shownBoard);
+    display_.refresh();
+    position.gotoNode(currentNode, shownBoard);
+    play.cursorX = x;
+    play.cursorY = y;
+}
+
+void CommandLoop::command(CommandCode c) {
+    board::PlayState& play = program_.play;
+    switch (c) {
+        case CMD_QUIT:
+            if (confirmLeave()) done = true;
+            break;
+        case CMD_FORWARD: {
+            Node* next = tree::stepForward(currentNode);
+            if (next != currentNode) {
+                currentNode = next;
+                position.stepToNode(currentNode, shownBoard);
+            }
+            break;
+        }
+        case CMD_BACKWARD:
+            currentNode = tree::stepBack(currentNode);
+            position.gotoNode(currentNode, shownBoard);
+            break;
+        case CMD_NEXT_NODE:
+            show(tree::nextInOrder(currentNode));
+            break;
+        case CMD_PREV_NODE:
+            currentNode = tree::prevInOrder(currentNode);
+            position.gotoNode(currentNode, shownBoard);
+            break;
+        case CMD_END_OF_VARIATION:
+            while (currentNode->firstChild != nullptr) currentNode = tree::stepForward(currentNode);
+            position.gotoNode(currentNode, shownBoard);
+            break;
+        case CMD_BEGINNING:
+            currentNode = rootNode;
+            position.gotoNode(currentNode, shownBoard);
+            break;
+        case CMD_NEXT_COMMENT: nextComment(); break;
+        case CMD_PREV_COMMENT: prevComment(); break;
+        case CMD_NEXT_BRANCH: nextBranch(); break;
+        case CMD_LAST_BRANCH: lastBranch(); break;
+        case CMD_GOTO_NODE: gotoNodeNumber(); break;
+        case CMD_WRITE: write(); break;
+        case CMD_SET_BLACK:
+            if (askModify()) setStone(board::BLACK);
+            break;
+        case CMD_SET_WHITE:
+            if (askModify()) setStone(board::WHITE);
+            break;
+        case CMD_MAKE_VARIATION:
+            if (!askModify()) break;
+            tree::makeVariation(currentNode, program_.counter);
+            position.gotoNode(currentNode, shownBoard);
+            break;
+        case CMD_CUT:
+            if (askModify()) cut();
+            break;
+        case CMD_ADD_LETTER:
+            if (askModify()) mark(tree::T_LETTER);
+            break;
+        case CMD_ADD_MARK:
+            if (askModify()) mark(tree::T_MARK);
+            break;
+        case CMD_LOAD: load(); break;
+        case CMD_PASTE:
+            if (!askModify()) break;
+            tree::pasteTree(currentNode, cutBuffer);
+            position.gotoNode(currentNode, shownBoard);
+            break;
+        case CMD_EDIT_COMMENT:
+            if (!askModify()) break;
+            tree::editNodeComment(currentNode, display_);
+            position.gotoNode(currentNode, shownBoard);
+            break;
+        case CMD_DELETE_NODE: {
+            if (!askModify()) break;
+            bool wasRoot = currentNode == rootNode;
+            tree::deleteNode(currentNode);
+            if (wasRoot) rootNode = currentNode;
+            position.gotoNode(currentNode, shownBoard);
+            break;
+        }
+        case CMD_NAME_NODE:
+            if (!askModify()) break;
+            tree::nameNode(currentNode, display_);
+            position.gotoNode(currentNode, shownBoard);
+            break;
+        case CMD_SCORE: board::scoreGame(position, shownBoard, currentNode); break;
+        case CMD_PASS:
+            play.toMove = play.toMove == 1 ? 0 : 1;
+            position.state.lastMover = board::PASS_MARKER;
+            break;
+        case CMD_PREV_FILE:
+            if (program_.fileIndex > 0) changeFile(int16_t(program_.fileIndex - 1));
+            break;
+        case CMD_NEXT_FILE:
+            if (program_.fileIndex + 1 < program_.fileCount)
+                changeFile(int16_t(program_.fileIndex + 1));
+            break;
+        case CMD_DOWN_LEFT:
+        case CMD_DOWN:
+        case CMD_DOWN_RIGHT:
+        case CMD_LEFT:
+        case CMD_RIGHT:
+        case CMD_UP_LEFT:
+        case CMD_UP:
+        case CMD_UP_RIGHT:
+            stepCursor(play, c, program_.game.boardSize);
+            display_.placeCursor(play.cursorX, play.cursorY);
+            display_.refresh();
+            break;
+        case CMD_MOVE:
+            if (askModify()) move();
+            break;
+        case CMD_REDRAW: redraw(); break;
+        default: break;  // scrolling and video are done inside getCommand; CMD_NONE
+    }
+}
+
+}  // namespace quib::control

@@ -1,0 +1,69 @@
+// The command loop: owns the game shown (the tree, the current node, the board on
+// screen) and turns each command from the display into operations on the tree, the
+// board, the records and the screen.
+#pragma once
+
+#include <string>
+
+#include "../board/board.h"
+#include "../board/position.h"
+#include "../console/display.h"
+#include "../tree/edit.h"
+#include "../tree/node.h"
+#include "program.h"
+
+namespace quib::control {
+
+class CommandLoop {
+public:
+    explicit CommandLoop(Program& program);
+    ~CommandLoop();
+    CommandLoop(const CommandLoop&) = delete;
+    CommandLoop& operator=(const CommandLoop&) = delete;
+
+    // Runs the loop until Quit is confirmed.
+    void commandLoop();
+    // The start of the loop: reads the first tree and shows it.
+    void start();
+    // One turn: one command read and carried out.
+    void turn();
+
+    // Asks, when need be, for permission to change the tree; true when allowed.
+    bool askModify();
+    // True when the tree may be given up; in mail mode it saves or sets exitStatus.
+    bool confirmLeave();
+
+    tree::Node* rootNode = nullptr;
+    tree::Node* currentNode = nullptr;
+    board::Board shownBoard;
+    bool treeEditable = true;
+    bool treeModified = false;
+    int32_t jumpTarget = 0;
+    bool done = false;
+    tree::CutBuffer cutBuffer;
+    board::Position position;
+
+private:
+    void command(console::CommandCode c);
+    void show(tree::Node* next);
+    void reload();
+    void changeFile(int16_t index);
+    void gotoNodeNumber();
+    void nextComment();
+    void prevComment();
+    void nextBranch();
+    void lastBranch();
+    void setStone(int16_t colour);
+    void cut();
+    void mark(tree::PropType type);
+    void move();
+    void redraw();
+    void write();
+    void load();
+    int save(const char* name);
+
+    Program& program_;
+    console::Display& display_;
+};
+
+}  // namespace quib::control

@@ -1,0 +1,57 @@
+// The program-wide state of start-up: the display, the command-line flags and file
+// list, the input stream and the file name shown, the exit status, and the game
+// state that the other subsystems are handed.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "../board/board.h"
+#include "../console/display.h"
+#include "../record/reader.h"
+#include "../tree/node.h"
+
+namespace quib::control {
+
+constexpr int kMaxFiles = 199;
+
+struct Program {
+    console::Display* display = nullptr;
+
+    // The stream the reader reads: standard input when no file was named (nothing
+    // is read then), none when the last file named did not open.
+    std::FILE* inputFile = stdin;
+    int16_t exitStatus = 0;
+    bool mailMode = false;
+    const char* mailFileName = nullptr;
+    bool shortFormat = false;
+    std::array<const char*, kMaxFiles + 1> fileNames{};
+    int16_t fileCount = 0;
+    int16_t fileIndex = 0;
+    std::string currentFileName;
+
+    board::GameState game;
+    board::PlayState play;
+    tree::NodeCounter counter;
+    record::Reader reader{game, counter};
+};
+
+// Opens the display, reads the QUIB options, installs the interrupt handlers, resets
+// the reader and sets the board size to 19.
+void initialize(Program& program);
+void readEnvironmentOptions(Program& program);
+// Reads flags and file names and opens the first file; a bad command line ends the
+// program through usageError.
+void parseArguments(Program& program, int argc, char** argv);
+// Opens the file as inputFile and remembers its name; inputFile is none when it did
+// not open.
+void openFile(Program& program, const char* name);
+// Clears and closes the display, writes the farewell line, exits with exitStatus.
+[[noreturn]] void shutdown(Program& program);
+[[noreturn]] void usageError(Program& program, const char* message);
+// Signal handler of SIGINT, SIGTERM and SIGHUP: only notes the request; the key read
+// acts on it through shutdown.
+extern "C" void onInterrupt(int signal);
+
+}  // namespace quib::control

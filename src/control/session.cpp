@@ -1,0 +1,48 @@
+#include "session.h"
+
+#include <clocale>
+#include <cstdio>
+#include <new>
+
+#include "../console/terminal.h"
+#include "fatal.h"
+
+namespace quib::control {
+
+namespace {
+// Builds the display before the loop, which keeps a reference to it.
+Program& withDisplay(Program& program, console::Display& display) {
+    program.display = &display;
+    return program;
+}
+}  // namespace
+
+Session::Session(console::Screen& screen, console::KeySource& keys)
+    : display(screen, keys, {program.game, program.play, program.currentFileName}),
+      loop(withDisplay(program, display)) {
+    display.refreshMoveInfo = [this] { loop.position.refreshMoveInfo(); };
+}
+
+int runProgram(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    if (auto why = console::terminalUnusable()) {
+        std::fprintf(stderr, "%s\n", why->c_str());
+        return 1;
+    }
+    try {
+        static console::Screen screen;
+        static console::Terminal terminal(screen);
+        setTerminalRestorer([] { terminal.restore(); });
+        static Session session(screen, terminal);
+        session.display.terminal = &terminal;
+        terminal.onInterrupt = [] { shutdown(session.program); };
+        initialize(session.program);
+        parseArguments(session.program, argc, argv);
+        session.loop.commandLoop();
+        shutdown(session.program);
+    } catch (const std::bad_alloc&) {
+        fatalError("Memory allocation failure");
+    }
+}
+
+}  // namespace quib::control

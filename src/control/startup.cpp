@@ -1,0 +1,109 @@
+// Start-up, the command line and shutdown.
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "../console/terminal.h"
+#include "program.h"
+
+namespace quib::control {
+
+namespace {
+
+struct OptionEntry {
+    const char* text;
+    bool Program::*flag;
+    const char* Program::*value;  // null when the option takes no value
+};
+
+const OptionEntry optionTable[] = {
+    {"-m", &Program::mailMode, &Program::mailFileName},
+    {"-s", &Program::shortFormat, nullptr},
+};
+
+}  // namespace
+
+extern "C" void onInterrupt(int signal) {
+    std::signal(signal, SIG_DFL);
+    console::interruptRequested = 1;
+}
+
+void initialize(Program& program) {
+    program.display->open();
+    readEnvironmentOptions(program);
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+    program.reader.resetReader();
+    program.game.boardSize = 19;
+}
+
+void readEnvironmentOptions(Program& program) {
+    const char* p = std::getenv("QUIB");
+    if (p == nullptr) return;
+    while (*p != '\0') {
+        while (*p != '\0' && *p != '_') ++p;
+        if (*p == '_') ++p;
+        if (*p != '\0') program.display->parseOption(p);
+    }
+}
+
+void parseArguments(Program& program, int argc, char** argv) {
+    program.fileCount = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] != '-') {
+            program.fileNames[program.fileCount++] = arg;
+            if (program.fileCount == kMaxFiles + 1) usageError(program, "Too many files specified");
+            continue;
+        }
+        const OptionEntry* entry = nullptr;
+        for (const OptionEntry& e : optionTable)
+            if (std::strcmp(arg, e.text) == 0) entry = &e;
+        if (entry == nullptr) usageError(program, "Bad option");
+        if (entry->value != nullptr) {
+            if (i + 1 >= argc) usageError(program, "String expected on option");
+            program.*(entry->value) = argv[++i];
+        }
+        program.*(entry->flag) = true;
+    }
+    if (program.fileCount == 0) {
+        program.inputFile = stdin;
+        return;
+    }
+    program.fileIndex = 0;
+    openFile(program, program.fileNames[0]);
+    if (program.inputFile == nullptr) usageError(program, "File not found");
+}
+
+void openFile(Program& program, const char* name) {
+    program.currentFileName = name;
+    program.inputFile = std::fopen(name, "rb");
+    if (program.inputFile == nullptr) program.currentFileName.clear();
+}
+
+void shutdown(Program& program) {
+    console::Display& d = *program.display;
+    d.clearScreen();
+    d.refresh();
+    d.close();
+    d.clearScreen();
+    std::fputs("Thank you for using quib\n", stdout);
+    std::fflush(stdout);
+    std::exit(program.exitStatus);
+}
+
+void usageError(Program& program, const char* message) {
+    program.display->close();
+    std::fprintf(stderr, "\nERROR: %s\n\n", message);
+    std::fprintf(stderr, "                   QUIB %s\n", "2.1");
+    std::fputs("\nUsage: quib [opts] [files]\n", stderr);
+    std::fputs("[opts] is any of:\n", stderr);
+    std::fputs("-m filename        mail mode.  Autosave on quit.\n", stderr);
+    std::fputs("-s                 use short format when saving.\n\n", stderr);
+    std::fflush(stderr);
+    std::exit(2);
+}
+
+}  // namespace quib::control

@@ -1,0 +1,3 @@
+#include "control/session.h"
+
+int main(int argc, char** argv) { return quib::control::runProgram(argc, argv); }

@@ -1,0 +1,120 @@
+#include "annotate.h"
+
+namespace quib::tree {
+
+using board::PointList;
+
+void pointListRemove(int x, int y, PointList& list) {
+    auto& p = list.points;
+    for (int i = 0; i < PointList::kCapacity && p[i].x != -1; ++i) {
+        if (p[i].x != x || p[i].y != y) continue;
+        for (int j = i; j + 1 < PointList::kCapacity; ++j) p[j] = p[j + 1];
+        p[PointList::kCapacity - 1] = board::Point{};
+        return;
+    }
+}
+
+void removePointEverywhere(Property* property, int x, int y) {
+    for (Property* p = property; p != nullptr; p = p->next) {
+        switch (p->type) {
+            case T_WHITE:
+            case T_BLACK:
+            case T_ADDWHITE:
+            case T_ADDBLACK:
+            case T_ADDEMPTY:
+                board::pointSetRemove(x, y, p->points());
+                break;
+            case T_LETTER:
+            case T_MARK:
+                pointListRemove(x, y, p->list());
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+namespace {
+
+// Takes the property out of the node's list, wherever it stands, and releases it.
+void unlinkProperty(Node* node, Property* property) {
+    for (Property** link = &node->properties; *link != nullptr; link = &(*link)->next) {
+        if (*link == property) {
+            *link = property->next;
+            delete property;
+            return;
+        }
+    }
+}
+
+// The node's property of the type, made at the head of its list when it has none.
+Property* findOrAdd(Node* node, PropType type) {
+    Property* p = findProp(node, type);
+    if (p == nullptr) {
+        p = newProperty(type);
+        pushProp(node, p);
+    }
+    return p;
+}
+
+}  // namespace
+
+int16_t markStone(Node* node, PropType type, int x, int y) {
+    if (Property* p = findProp(node, type)) {
+        PointList& list = p->list();
+        int n = list.size();
+        for (int i = 0; i < n; ++i) {
+            if (list.points[i].x == x && list.points[i].y == y) {
+                pointListRemove(x, y, list);
+                if (list.size() == 0) unlinkProperty(node, p);
+                return 2;
+            }
+        }
+        if (n == PointList::kCapacity) return 0;
+    }
+    if (type == T_MARK) {
+        if (Property* letters = findProp(node, T_LETTER)) pointListRemove(x, y, letters->list());
+    } else {
+        removePointEverywhere(node->properties, x, y);
+    }
+    PointList& list = findOrAdd(node, type)->list();
+    int n = list.size();
+    list.points[n] = board::Point{int16_t(x), int16_t(y)};
+    if (n + 1 < PointList::kCapacity) list.points[n + 1] = board::Point{};
+    return 1;
+}
+
+void addStone(Node* node, PropType type, int x, int y) {
+    removePointEverywhere(node->properties, x, y);
+    board::pointSetAdd(x, y, findOrAdd(node, type)->points());
+}
+
+void editNodeComment(Node* node, console::Display& display) {
+    Property* p = findProp(node, T_COMMENT);
+    bool made = p == nullptr;
+    std::optional<std::string> text;
+    if (made) {
+        p = newProperty(T_COMMENT);
+        pushProp(node, p);
+    } else {
+        text = p->text();
+    }
+    display.editComment(text);
+    if (!text) {
+        unlinkProperty(node, p);
+        return;
+    }
+    p->text() = dupstr(*text);
+}
+
+void nameNode(Node* node, console::Display& display) {
+    std::string line;
+    display.prompt("Name: ", line, 40);
+    findOrAdd(node, T_NAME)->text() = dupstr(line);
+}
+
+void setComment(Node* node, const std::string& text) {
+    findOrAdd(node, T_COMMENT)->text() = dupstr(text);
+}
+
+}  // namespace quib::tree

@@ -1,0 +1,29 @@
+// Annotation editing: marks, letters, setup stones, the name and the comment of one
+// node, without changing the shape of the tree.
+#pragma once
+
+#include <string>
+
+#include "../console/display.h"
+#include "node.h"
+
+namespace quib::tree {
+
+// Toggles (x, y) in the node's letter (T_LETTER) or mark (T_MARK) list: 0 nothing
+// changed (the list is full), 1 the point was put in, 2 it was taken out.
+int16_t markStone(Node* node, PropType type, int x, int y);
+// Makes (x, y) a setup point of the type (T_ADDBLACK, T_ADDWHITE, T_ADDEMPTY) and of
+// no other kind in this node.
+void addStone(Node* node, PropType type, int x, int y);
+// Lets the user edit the node's comment in the comment editor.
+void editNodeComment(Node* node, console::Display& display);
+// Asks for a name on the message line and sets it.
+void nameNode(Node* node, console::Display& display);
+// Replaces the node's comment by a copy of the text.
+void setComment(Node* node, const std::string& text);
+// Removes the first entry equal to (x, y).
+void pointListRemove(int x, int y, board::PointList& list);
+// Removes (x, y) from every point set and point list of the properties.
+void removePointEverywhere(Property* property, int x, int y);
+
+}  // namespace quib::tree

@@ -1,0 +1,80 @@
+#include "edit.h"
+
+namespace quib::tree {
+
+namespace {
+// Hangs the chain of children on a new parent.
+void adoptChildren(Node* parent, Node* firstChild) {
+    parent->firstChild = firstChild;
+    for (Node* c = firstChild; c != nullptr; c = c->nextSibling) c->parent = parent;
+}
+}  // namespace
+
+int16_t makeMove(Node* node, PropType colour, int x, int y, NodeCounter& counter) {
+    Node* target = node;
+    int16_t inPlace = 1;
+    if (node->properties != nullptr) {
+        target = newnode(counter);
+        adoptChildren(target, node->firstChild);
+        node->firstChild = target;
+        target->parent = node;
+        inPlace = 0;
+    }
+    Property* p = newProperty(colour);
+    board::pointSetAdd(x, y, p->points());
+    pushProp(target, p);
+    return inPlace;
+}
+
+void makeVariation(Node* node, NodeCounter& counter) { attachChild(node, newnode(counter)); }
+
+void cutTree(Node* node, CutBuffer& buffer) {
+    freeTree(buffer.node);
+    buffer.node = nullptr;
+    if (node->nextSibling != nullptr) node->nextSibling->prevSibling = node->prevSibling;
+    if (node->prevSibling != nullptr) {
+        node->prevSibling->nextSibling = node->nextSibling;
+    } else if (node->parent != nullptr) {
+        node->parent->firstChild = node->nextSibling;
+    }
+    node->nextSibling = nullptr;
+    node->prevSibling = nullptr;
+    buffer.node = node;
+}
+
+void pasteTree(Node*& current, CutBuffer& buffer) {
+    Node* top = buffer.node;
+    if (top == nullptr) return;
+    Node* bottom = top;
+    while (bottom->firstChild != nullptr) bottom = bottom->firstChild;
+    adoptChildren(bottom, current->firstChild);
+    current->firstChild = top;
+    top->parent = current;
+    current = top;
+    buffer.node = nullptr;
+}
+
+void deleteNode(Node*& current) {
+    Node* n = current;
+    // A leaf, and a root whose children could not all take its place, are emptied.
+    bool rootWithVariations = n->parent == nullptr && countChildren(n) > 1;
+    if (n->firstChild == nullptr || rootWithVariations) {
+        freeProps(n);
+        n->properties = nullptr;
+        return;
+    }
+    Node* first = n->firstChild;
+    Node* last = lastSibling(first);
+    if (n->parent != nullptr && n->parent->firstChild == n) n->parent->firstChild = first;
+    if (n->prevSibling != nullptr) {
+        first->prevSibling = n->prevSibling;
+        n->prevSibling->nextSibling = first;
+    }
+    for (Node* c = first; c != nullptr; c = c->nextSibling) c->parent = n->parent;
+    last->nextSibling = n->nextSibling;
+    if (n->nextSibling != nullptr) n->nextSibling->prevSibling = last;
+    current = first;
+    freeNode(n);
+}
+
+}  // namespace quib::tree

@@ -1,0 +1,35 @@
+// Structural editing: recording a move, opening a variation, cutting a subtree into
+// the cut buffer, pasting it back and deleting a node. Every operation leaves the
+// links consistent and the tree with a single root.
+#pragma once
+
+#include "node.h"
+
+namespace quib::tree {
+
+// The subtree taken out by the last cut, owned here until it is pasted.
+struct CutBuffer {
+    Node* node = nullptr;
+    CutBuffer() = default;
+    CutBuffer(const CutBuffer&) = delete;
+    CutBuffer& operator=(const CutBuffer&) = delete;
+    ~CutBuffer() { freeTree(node); }
+};
+
+// Records a move of the colour (T_BLACK or T_WHITE) at (x, y): 1 when it went into the
+// node itself (the node had no property), 0 when into a new node that becomes the
+// node's only child, above its former children.
+int16_t makeMove(Node* node, PropType colour, int x, int y, NodeCounter& counter);
+// Appends a new empty child as the last variation.
+void makeVariation(Node* node, NodeCounter& counter);
+// Moves the node and its subtree into the buffer, releasing what the buffer held.
+void cutTree(Node* node, CutBuffer& buffer);
+// Inserts the buffered subtree between the current node and its children; current
+// then designates the pasted node. Nothing happens with an empty buffer.
+void pasteTree(Node*& current, CutBuffer& buffer);
+// Deletes the node, its children taking its place; current then designates the first
+// of them. A leaf is emptied of its properties instead, and so is a root with more
+// than one child, so that the tree keeps a single root.
+void deleteNode(Node*& current);
+
+}  // namespace quib::tree

@@ -1,0 +1,120 @@
+#include "node.h"
+
+#include <new>
+
+#include "../control/fatal.h"
+
+namespace quib::tree {
+
+Node* newnode(NodeCounter& counter) {
+    Node* node = new (std::nothrow) Node;
+    if (node == nullptr) control::fatalError("Memory allocation failure (newnode)");
+    node->number = counter.nextNodeNumber++;
+    return node;
+}
+
+void resetNodeNumbers(NodeCounter& counter) { counter.nextNodeNumber = 0; }
+
+Property* newProperty(PropType type) {
+    Property* p = new (std::nothrow) Property;
+    if (p == nullptr) control::fatalError("Memory allocation failure (newProperty)");
+    p->type = type;
+    switch (type) {
+        case T_WHITE:
+        case T_BLACK:
+        case T_ADDWHITE:
+        case T_ADDBLACK:
+        case T_ADDEMPTY:
+            p->value.emplace<board::PointSet>();
+            break;
+        case T_LETTER:
+        case T_MARK:
+            p->value.emplace<board::PointList>();
+            break;
+        case T_COMMENT:
+        case T_NAME:
+            p->value.emplace<std::string>();
+            break;
+        default:
+            break;
+    }
+    return p;
+}
+
+std::string dupstr(const std::string& text) {
+    try {
+        return text;
+    } catch (const std::bad_alloc&) {
+        control::fatalError("Memory allocation failure (dupstr)");
+    }
+}
+
+void pushProp(Node* node, Property* property) {
+    property->next = node->properties;
+    node->properties = property;
+}
+
+Property* findProp(const Node* node, PropType type) {
+    Property* p = node->properties;
+    while (p != nullptr && p->type != type) p = p->next;
+    return p;
+}
+
+int countChildren(const Node* node) {
+    int n = 0;
+    for (const Node* c = node->firstChild; c != nullptr; c = c->nextSibling) ++n;
+    return n;
+}
+
+Node* lastSibling(Node* node) {
+    while (node->nextSibling != nullptr) node = node->nextSibling;
+    return node;
+}
+
+void attachChild(Node* parent, Node* child) {
+    if (parent == nullptr) return;
+    if (parent->firstChild == nullptr) {
+        parent->firstChild = child;
+    } else {
+        Node* last = lastSibling(parent->firstChild);
+        last->nextSibling = child;
+        child->prevSibling = last;
+    }
+    child->parent = parent;
+}
+
+void freeProps(Node* node) {
+    Property* p = node->properties;
+    while (p != nullptr) {
+        Property* next = p->next;
+        delete p;
+        p = next;
+    }
+}
+
+void freeNode(Node* node) {
+    freeProps(node);
+    delete node;
+}
+
+// Siblings go first, then children, then the node: the same order as the recursive
+// definition, kept with an explicit stack of pending nodes threaded through the
+// nodes' own parent links so that no memory is needed.
+void freeTree(Node* node) {
+    Node* pending = nullptr;  // chain of nodes still to visit, linked through parent
+    auto push = [&pending](Node* n) {
+        if (n == nullptr) return;
+        n->parent = pending;
+        pending = n;
+    };
+    push(node);
+    while (pending != nullptr) {
+        Node* n = pending;
+        pending = n->parent;
+        push(n->nextSibling);
+        push(n->firstChild);
+        freeNode(n);
+    }
+}
+
+}  // namespace quib::tree

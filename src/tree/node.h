@@ -1,0 +1,87 @@
+// Nodes and properties: the game tree in memory. Each node owns its children (the
+// chain from firstChild), its property list and the values of its properties. Only
+// the functions of the tree folder change links.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "../board/board.h"
+
+namespace quib::tree {
+
+// Property types; the reader's tokens share the codes, which is why 2, 3, 4, 12, 13
+// and 14 exist but never occur in a property list.
+enum PropType : int16_t {
+    T_WHITE = 0,
+    T_BLACK = 1,
+    T_OPEN = 2,
+    T_CLOSE = 3,
+    T_NODE = 4,
+    T_COMMENT = 5,
+    T_ADDWHITE = 6,
+    T_ADDBLACK = 7,
+    T_LETTER = 8,
+    T_MARK = 9,
+    T_ADDEMPTY = 10,
+    T_NAME = 11,
+    T_SIZE = 12,
+    T_UNKNOWN = 13,
+    T_EOF = 14,
+};
+
+// One property of a node. Moves and setup stones hold a PointSet, marks and letters a
+// PointList, comments and names a text; the kind follows from the type.
+struct Property {
+    Property* next = nullptr;
+    PropType type = T_WHITE;
+    std::variant<std::monostate, board::PointSet, board::PointList, std::string> value;
+
+    board::PointSet& points() { return std::get<board::PointSet>(value); }
+    const board::PointSet& points() const { return std::get<board::PointSet>(value); }
+    board::PointList& list() { return std::get<board::PointList>(value); }
+    const board::PointList& list() const { return std::get<board::PointList>(value); }
+    std::string& text() { return std::get<std::string>(value); }
+    const std::string& text() const { return std::get<std::string>(value); }
+};
+
+struct Node {
+    Property* properties = nullptr;
+    int32_t number = 0;
+    Node* parent = nullptr;
+    Node* firstChild = nullptr;
+    Node* nextSibling = nullptr;
+    Node* prevSibling = nullptr;
+};
+
+// The counter that numbers new nodes in the order of their creation.
+struct NodeCounter {
+    int32_t nextNodeNumber = 0;
+};
+
+// A new empty node numbered with the counter, which then goes up by one.
+Node* newnode(NodeCounter& counter);
+void resetNodeNumbers(NodeCounter& counter);
+// A new property of the given type whose value is of the type's kind: an empty point
+// set, an empty point list (every entry the end mark) or an empty text.
+Property* newProperty(PropType type);
+// A copy of the text, owned by whoever keeps it.
+std::string dupstr(const std::string& text);
+// Puts the property at the head of the node's list.
+void pushProp(Node* node, Property* property);
+// The first property of the type in list order (the one added last), or none.
+Property* findProp(const Node* node, PropType type);
+int countChildren(const Node* node);
+Node* lastSibling(Node* node);
+// Appends the child as the last child of the parent; nothing when the parent is none.
+void attachChild(Node* parent, Node* child);
+// Releases every property of the node; the node's list head is left as it was.
+void freeProps(Node* node);
+// freeProps, then the node itself; links to and from it are not touched.
+void freeNode(Node* node);
+// Releases the node, its descendants and its following siblings with theirs. Loops,
+// so a line of any length is freed without deep recursion.
+void freeTree(Node* node);
+
+}  // namespace quib::tree

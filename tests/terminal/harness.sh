@@ -1,0 +1,121 @@
+# The terminal test harness: runs the real quib in a detached tmux session of
+# 80 x 25, types into it and reads its screen. Source it with the path of the quib
+# binary: source "$(dirname "$0")/harness.sh" "$1"
+set -u
+
+QUIB_BIN=$(readlink -f "${1:?usage: test_x.sh path/to/quib}")
+SOURCE_DIR=${QUIB_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+CORPUS_DIR=$(cd "$SOURCE_DIR/../shared/corpus" 2>/dev/null && pwd || echo "$SOURCE_DIR/../shared/corpus")
+TEST_NAME=$(basename "$0" .sh)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quib-term.XXXXXX")
+SESSION="quib-$$-$RANDOM"
+SOCKET="$WORK/tmux.sock"
+FAILED=0
+
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+
+_tmux() { tmux -S "$SOCKET" "$@"; }
+
+_cleanup() {
+    _tmux kill-server 2>/dev/null
+    rm -rf "$WORK"
+}
+trap _cleanup EXIT
+
+screen() { _tmux capture-pane -p -t "$SESSION" 2>/dev/null; }
+screen_attrs() { _tmux capture-pane -p -e -t "$SESSION" 2>/dev/null; }
+row() { screen | sed -n "${1}p"; }
+
+# Waits until two captures 150 ms apart are equal (at most about 5 s).
+wait_stable() {
+    local last now i
+    last=$(screen_attrs)
+    for i in $(seq 1 50); do
+        sleep 0.15
+        now=$(screen_attrs)
+        [ "$now" = "$last" ] && return 0
+        last=$now
+    done
+    return 0
+}
+
+# Starts quib with the arguments in $WORK (COLS_WANTED and ROWS_WANTED change the size); stderr to $WORK/stderr, status to $WORK/status.
+start_quib() {
+    local args="" a
+    for a in "$@"; do args="$args $(printf '%q' "$a")"; done
+    cat > "$WORK/run.sh" <<RUN
+cd $(printf '%q' "$WORK")
+$(printf '%q' "$QUIB_BIN")$args 2> stderr
+echo \$? > status.tmp && mv status.tmp status
+echo "[quib ended]"
+exec sleep 600
+RUN
+    _tmux -f /dev/null new-session -d -s "$SESSION" -x "${COLS_WANTED:-80}" -y "${ROWS_WANTED:-25}" \
+        "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color QUIB=\"${QUIB:-}\" bash $WORK/run.sh"
+    _tmux set-option -t "$SESSION" status off >/dev/null
+    sleep 0.3
+    wait_stable
+}
+
+# The process id of the quib that this test started.
+quib_pid() {
+    local shell_pid
+    shell_pid=$(_tmux display-message -p -t "$SESSION" '#{pane_pid}')
+    pgrep -P "$shell_pid" -f "$QUIB_BIN" | head -n 1
+}
+
+# Sends a signal to this test's quib: signal_quib INT
+signal_quib() {
+    kill -s "$1" "$(quib_pid)"
+    sleep 0.2
+    wait_stable
+}
+
+keys() {
+    _tmux send-keys -t "$SESSION" "$@"
+    sleep 0.1
+    wait_stable
+}
+
+# Prints quib's exit status once it has ended (waits at most about 10 s).
+wait_exit() {
+    local i
+    for i in $(seq 1 100); do
+        [ -f "$WORK/status" ] && { cat "$WORK/status"; return 0; }
+        sleep 0.1
+    done
+    echo "timeout"
+    return 1
+}
+
+_report() {
+    echo "--- screen ---"
+    screen
+    echo "--- stderr ---"
+    cat "$WORK/stderr" 2>/dev/null
+    echo "--------------"
+}
+
+check() {
+    local what=$1
+    shift
+    if ! "$@"; then
+        echo "FAIL: $what"
+        _report
+        FAILED=1
+    fi
+}
+
+_row_is() { [ "$(row "$1" | sed 's/[[:space:]]*$//')" = "$2" ]; }
+expect_row() { check "row $1 reads '$2' (it reads '$(row "$1" | sed 's/[[:space:]]*$//')')" _row_is "$1" "$2"; }
+_screen_has() { screen | grep -qF -- "$1"; }
+expect_screen_has() { check "the screen shows '$1'" _screen_has "$1"; }
+
+finish() {
+    if [ "$FAILED" -ne 0 ]; then
+        echo "FAILED $TEST_NAME"
+        exit 1
+    fi
+    echo "ok $TEST_NAME"
+    exit 0
+}

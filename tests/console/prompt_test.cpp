@@ -1,0 +1,250 @@
+// The message line, prompts, yes/no questions, command keys and display options on
+// the in-memory console.
+#include <gtest/gtest.h>
+
+#include "console/console_display.h"
+
+namespace quib::console {
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    ConsoleTest() { display.open(); }
+    std::string row(int n, int from = 1) const {
+        std::string s = screen.rowText(n, from);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    }
+    board::GameState game;
+    board::PlayState play;
+    std::string fileName;
+    Screen screen;
+    ScriptedKeys keys;
+    ConsoleDisplay display{screen, keys, {game, play, fileName}};
+};
+
+TEST_F(ConsoleTest, PromptEchoesOnRow24AndClearsTheAnswerOnEnter) {
+    keys.type("ab");
+    keys.key(8);  // Backspace
+    keys.type("cd");
+    // Before Enter the row holds the question and the answer typed so far.
+    std::string answer;
+    keys.key(13);
+    screen.moveCursor(2, 24);
+    screen.writeText("old message that is longer than the question");
+    int n = display.prompt("Load file? ", answer, 48);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(answer, "acd");
+    EXPECT_EQ(row(24), "");  // cleared on Enter
+    EXPECT_EQ(screen.cursorColumn(), 2);
+}
+
+TEST_F(ConsoleTest, PromptShowsQuestionAndAnswerCellForCell) {
+    // The check runs inside the prompt: the script ends at the moment the screen
+    // shows the typed text, before Enter.
+    keys.type("12");
+    std::string answer;
+    EXPECT_THROW(display.prompt("Move to node # ?", answer, 5), ScriptedKeys::Exhausted);
+    EXPECT_EQ(screen.rowText(24, 1, 20), " Move to node # ?12 ");
+    EXPECT_EQ(screen.cursorColumn(), 20);  // where the next character goes
+    EXPECT_EQ(screen.cell(2, 24).attribute, 0x07);
+}
+
+TEST_F(ConsoleTest, PromptKeepsToItsMaximumAndIgnoresOtherKeys) {
+    keys.type("123456");  // the sixth digit is ignored
+    keys.key(27);         // ESC does not cancel
+    keys.extended(72);    // an arrow's scan code is the printable "H", but the answer is full
+    keys.key(10);         // line feed ends it like Enter
+    std::string answer;
+    EXPECT_EQ(display.prompt("Move to node # ?", answer, 5), 5);
+    EXPECT_EQ(answer, "12345");
+
+    keys.key(8);    // Backspace on an empty answer does nothing
+    keys.key(127);  // nor does DEL
+    keys.extended(72);
+    keys.key(13);
+    EXPECT_EQ(display.prompt("Load file? ", answer, 48), 1);
+    EXPECT_EQ(answer, "H");
+
+    keys.key(13);
+    EXPECT_EQ(display.prompt("Save name? ", answer, 48), 0);
+    EXPECT_EQ(answer, "");
+}
+
+TEST_F(ConsoleTest, AskYesNoAnswers) {
+    struct Case {
+        const char* typed;
+        int defaultAnswer;
+        int result;
+    } cases[] = {
+        {"", 1, 1},  {"x", 1, 1},  {"n", 1, 0},  {"N", 1, 0}, {"", 0, 0},
+        {"y", 0, 1}, {"Y", 0, 1},  {"yes", 0, 1}, {"q", 0, 0}, {"no", 1, 0},
+    };
+    for (const Case& c : cases) {
+        keys.type(c.typed);
+        keys.key(13);
+        EXPECT_EQ(display.askYesNo("Save", c.defaultAnswer), c.result)
+            << '"' << c.typed << "\" with default " << c.defaultAnswer;
+    }
+}
+
+TEST_F(ConsoleTest, AskYesNoShowsTheDefaultInItsSuffix) {
+    keys.type("n");
+    std::string answer;
+    EXPECT_THROW(display.askYesNo("Modify tree", 0), ScriptedKeys::Exhausted);
+    EXPECT_EQ(row(24), " Modify tree (y/N)? n");
+    keys.type("Y");
+    EXPECT_THROW(display.askYesNo("Save", 1), ScriptedKeys::Exhausted);
+    EXPECT_EQ(row(24), " Save (Y/n)? Y");
+}
+
+TEST_F(ConsoleTest, MessagesAreWrittenWithoutClearing) {
+    display.showMessage("Searching...");
+    display.showMessage("Hi");
+    EXPECT_EQ(row(24), " Hiarching...");
+    display.clearMessage();
+    EXPECT_EQ(row(24), "");
+}
+
+TEST_F(ConsoleTest, CommandKeys) {
+    struct Case {
+        std::vector<int> keys;
+        CommandCode code;
+    } cases[] = {
+        {{'>'}, CMD_FORWARD},
+        {{'0'}, CMD_MOVE},
+        {{' '}, CMD_MOVE},
+        {{12}, CMD_REDRAW},
+        {{'X'}, CMD_VARIATION + 23},  // a capital letter is a variation, never Redraw
+        {{'A'}, CMD_VARIATION},
+        {{'Z'}, CMD_VARIATION + 25},
+        {{27}, CMD_QUIT},
+        {{0, 72}, CMD_LAST_BRANCH},
+        {{0, 73}, CMD_PREV_COMMENT},
+        {{0, 75}, CMD_BACKWARD},
+        {{0, 77}, CMD_FORWARD},
+        {{0, 80}, CMD_NEXT_BRANCH},
+        {{0, 81}, CMD_NEXT_COMMENT},
+        {{0, 71}, CMD_UNBOUND},  // Home is bound to nothing
+        {{'@'}, CMD_UNBOUND},
+        {{'k'}, CMD_NONE},  // scrolling is done inside
+        {{'j'}, CMD_NONE},
+        {{'?'}, CMD_NONE},
+        {{6}, CMD_NONE},
+        {{'&'}, CMD_REDRAW},
+    };
+    tree::NodeCounter counter;
+    tree::Node* node = tree::newnode(counter);
+    for (const Case& c : cases) {
+        for (int k : c.keys) keys.key(k);
+        EXPECT_EQ(display.getCommand(node), c.code) << "first key " << c.keys[0];
+        EXPECT_TRUE(keys.empty());
+    }
+    EXPECT_TRUE(display.inverseVideo);  // "&" toggled it
+    tree::freeNode(node);
+}
+
+TEST_F(ConsoleTest, QuitAsksUnlessTheKeyWasEsc) {
+    tree::NodeCounter counter;
+    tree::Node* node = tree::newnode(counter);
+    struct Case {
+        std::vector<int> keys;
+        CommandCode code;
+    } cases[] = {
+        {{'q', 'y', 13}, CMD_QUIT},
+        {{'q', 'Y', 13}, CMD_NONE},
+        {{'q', 13}, CMD_NONE},
+        {{3, 'y', 13}, CMD_QUIT},
+        {{3, 'n', 13}, CMD_NONE},
+    };
+    for (const Case& c : cases) {
+        for (int k : c.keys) keys.key(k);
+        EXPECT_EQ(display.getCommand(node), c.code);
+        EXPECT_TRUE(keys.empty());
+    }
+    keys.key('q');
+    EXPECT_THROW(display.getCommand(node), ScriptedKeys::Exhausted);
+    EXPECT_EQ(row(24), " Quit (y/N)?");
+    tree::freeNode(node);
+}
+
+TEST_F(ConsoleTest, ScoreCommandsMoveTheCursorWithWrapAround) {
+    game.boardSize = 9;
+    keys.type("7");  // up-left from (0, 0) wraps to (8, 8)
+    keys.key(13);
+    EXPECT_EQ(display.getScoreCommand(), CMD_SCORE);
+    EXPECT_EQ(play.cursorX, 8);
+    EXPECT_EQ(play.cursorY, 8);
+    struct Case {
+        std::vector<int> keys;
+        CommandCode code;
+    } cases[] = {
+        {{27}, CMD_QUIT}, {{'q'}, CMD_QUIT}, {{12}, CMD_REDRAW}, {{10}, CMD_SCORE},
+        {{' '}, CMD_NONE}, {{'0'}, CMD_NONE},
+        {{3, 0, 72, '>', 13}, CMD_SCORE},  // Ctrl-C and the extended keys are ignored
+    };
+    for (const Case& c : cases) {
+        for (int k : c.keys) keys.key(k);
+        EXPECT_EQ(display.getScoreCommand(), c.code);
+        EXPECT_TRUE(keys.empty());
+    }
+}
+
+TEST_F(ConsoleTest, DisplayOptions) {
+    const char* value = "ASCINV";
+    display.parseOption(value);
+    EXPECT_TRUE(display.inverseVideo);
+    EXPECT_STREQ(value, "");
+
+    const char* other = "NOPE";
+    display.parseOption(other);
+    EXPECT_STREQ(other, "NOPE");  // not moved
+
+    // The copy takes exactly 13 characters and leaves the position at their start.
+    const char* chars = "ASCCHAR:#O=.o+*|-++++more";
+    display.parseOption(chars);
+    EXPECT_STREQ(chars, "#O=.o+*|-++++more");
+    EXPECT_EQ(std::string(display.tables.glyphTable.begin(), display.tables.glyphTable.end()),
+              "#O=.o+*|-++++");
+}
+
+TEST_F(ConsoleTest, ShortAsccomValueSwallowsTheNextOptionAndFillsWithNul) {
+    // Through the QUIB scan, as at start-up: a short ASCCOM: value followed by
+    // another option copies "_ASCINV" into the key table, the rest becomes NUL, and
+    // the further option still takes effect.
+    const char* value = "junk_ASCCOM:abc_ASCINV";
+    const char* p = value;
+    while (*p != '\0') {
+        while (*p != '\0' && *p != '_') ++p;
+        if (*p == '_') ++p;
+        if (*p != '\0') display.parseOption(p);
+    }
+    EXPECT_TRUE(display.inverseVideo);
+    std::string table(display.tables.keyTable.begin(), display.tables.keyTable.end());
+    EXPECT_EQ(table.substr(0, 10), "abc_ASCINV");
+    EXPECT_EQ(table.substr(10), std::string(33, '\0'));
+    // A NUL entry binds the key 0: an extended key with another scan code gives the
+    // highest such index.
+    tree::NodeCounter counter;
+    tree::Node* node = tree::newnode(counter);
+    keys.extended(71);
+    EXPECT_EQ(display.getCommand(node), CMD_REDRAW);
+    EXPECT_EQ(display.keyToCommand('a'), CMD_QUIT);
+    EXPECT_EQ(display.keyToCommand('c'), CMD_BACKWARD);
+    tree::freeNode(node);
+}
+
+TEST_F(ConsoleTest, AsciiFillsBothTables) {
+    std::string keysAndGlyphs = std::string(43, 'k') + "0123456789abc";
+    std::string value = "ASCII:" + keysAndGlyphs;
+    const char* p = value.c_str();
+    display.parseOption(p);
+    EXPECT_EQ(std::string(display.tables.keyTable.begin(), display.tables.keyTable.end()),
+              std::string(43, 'k'));
+    EXPECT_EQ(std::string(display.tables.glyphTable.begin(), display.tables.glyphTable.end()),
+              "0123456789abc");
+    EXPECT_EQ(display.keyToCommand('k'), CMD_REDRAW);  // the highest index wins
+}
+
+}  // namespace
+}  // namespace quib::console

@@ -1,0 +1,252 @@
+// The command loop as the player meets it: questions before changes and before
+// leaving, mail mode, the cursor, Pass, files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../support/session_fixture.h"
+#include "tree/traverse.h"
+
+namespace quib::control {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoopTest : public quib::testing::SessionTest {
+protected:
+    std::string file(const std::string& name, const std::string& text = "(;C[x])\n") {
+        std::string path = dir_ + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    void SetUp() override {
+        dir_ = ::testing::TempDir() + "loop-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string dir_;
+};
+
+TEST_F(LoopTest, WithoutAFileChangesNeedNoPermission) {
+    startWith({});
+    EXPECT_EQ(countChildren(loop.rootNode), 0);
+    EXPECT_EQ(loop.rootNode->number, 0);
+    type("v");  // make a variation
+    EXPECT_EQ(countChildren(loop.rootNode), 1);
+    EXPECT_TRUE(loop.treeModified);
+    EXPECT_EQ(row(24).find("Modify"), std::string::npos);
+}
+
+TEST_F(LoopTest, ModifyTreeIsAskedUntilTheAnswerIsYes) {
+    startWith({file("a.sgf")});
+    tree::Node* root = loop.rootNode;
+    keys.type("v");
+    EXPECT_THROW(run(), console::ScriptedKeys::Exhausted);
+    EXPECT_EQ(row(24), " Modify tree (y/N)?");
+    type("\r");  // Enter alone is a no: nothing changes
+    EXPECT_EQ(countChildren(root), 0);
+    EXPECT_FALSE(loop.treeModified);
+    type("vn\r");  // asked again; "n" is a no too
+    EXPECT_EQ(countChildren(root), 0);
+    type("vy\r");
+    EXPECT_EQ(countChildren(root), 1);
+    EXPECT_TRUE(loop.treeModified);
+    type("v");  // never asked again
+    EXPECT_EQ(countChildren(root), 2);
+}
+
+TEST_F(LoopTest, QuitInNormalMode) {
+    startWith({});
+    type("q\r");  // Enter alone is a no
+    EXPECT_FALSE(loop.done);
+    type("qy\r");
+    EXPECT_TRUE(loop.done);
+    EXPECT_EQ(program.exitStatus, 0);
+}
+
+TEST_F(LoopTest, QuitWithChangesAsksBeforeThemAreLost) {
+    startWith({});
+    type("v");
+    keys.type("qy\r");
+    EXPECT_THROW(run(), console::ScriptedKeys::Exhausted);
+    EXPECT_EQ(row(24), " Unsaved changes.  Exit without saving (y/N)?");
+    type("\r");
+    EXPECT_FALSE(loop.done);
+    keys.key(27);  // ESC quits without the Quit question, but not without this one
+    keys.type("y\r");
+    run();
+    EXPECT_TRUE(loop.done);
+    EXPECT_EQ(program.exitStatus, 0);
+}
+
+TEST_F(LoopTest, MailModeQuitWithoutChangesExitsWithStatusOne) {
+    startWith({"-m", dir_ + "/reply.sgf", file("game.sgf")});
+    EXPECT_TRUE(loop.treeEditable);  // changes need no permission in mail mode
+    type("qy\r");
+    EXPECT_TRUE(loop.done);
+    EXPECT_EQ(program.exitStatus, 1);
+    EXPECT_FALSE(fs::exists(dir_ + "/reply.sgf"));
+}
+
+TEST_F(LoopTest, MailModeSavesOnLeaving) {
+    std::string reply = dir_ + "/reply.sgf";
+    startWith({"-m", reply});  // no game file: the tree starts empty
+    type("v");
+    keys.type("qy\r");
+    EXPECT_THROW(run(), console::ScriptedKeys::Exhausted);
+    EXPECT_EQ(row(24), " Save (Y/n)?");
+    type("\r");
+    EXPECT_TRUE(loop.done);
+    EXPECT_EQ(program.exitStatus, 0);
+    EXPECT_TRUE(fs::exists(reply));
+}
+
+TEST_F(LoopTest, MailModeDecliningTheSaveExitsWithStatusOne) {
+    startWith({"-m", dir_ + "/reply.sgf"});
+    type("vqy\rn\r");
+    EXPECT_TRUE(loop.done);
+    EXPECT_EQ(program.exitStatus, 1);
+    EXPECT_FALSE(fs::exists(dir_ + "/reply.sgf"));
+}
+
+TEST_F(LoopTest, MailModeFailedSaveStaysInTheProgram) {
+    startWith({"-m", dir_ + "/no/such/folder/reply.sgf"});
+    keys.type("vqy\r\r");  // Enter: save; the error waits for Enter
+    keys.key('\r');
+    run();
+    EXPECT_FALSE(loop.done);
+    EXPECT_EQ(program.exitStatus, 0);
+}
+
+// A failed save leaves the changes counted, so Quit still asks.
+TEST_F(LoopTest, WriteThatFailsKeepsTheTreeModified) {
+    startWith({});
+    type("v");
+    keys.type("w" + dir_ + "/no/such/folder/out.sgf\r");
+    EXPECT_THROW(run(), console::ScriptedKeys::Exhausted);
+    EXPECT_EQ(row(24), " Error saving file.  Hit return.");
+    type("\r");
+    EXPECT_TRUE(loop.treeModified);
+    keys.type("qy\r");
+    EXPECT_THROW(run(), console::ScriptedKeys::Exhausted);
+    EXPECT_EQ(row(24), " Unsaved changes.  Exit without saving (y/N)?");
+}
+
+TEST_F(LoopTest, WriteThatSucceedsClearsTheChanges) {
+    startWith({});
+    type("v");
+    type("w" + dir_ + "/out.sgf\r");
+    EXPECT_FALSE(loop.treeModified);
+    EXPECT_TRUE(fs::exists(dir_ + "/out.sgf"));
+    type("qy\r");
+    EXPECT_TRUE(loop.done);
+}
+
+// Moving to another file with changes asks first, as Load does, and stays when told no.
+TEST_F(LoopTest, MovingBetweenFilesAsksBeforeDroppingChanges) {
+    std::string a = file("a.sgf"), b = file("b.sgf");
+    startWith({"-s", a, b});
+    type("vy\r");  // a change, with permission
+    tree::Node* root = loop.rootNode;
+    type("f\r");  // Enter alone: no, stay
+    EXPECT_EQ(program.fileIndex, 0);
+    EXPECT_EQ(loop.rootNode, root);
+    EXPECT_EQ(countChildren(root), 1);
+    EXPECT_EQ(program.currentFileName, a);
+    type("fy\r");
+    EXPECT_EQ(program.fileIndex, 1);
+    EXPECT_EQ(program.currentFileName, b);
+    EXPECT_FALSE(loop.treeModified);
+    type("f");  // at the last file: nothing
+    EXPECT_EQ(program.fileIndex, 1);
+    type("r");  // back without changes: no question
+    EXPECT_EQ(program.fileIndex, 0);
+    EXPECT_EQ(program.currentFileName, a);
+    type("r");
+    EXPECT_EQ(program.fileIndex, 0);
+}
+
+TEST_F(LoopTest, MovingToAFileThatDoesNotOpenKeepsTheTree) {
+    std::string a = file("a.sgf");
+    startWith({a, dir_ + "/gone.sgf"});
+    tree::Node* root = loop.rootNode;
+    type("f");
+    EXPECT_EQ(program.fileIndex, 1);
+    EXPECT_EQ(program.currentFileName, "");
+    EXPECT_EQ(loop.rootNode, root);
+}
+
+TEST_F(LoopTest, LoadAsksTheLeaveQuestionFirst) {
+    std::string b = file("b.sgf");
+    startWith({});
+    type("v");
+    type("#\r");  // Unsaved changes question: Enter is a no, no prompt for a name
+    EXPECT_EQ(program.currentFileName, "");
+    EXPECT_EQ(row(24), "");
+    type("#y\r" + b + "\r");
+    EXPECT_EQ(program.currentFileName, b);
+    EXPECT_FALSE(loop.treeModified);
+}
+
+TEST_F(LoopTest, CursorMovesWrapAroundTheBoard) {
+    startWith({});
+    struct Case {
+        const char* keys;
+        int x, y;
+    } cases[] = {
+        {"7", 18, 18}, {"9", 0, 17}, {"3", 1, 18}, {"2", 1, 0},
+        {"1", 0, 1},   {"4", 18, 1}, {"6", 0, 1},  {"8", 0, 0},
+    };
+    for (const Case& c : cases) {
+        type(c.keys);
+        EXPECT_EQ(program.play.cursorX, c.x) << c.keys;
+        EXPECT_EQ(program.play.cursorY, c.y) << c.keys;
+        // The hardware cursor stands on the point.
+        EXPECT_EQ(screen.screenColumn(), 2 * c.x + 5);
+        EXPECT_EQ(screen.screenRow(), c.y + 3);
+    }
+}
+
+TEST_F(LoopTest, PassFlipsTheSideToMoveAndAddsNothing) {
+    startWith({});
+    EXPECT_EQ(program.play.toMove, 1);
+    type("p");
+    EXPECT_EQ(program.play.toMove, 0);
+    type("p");
+    EXPECT_EQ(program.play.toMove, 1);
+    EXPECT_EQ(loop.rootNode->properties, nullptr);
+    EXPECT_EQ(countChildren(loop.rootNode), 0);
+    EXPECT_FALSE(loop.treeModified);
+}
+
+TEST_F(LoopTest, CuttingTheRootLeavesANewEmptyTree) {
+    startWith({});
+    type("v");
+    tree::Node* old = loop.rootNode;
+    type("!");
+    EXPECT_EQ(loop.cutBuffer.node, old);
+    EXPECT_NE(loop.rootNode, old);
+    EXPECT_EQ(loop.rootNode->number, 0);
+    EXPECT_EQ(loop.currentNode, loop.rootNode);
+    type("^");  // paste it back below the new root
+    EXPECT_EQ(loop.rootNode->firstChild, old);
+    EXPECT_EQ(loop.currentNode, old);
+    EXPECT_EQ(loop.cutBuffer.node, nullptr);
+}
+
+TEST_F(LoopTest, DeletingTheRootWithOneChildMakesTheChildTheRoot) {
+    startWith({});
+    type("v");
+    tree::Node* child = loop.rootNode->firstChild;
+    type("d");
+    EXPECT_EQ(loop.rootNode, child);
+    EXPECT_EQ(child->parent, nullptr);
+    type("b");
+    EXPECT_EQ(loop.currentNode, child);
+}
+
+}  // namespace
+}  // namespace quib::control

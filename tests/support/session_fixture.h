@@ -1,0 +1,56 @@
+// A whole program run on the in-memory screen with scripted keys, for tests of the
+// command loop and the display.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "control/session.h"
+
+namespace quib::testing {
+
+class SessionTest : public ::testing::Test {
+protected:
+    // Runs start-up with the command-line arguments (after the program name) and the
+    // start of the command loop.
+    void startWith(std::vector<std::string> args) {
+        args.insert(args.begin(), "quib");
+        argv_.clear();
+        for (std::string& a : args) argv_.push_back(a.data());
+        argv_.push_back(nullptr);
+        control::initialize(session.program);
+        control::parseArguments(session.program, int(args.size()), argv_.data());
+        session.loop.start();
+        args_ = std::move(args);
+    }
+    // Types the keys and runs turns until they are used up or Quit is confirmed.
+    void type(const std::string& text) {
+        keys.type(text);
+        run();
+    }
+    void run() {
+        while (!keys.empty() && !session.loop.done) session.loop.turn();
+    }
+    // Screen row (1-based), right-trimmed.
+    std::string row(int n) const {
+        std::string s = screen.rowText(n);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    }
+
+    console::Screen screen;
+    console::ScriptedKeys keys;
+    control::Session session{screen, keys};
+    control::Program& program = session.program;
+    control::CommandLoop& loop = session.loop;
+
+private:
+    std::vector<std::string> args_;
+    std::vector<char*> argv_;
+};
+
+}  // namespace quib::testing

@@ -42,6 +42,10 @@ int runProgram(int argc, char** argv) {
         shutdown(session.program);
     } catch (const std::bad_alloc&) {
         fatalError("Memory allocation failure");
+    } catch (const std::exception& e) {
+        // Nothing should get here; if something does, the terminal is given back and
+        // the reason is shown rather than left to an abort.
+        fatalError(e.what());
     }
 }
 

@@ -1,0 +1,82 @@
+// Boards, point sets, point lists and the game state: the index rules.
+#include <gtest/gtest.h>
+
+#include "board/board.h"
+
+namespace quib::board {
+namespace {
+
+TEST(Board, ClearAndCopyTouchOnlyTheCornerInUse) {
+    Board b;
+    b.cells.fill(WHITE);
+    boardClear(b, 9);
+    for (int x = 0; x < 19; ++x)
+        for (int y = 0; y < 19; ++y)
+            EXPECT_EQ(boardGet(b, x, y), (x < 9 && y < 9) ? EMPTY : WHITE) << x << "," << y;
+    Board c;
+    c.cells.fill(BLACK);
+    boardCopy(b, c, 9);
+    EXPECT_EQ(boardGet(c, 8, 8), EMPTY);
+    EXPECT_EQ(boardGet(c, 9, 0), BLACK);
+    EXPECT_EQ(boardGet(c, 0, 9), BLACK);
+}
+
+TEST(Board, PointsAreStoredByColumns) {
+    Board b;
+    boardSet(b, 1, 0, BLACK);
+    EXPECT_EQ(b.cells[19], BLACK);
+    EXPECT_EQ(boardGet(b, 1, 0), BLACK);
+    boardSet(b, 0, 1, WHITE);
+    EXPECT_EQ(b.cells[1], WHITE);
+}
+
+TEST(Board, OnBoard) {
+    EXPECT_FALSE(onBoard(-1, 0, 9));
+    EXPECT_FALSE(onBoard(9, 0, 9));
+    EXPECT_FALSE(onBoard(0, 9, 9));
+    EXPECT_FALSE(onBoard(0, -1, 9));
+    EXPECT_TRUE(onBoard(8, 8, 9));
+    EXPECT_TRUE(onBoard(0, 0, 1));
+}
+
+TEST(PointSet, BitsRunAlongRows) {
+    struct Case {
+        int x, y, byte, mask;
+    } cases[] = {{0, 1, 2, 8}, {18, 18, 45, 1}, {7, 0, 0, 128}, {1, 0, 0, 2}};
+    for (const Case& c : cases) {
+        PointSet s;
+        pointSetAdd(c.x, c.y, s);
+        EXPECT_EQ(s.bits[c.byte], c.mask) << c.x << "," << c.y;
+        EXPECT_NE(pointSetHas(c.x, c.y, s), 0);
+        PointSet only;
+        only.bits[c.byte] = uint8_t(c.mask);
+        EXPECT_EQ(s, only);  // no other bit is set
+        pointSetRemove(c.x, c.y, s);
+        EXPECT_EQ(pointSetHas(c.x, c.y, s), 0);
+        pointSetRemove(c.x, c.y, s);  // removing an absent point changes nothing
+        EXPECT_EQ(s, PointSet{});
+    }
+}
+
+TEST(PointList, EndsAtTheMarkOrAfterTwelve) {
+    PointList l;
+    EXPECT_EQ(l.size(), 0);
+    EXPECT_EQ(l.points[0].x, -1);
+    l.points[0] = {3, 4};
+    EXPECT_EQ(l.size(), 1);
+    for (int i = 0; i < 12; ++i) l.points[i] = {int16_t(i), 0};
+    EXPECT_EQ(l.size(), 12);  // a full list has no end mark
+}
+
+TEST(GameState, CapturesAreCountedByStoneValue) {
+    GameState g;
+    g.captured(WHITE) += 1;
+    g.captured(BLACK) += 2;
+    EXPECT_EQ(g.capturedWhite, 1);
+    EXPECT_EQ(g.capturedBlack, 2);
+    EXPECT_EQ(g.boardSize, 19);
+    EXPECT_EQ(g.headerPending, 0);
+}
+
+}  // namespace
+}  // namespace quib::board

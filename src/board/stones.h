@@ -8,12 +8,27 @@
 
 namespace quib::board {
 
+// Floods the group of the value from (x, y) on a size x size board, marking the
+// scratch board 1 for each stone reached and 2 for each liberty; returns the number
+// of liberties not marked before. Recurses once per stone, so at most size * size deep.
+int floodGroup(const Board& board, Board& scratch, int x, int y, int16_t value, int size);
+// The number of distinct empty points next to the group on (x, y), a stone.
+int countLiberties(const Board& board, int x, int y, int size);
+// Empties every point of the group on (x, y) and adds its stones to the capture
+// counter of their value; nothing when the point is empty.
+void removeGroup(Board& board, int x, int y, GameState& game);
+// Removes the group on (x, y) when it is of another value than the one given and has
+// no liberty: 1 when it did, 0 otherwise (also off the board and on an empty point).
+int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game);
+
 // True when a move of the type (T_BLACK plays BLACK, any other WHITE) may be played at
 // (x, y); otherwise the reason has been shown in the comment window. The board is not
 // changed.
 bool legalMove(const Board& board, int moveType, int x, int y, GameState& game,
                console::Display& display);
-// Sets the point, moves the board cursor onto it and removes dead neighbouring groups.
+// Sets the point to the value (BLACK, WHITE or EMPTY), moves the board cursor onto it
+// and removes dead neighbouring groups; the group of the point itself always stays,
+// so a recorded suicide is kept. Nothing happens off the board.
 void placeStone(Board& board, int x, int y, int16_t value, GameState& game, PlayState& play);
 
 }  // namespace quib::board

@@ -1,0 +1,244 @@
+#include "board/stones.h"
+
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+
+namespace quib::board {
+namespace {
+
+using testing::fromDiagram;
+using testing::RecordingDisplay;
+using testing::rows;
+using testing::toDiagram;
+
+struct MoveCase {
+    const char* what;
+    std::vector<std::string> before;
+    int moveType;  // tree::T_BLACK or tree::T_WHITE
+    int x, y;
+    const char* refusal;             // the message of a refused move, or none
+    std::vector<std::string> after;  // the board once placeStone has played a legal move
+    int capturedBlack, capturedWhite;
+};
+
+Board boardOf(const std::vector<std::string>& r) {
+    Board b;
+    for (int y = 0; y < int(r.size()); ++y)
+        for (int x = 0; x < int(r[y].size()); ++x)
+            boardSet(b, x, y, r[y][x] == 'X' ? BLACK : r[y][x] == 'O' ? WHITE : EMPTY);
+    return b;
+}
+
+// Each move is first judged by legalMove, then, when legal, played by placeStone as
+// the command loop's replay would.
+TEST(Stones, MovesAreJudgedAndPlayed) {
+    const MoveCase cases[] = {
+        {"a corner capture is legal although the stone has no liberty before it",
+         rows({"O.O.", "XO..", "....", "...."}), tree::T_BLACK, 1, 0, nullptr,
+         rows({".XO.", "XO..", "....", "...."}), 0, 1},
+        {"a point surrounded by stones that keep other liberties is suicide",
+         rows({".O..", "O...", "....", "...."}),
+         tree::T_BLACK,
+         0,
+         0,
+         "That move is suicide.",
+         {},
+         0,
+         0},
+        {"filling the own group's last liberty is suicide",
+         rows({"XX.O", "OOO.", "....", "...."}),
+         tree::T_BLACK,
+         2,
+         0,
+         "That move is suicide.",
+         {},
+         0,
+         0},
+        {"an occupied point is refused",
+         rows({"..", ".O"}),
+         tree::T_BLACK,
+         1,
+         1,
+         "There's already a piece there.",
+         {},
+         0,
+         0},
+        {"two white groups sharing their last liberty are both taken",
+         rows({"XOO.OX", ".XX.X.", "......", "......", "......", "......"}), tree::T_BLACK, 3, 0,
+         nullptr, rows({"X..X.X", ".XX.X.", "......", "......", "......", "......"}), 0, 3},
+        {"white captures black and the counter of black grows", rows({"XO.", "XO.", ".O."}),
+         tree::T_WHITE, 0, 2, nullptr, rows({".O.", ".O.", "OO."}), 2, 0},
+        {"a group with a liberty left is not taken", rows({"XO..", "XO..", "....", "...."}),
+         tree::T_WHITE, 1, 2, nullptr, rows({"XO..", "XO..", ".O..", "...."}), 0, 0},
+        {"an edge move sees only its neighbours on the board",
+         rows({"..O", ".O.", "..O"}),
+         tree::T_BLACK,
+         2,
+         1,
+         "That move is suicide.",
+         {},
+         0,
+         0},
+        {"a top edge move sees only its neighbours on the board",
+         rows({"O.O", ".O.", "..."}),
+         tree::T_BLACK,
+         1,
+         0,
+         "That move is suicide.",
+         {},
+         0,
+         0},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState game;
+        game.boardSize = int16_t(c.before.size());
+        PlayState play;
+        RecordingDisplay display;
+        Board board = boardOf(c.before);
+        const Board original = board;
+        bool legal = legalMove(board, c.moveType, c.x, c.y, game, display);
+        EXPECT_EQ(board, original);
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(legal);
+            EXPECT_EQ(display.log, rows({(std::string("text ") + c.refusal).c_str()}));
+            continue;
+        }
+        EXPECT_TRUE(legal);
+        EXPECT_TRUE(display.log.empty());
+        placeStone(board, c.x, c.y, c.moveType == tree::T_BLACK ? BLACK : WHITE, game, play);
+        EXPECT_EQ(toDiagram(board, game.boardSize), c.after);
+        EXPECT_EQ(game.capturedBlack, c.capturedBlack);
+        EXPECT_EQ(game.capturedWhite, c.capturedWhite);
+        EXPECT_EQ(play.cursorX, c.x);
+        EXPECT_EQ(play.cursorY, c.y);
+    }
+}
+
+// Whatever is stored outside the size x size corner (here an empty point and a white
+// stone without liberties beside the right edge) neither gives a liberty nor is
+// captured.
+TEST(Stones, ValuesBeyondTheEdgeAreNeverNeighbours) {
+    GameState game;
+    game.boardSize = 3;
+    RecordingDisplay display;
+    Board board = fromDiagram({"..O", ".O.", "..O"});
+    boardSet(board, 3, 1, WHITE);
+    boardSet(board, 4, 1, BLACK);
+    boardSet(board, 3, 0, BLACK);
+    boardSet(board, 3, 2, BLACK);
+    EXPECT_FALSE(legalMove(board, tree::T_BLACK, 2, 1, game, display));
+    EXPECT_EQ(display.log, rows({"text That move is suicide."}));
+
+    // Stones on the first column and row: the neighbours at -1 are never read.
+    board = fromDiagram({".O.", "O..", "..."});
+    display.log.clear();
+    EXPECT_FALSE(legalMove(board, tree::T_BLACK, 0, 0, game, display));
+    EXPECT_EQ(display.log, rows({"text That move is suicide."}));
+    EXPECT_EQ(countLiberties(board, 1, 0, 3), 3);
+    EXPECT_EQ(countLiberties(board, 0, 1, 3), 3);
+}
+
+// Stone placement as the replay of a record uses it: setup stones replace what stood
+// there and capture like moves, emptying captures nothing, a recorded suicide stays.
+TEST(Stones, PlaceStoneReplacesCapturesAndKeepsItsOwnGroup) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;
+        int x, y;
+        int16_t value;
+        std::vector<std::string> after;
+        int capturedBlack, capturedWhite;
+    };
+    const Case cases[] = {
+        {"a black setup stone on a white one replaces it and takes a neighbour",
+         rows({"OO..", "X...", "....", "...."}), 1, 0, BLACK,
+         rows({".X..", "X...", "....", "...."}), 0, 1},
+        {"a recorded suicide stays on the board without liberties",
+         rows({".O..", "O...", "....", "...."}), 0, 0, BLACK,
+         rows({"XO..", "O...", "....", "...."}), 0, 0},
+        {"dead groups on all four sides are taken", rows({"XOX", "O.O", "XOX"}), 1, 1, BLACK,
+         rows({"X.X", ".X.", "X.X"}), 0, 4},
+        {"emptying a point next to a group without liberties captures nothing",
+         rows({"XO..", "O...", "....", "...."}), 1, 0, EMPTY,
+         rows({"X...", "O...", "....", "...."}), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState game;
+        game.boardSize = int16_t(c.before.size());
+        PlayState play;
+        Board board = boardOf(c.before);
+        placeStone(board, c.x, c.y, c.value, game, play);
+        EXPECT_EQ(toDiagram(board, game.boardSize), c.after);
+        EXPECT_EQ(game.capturedBlack, c.capturedBlack);
+        EXPECT_EQ(game.capturedWhite, c.capturedWhite);
+        EXPECT_EQ(play.cursorX, c.x);
+        EXPECT_EQ(play.cursorY, c.y);
+    }
+
+    // Off the board nothing happens, and the cursor stays.
+    GameState game;
+    game.boardSize = 4;
+    PlayState play;
+    play.cursorX = 2;
+    play.cursorY = 1;
+    Board board;
+    placeStone(board, 4, 0, BLACK, game, play);
+    placeStone(board, 0, -1, BLACK, game, play);
+    EXPECT_EQ(board, Board{});
+    EXPECT_EQ(play.cursorX, 2);
+    EXPECT_EQ(play.cursorY, 1);
+}
+
+TEST(Stones, LibertiesAreCountedOncePerPoint) {
+    Board board = fromDiagram({"XX.", "OO.", "..."});
+    EXPECT_EQ(countLiberties(board, 0, 0, 3), 1);  // the two stones share one liberty
+    EXPECT_EQ(countLiberties(board, 1, 1, 3), 3);
+    board = fromDiagram({".X.", "X.X", ".X."});
+    EXPECT_EQ(countLiberties(board, 1, 0, 3), 3);
+    Board scratch;
+    EXPECT_EQ(floodGroup(board, scratch, 1, 0, BLACK, 3), 3);
+    EXPECT_EQ(boardGet(scratch, 1, 0), 1);  // the stone
+    EXPECT_EQ(boardGet(scratch, 1, 1), 2);  // a liberty
+    EXPECT_EQ(boardGet(scratch, 0, 1), 0);  // another group
+}
+
+// The flood recurses once per stone: a group filling the whole board is taken in
+// one piece, and its stones are counted by their value.
+TEST(Stones, RemoveGroupTakesAGroupOfAnySize) {
+    GameState game;
+    Board board;
+    for (int x = 0; x < 19; ++x)
+        for (int y = 0; y < 19; ++y) boardSet(board, x, y, WHITE);
+    boardSet(board, 9, 9, BLACK);
+    EXPECT_EQ(countLiberties(board, 0, 0, 19), 0);
+    removeGroup(board, 18, 18, game);
+    EXPECT_EQ(game.capturedWhite, 360);
+    EXPECT_EQ(game.capturedBlack, 0);
+    EXPECT_EQ(boardGet(board, 9, 9), BLACK);
+    EXPECT_EQ(boardGet(board, 0, 0), EMPTY);
+
+    // On an empty point nothing changes.
+    Board before = board;
+    removeGroup(board, 0, 0, game);
+    EXPECT_EQ(board, before);
+    EXPECT_EQ(game.capturedWhite, 360);
+
+    // captureIfDead leaves its own value, empty points, groups with a liberty and
+    // points off the board alone.
+    board = fromDiagram({"XO.", "O..", "..."});
+    game = GameState{};
+    game.boardSize = 3;
+    EXPECT_EQ(captureIfDead(board, 0, 0, BLACK, game), 0);
+    EXPECT_EQ(captureIfDead(board, 2, 2, BLACK, game), 0);
+    EXPECT_EQ(captureIfDead(board, 1, 0, BLACK, game), 0);
+    EXPECT_EQ(captureIfDead(board, -1, 0, WHITE, game), 0);
+    EXPECT_EQ(captureIfDead(board, 0, 0, WHITE, game), 1);
+    EXPECT_EQ(boardGet(board, 0, 0), EMPTY);
+    EXPECT_EQ(game.capturedBlack, 1);
+}
+
+}  // namespace
+}  // namespace quib::board

@@ -35,6 +35,9 @@ public:
     // Gives the terminal back; safe to call more than once.
     void restore();
 
+    // False outside UTF-8 locales, where plain look-alikes stand in for the glyphs.
+    bool utf8() const { return utf8_; }
+
     // Called from readKey when a signal asked the program to end.
     std::function<void()> onInterrupt;
 

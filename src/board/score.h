@@ -1,13 +1,39 @@
-// Scoring a finished game: dead stones taken off, territory counted, the result shown.
+// Scoring a finished game: dead stones are taken off a scoring copy of the position,
+// the empty regions are given to the colour that alone borders them, and the result
+// (territory plus prisoners) is shown and may be kept as the node's comment. The
+// position, the prisoner counts and the screen are restored afterwards.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <string>
+
+#include "../console/display.h"
 #include "../tree/node.h"
 #include "board.h"
 #include "position.h"
 
 namespace quib::board {
 
-// The scoring dialogue on the position shown. Not built yet: it does nothing.
-void scoreGame(Position& position, Board& shown, tree::Node* current);
+// What the scoring dialogue works with.
+struct ScoreContext {
+    Position& position;
+    GameState& game;
+    PlayState& play;  // the cursor, moved by the display while dead stones are chosen
+    console::Display& display;
+    // The command loop's permission to change the tree.
+    std::function<bool()> askModify;
+};
+
+// The scoring dialogue on the position shown.
+void scoreGame(ScoreContext& context, Board& shown, tree::Node* node);
+// Marks every empty region NEUTRAL, BLACK_AREA or WHITE_AREA; counts black's and
+// white's territory, in that order.
+void countTerritory(Board& board, std::array<int, 2>& counts, int size);
+// Floods the empty region through (x, y) with PENDING, a run of a row at a time; the
+// colours bordering it as a mask, 1 black and 2 white.
+int floodRegion(Board& board, int x, int y, int size);
+// The result text for the counts and the prisoners.
+std::string scoreText(const std::array<int, 2>& territory, int capturedBlack, int capturedWhite);
 
 }  // namespace quib::board

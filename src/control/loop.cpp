@@ -341,7 +341,12 @@ void CommandLoop::command(CommandCode c) {
             tree::nameNode(currentNode, display_);
             position.gotoNode(currentNode, shownBoard);
             break;
-        case CMD_SCORE: board::scoreGame(position, shownBoard, currentNode); break;
+        case CMD_SCORE: {
+            board::ScoreContext context{position, program_.game, play, display_,
+                                        [this] { return askModify(); }};
+            board::scoreGame(context, shownBoard, currentNode);
+            break;
+        }
         case CMD_PASS:
             play.toMove = play.toMove == 1 ? 0 : 1;
             position.state.lastMover = board::PASS_MARKER;

@@ -16,39 +16,53 @@
 
 namespace quib::testing {
 
-// A board from rows of 'X' (black), 'O' (white) and '.' (empty), the first row on
-// top; the board is as wide as the number of rows.
-inline board::Board fromDiagram(std::initializer_list<const char*> rows) {
+// Diagrams are written as one string of size * size characters, a row after the
+// other from the top, 'X' black, 'O' white and '.' empty, one literal per row:
+//     fromDiagram("X.."
+//                 ".O."
+//                 "...")
+inline int diagramSize(const std::string& picture) {
+    int n = 0;
+    while ((n + 1) * (n + 1) <= int(picture.size())) ++n;
+    return n;
+}
+
+inline board::Board fromDiagram(const std::string& picture) {
+    const int n = diagramSize(picture);
     board::Board b;
-    int y = 0;
-    for (const char* row : rows) {
-        for (int x = 0; row[x] != '\0'; ++x) {
-            int16_t v = row[x] == 'X' ? board::BLACK : row[x] == 'O' ? board::WHITE : board::EMPTY;
-            board::boardSet(b, x, y, v);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            char c = picture[y * n + x];
+            board::boardSet(b, x, y,
+                            c == 'X'   ? board::BLACK
+                            : c == 'O' ? board::WHITE
+                                       : board::EMPTY);
         }
-        ++y;
-    }
     return b;
 }
 
-// The size x size corner of the board as diagram rows.
-inline std::vector<std::string> toDiagram(const board::Board& b, int size) {
-    std::vector<std::string> rows;
+// The size x size corner of the board, one line per row.
+inline std::string toDiagram(const board::Board& b, int size) {
+    std::string out;
     for (int y = 0; y < size; ++y) {
-        std::string row;
         for (int x = 0; x < size; ++x) {
             int16_t v = board::boardGet(b, x, y);
-            row += v == board::BLACK   ? 'X'
+            out += v == board::BLACK   ? 'X'
                    : v == board::WHITE ? 'O'
                    : v == board::EMPTY ? '.'
                                        : '?';
         }
-        rows.push_back(row);
+        out += '\n';
     }
-    return rows;
+    return out;
 }
 
-inline std::vector<std::string> rows(std::initializer_list<const char*> r) {
+// A diagram as toDiagram shows it, for comparisons whose failures read as boards.
+inline std::string picture(const std::string& diagram) {
+    return toDiagram(fromDiagram(diagram), diagramSize(diagram));
+}
+
+inline std::vector<std::string> lines(std::initializer_list<const char*> r) {
     return std::vector<std::string>(r.begin(), r.end());
 }
 

@@ -7,108 +7,127 @@
 namespace quib::board {
 namespace {
 
+using testing::diagramSize;
 using testing::fromDiagram;
+using testing::lines;
+using testing::picture;
 using testing::RecordingDisplay;
-using testing::rows;
 using testing::toDiagram;
 
-struct MoveCase {
-    const char* what;
-    std::vector<std::string> before;
-    int moveType;  // tree::T_BLACK or tree::T_WHITE
-    int x, y;
-    const char* refusal;             // the message of a refused move, or none
-    std::vector<std::string> after;  // the board once placeStone has played a legal move
-    int capturedBlack, capturedWhite;
-};
-
-Board boardOf(const std::vector<std::string>& r) {
-    Board b;
-    for (int y = 0; y < int(r.size()); ++y)
-        for (int x = 0; x < int(r[y].size()); ++x)
-            boardSet(b, x, y, r[y][x] == 'X' ? BLACK : r[y][x] == 'O' ? WHITE : EMPTY);
-    return b;
-}
-
 // Each move is first judged by legalMove, then, when legal, played by placeStone as
-// the command loop's replay would.
+// the replay of the new node would play it.
 TEST(Stones, MovesAreJudgedAndPlayed) {
-    const MoveCase cases[] = {
-        {"a corner capture is legal although the stone has no liberty before it",
-         rows({"O.O.", "XO..", "....", "...."}), tree::T_BLACK, 1, 0, nullptr,
-         rows({".XO.", "XO..", "....", "...."}), 0, 1},
-        {"a point surrounded by stones that keep other liberties is suicide",
-         rows({".O..", "O...", "....", "...."}),
-         tree::T_BLACK,
-         0,
-         0,
-         "That move is suicide.",
-         {},
-         0,
-         0},
-        {"filling the own group's last liberty is suicide",
-         rows({"XX.O", "OOO.", "....", "...."}),
-         tree::T_BLACK,
-         2,
-         0,
-         "That move is suicide.",
-         {},
-         0,
-         0},
-        {"an occupied point is refused",
-         rows({"..", ".O"}),
-         tree::T_BLACK,
-         1,
-         1,
-         "There's already a piece there.",
-         {},
-         0,
-         0},
-        {"two white groups sharing their last liberty are both taken",
-         rows({"XOO.OX", ".XX.X.", "......", "......", "......", "......"}), tree::T_BLACK, 3, 0,
-         nullptr, rows({"X..X.X", ".XX.X.", "......", "......", "......", "......"}), 0, 3},
-        {"white captures black and the counter of black grows", rows({"XO.", "XO.", ".O."}),
-         tree::T_WHITE, 0, 2, nullptr, rows({".O.", ".O.", "OO."}), 2, 0},
-        {"a group with a liberty left is not taken", rows({"XO..", "XO..", "....", "...."}),
-         tree::T_WHITE, 1, 2, nullptr, rows({"XO..", "XO..", ".O..", "...."}), 0, 0},
-        {"an edge move sees only its neighbours on the board",
-         rows({"..O", ".O.", "..O"}),
-         tree::T_BLACK,
-         2,
-         1,
-         "That move is suicide.",
-         {},
-         0,
-         0},
-        {"a top edge move sees only its neighbours on the board",
-         rows({"O.O", ".O.", "..."}),
-         tree::T_BLACK,
-         1,
-         0,
-         "That move is suicide.",
-         {},
-         0,
-         0},
+    struct Case {
+        const char* what;
+        const char* before;
+        int moveType;
+        int x, y;
+        const char* refusal;  // the message of a refused move, or none
+        const char* after;    // the board once a legal move is played
+        int capturedBlack, capturedWhite;
     };
-    for (const MoveCase& c : cases) {
+    const Case cases[] = {
+        {"a corner capture is legal although the stone has no liberty before it",
+         "O.O."
+         "XO.."
+         "...."
+         "....",
+         tree::T_BLACK, 1, 0, nullptr,
+         ".XO."
+         "XO.."
+         "...."
+         "....",
+         0, 1},
+        {"a point surrounded by stones that keep other liberties is suicide",
+         ".O.."
+         "O..."
+         "...."
+         "....",
+         tree::T_BLACK, 0, 0, "That move is suicide.", nullptr, 0, 0},
+        {"filling the own group's last liberty is suicide",
+         "XX.O"
+         "OOO."
+         "...."
+         "....",
+         tree::T_BLACK, 2, 0, "That move is suicide.", nullptr, 0, 0},
+        {"an occupied point is refused",
+         ".."
+         ".O",
+         tree::T_BLACK, 1, 1, "There's already a piece there.", nullptr, 0, 0},
+        {"two white groups sharing their last liberty are both taken",
+         "XOO.OX"
+         ".XX.X."
+         "......"
+         "......"
+         "......"
+         "......",
+         tree::T_BLACK, 3, 0, nullptr,
+         "X..X.X"
+         ".XX.X."
+         "......"
+         "......"
+         "......"
+         "......",
+         0, 3},
+        {"white captures black and the counter of black grows",
+         "XO."
+         "XO."
+         ".O.",
+         tree::T_WHITE, 0, 2, nullptr,
+         ".O."
+         ".O."
+         "OO.",
+         2, 0},
+        {"a group with a liberty left is not taken",
+         "XO.."
+         "XO.."
+         "...."
+         "....",
+         tree::T_WHITE, 1, 2, nullptr,
+         "XO.."
+         "XO.."
+         ".O.."
+         "....",
+         0, 0},
+        {"a move on the right edge sees only its neighbours on the board",
+         "..O"
+         ".O."
+         "..O",
+         tree::T_BLACK, 2, 1, "That move is suicide.", nullptr, 0, 0},
+        {"a move on the top edge sees only its neighbours on the board",
+         "O.O"
+         ".O."
+         "...",
+         tree::T_BLACK, 1, 0, "That move is suicide.", nullptr, 0, 0},
+        {"a move in the first column sees only its neighbours on the board",
+         "O.."
+         ".O."
+         "O..",
+         tree::T_WHITE, 0, 1, nullptr,
+         "O.."
+         "OO."
+         "O..",
+         0, 0},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameState game;
-        game.boardSize = int16_t(c.before.size());
+        game.boardSize = int16_t(diagramSize(c.before));
         PlayState play;
         RecordingDisplay display;
-        Board board = boardOf(c.before);
+        Board board = fromDiagram(c.before);
         const Board original = board;
         bool legal = legalMove(board, c.moveType, c.x, c.y, game, display);
         EXPECT_EQ(board, original);
         if (c.refusal != nullptr) {
             EXPECT_FALSE(legal);
-            EXPECT_EQ(display.log, rows({(std::string("text ") + c.refusal).c_str()}));
+            EXPECT_EQ(display.log, lines({(std::string("text ") + c.refusal).c_str()}));
             continue;
         }
         EXPECT_TRUE(legal);
         EXPECT_TRUE(display.log.empty());
         placeStone(board, c.x, c.y, c.moveType == tree::T_BLACK ? BLACK : WHITE, game, play);
-        EXPECT_EQ(toDiagram(board, game.boardSize), c.after);
+        EXPECT_EQ(toDiagram(board, game.boardSize), picture(c.after));
         EXPECT_EQ(game.capturedBlack, c.capturedBlack);
         EXPECT_EQ(game.capturedWhite, c.capturedWhite);
         EXPECT_EQ(play.cursorX, c.x);
@@ -116,28 +135,25 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
     }
 }
 
-// Whatever is stored outside the size x size corner (here an empty point and a white
-// stone without liberties beside the right edge) neither gives a liberty nor is
-// captured.
+// Whatever is stored outside the size x size corner (here a white stone without
+// liberties beside the right edge, and empty points everywhere else) neither gives a
+// liberty nor is captured.
 TEST(Stones, ValuesBeyondTheEdgeAreNeverNeighbours) {
     GameState game;
     game.boardSize = 3;
     RecordingDisplay display;
-    Board board = fromDiagram({"..O", ".O.", "..O"});
+    Board board = fromDiagram(
+        "..O"
+        ".O."
+        "..O");
     boardSet(board, 3, 1, WHITE);
     boardSet(board, 4, 1, BLACK);
     boardSet(board, 3, 0, BLACK);
     boardSet(board, 3, 2, BLACK);
     EXPECT_FALSE(legalMove(board, tree::T_BLACK, 2, 1, game, display));
-    EXPECT_EQ(display.log, rows({"text That move is suicide."}));
-
-    // Stones on the first column and row: the neighbours at -1 are never read.
-    board = fromDiagram({".O.", "O..", "..."});
-    display.log.clear();
-    EXPECT_FALSE(legalMove(board, tree::T_BLACK, 0, 0, game, display));
-    EXPECT_EQ(display.log, rows({"text That move is suicide."}));
-    EXPECT_EQ(countLiberties(board, 1, 0, 3), 3);
-    EXPECT_EQ(countLiberties(board, 0, 1, 3), 3);
+    EXPECT_EQ(display.log, lines({"text That move is suicide."}));
+    EXPECT_EQ(countLiberties(board, 2, 0, 3), 2);
+    EXPECT_EQ(countLiberties(board, 2, 2, 3), 2);
 }
 
 // Stone placement as the replay of a record uses it: setup stones replace what stood
@@ -145,33 +161,64 @@ TEST(Stones, ValuesBeyondTheEdgeAreNeverNeighbours) {
 TEST(Stones, PlaceStoneReplacesCapturesAndKeepsItsOwnGroup) {
     struct Case {
         const char* what;
-        std::vector<std::string> before;
+        const char* before;
         int x, y;
         int16_t value;
-        std::vector<std::string> after;
+        const char* after;
         int capturedBlack, capturedWhite;
     };
     const Case cases[] = {
         {"a black setup stone on a white one replaces it and takes a neighbour",
-         rows({"OO..", "X...", "....", "...."}), 1, 0, BLACK,
-         rows({".X..", "X...", "....", "...."}), 0, 1},
+         "OO.."
+         "X..."
+         "...."
+         "....",
+         1, 0, BLACK,
+         ".X.."
+         "X..."
+         "...."
+         "....",
+         0, 1},
         {"a recorded suicide stays on the board without liberties",
-         rows({".O..", "O...", "....", "...."}), 0, 0, BLACK,
-         rows({"XO..", "O...", "....", "...."}), 0, 0},
-        {"dead groups on all four sides are taken", rows({"XOX", "O.O", "XOX"}), 1, 1, BLACK,
-         rows({"X.X", ".X.", "X.X"}), 0, 4},
+         ".O.."
+         "O..."
+         "...."
+         "....",
+         0, 0, BLACK,
+         "XO.."
+         "O..."
+         "...."
+         "....",
+         0, 0},
+        {"dead groups on all four sides are taken",
+         "XOX"
+         "O.O"
+         "XOX",
+         1, 1, BLACK,
+         "X.X"
+         ".X."
+         "X.X",
+         0, 4},
         {"emptying a point next to a group without liberties captures nothing",
-         rows({"XO..", "O...", "....", "...."}), 1, 0, EMPTY,
-         rows({"X...", "O...", "....", "...."}), 0, 0},
+         "XO.."
+         "O..."
+         "...."
+         "....",
+         1, 0, EMPTY,
+         "X..."
+         "O..."
+         "...."
+         "....",
+         0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameState game;
-        game.boardSize = int16_t(c.before.size());
+        game.boardSize = int16_t(diagramSize(c.before));
         PlayState play;
-        Board board = boardOf(c.before);
+        Board board = fromDiagram(c.before);
         placeStone(board, c.x, c.y, c.value, game, play);
-        EXPECT_EQ(toDiagram(board, game.boardSize), c.after);
+        EXPECT_EQ(toDiagram(board, game.boardSize), picture(c.after));
         EXPECT_EQ(game.capturedBlack, c.capturedBlack);
         EXPECT_EQ(game.capturedWhite, c.capturedWhite);
         EXPECT_EQ(play.cursorX, c.x);
@@ -193,16 +240,18 @@ TEST(Stones, PlaceStoneReplacesCapturesAndKeepsItsOwnGroup) {
 }
 
 TEST(Stones, LibertiesAreCountedOncePerPoint) {
-    Board board = fromDiagram({"XX.", "OO.", "..."});
+    Board board = fromDiagram(
+        "XX."
+        "OO."
+        "...");
     EXPECT_EQ(countLiberties(board, 0, 0, 3), 1);  // the two stones share one liberty
     EXPECT_EQ(countLiberties(board, 1, 1, 3), 3);
-    board = fromDiagram({".X.", "X.X", ".X."});
-    EXPECT_EQ(countLiberties(board, 1, 0, 3), 3);
     Board scratch;
-    EXPECT_EQ(floodGroup(board, scratch, 1, 0, BLACK, 3), 3);
-    EXPECT_EQ(boardGet(scratch, 1, 0), 1);  // the stone
-    EXPECT_EQ(boardGet(scratch, 1, 1), 2);  // a liberty
-    EXPECT_EQ(boardGet(scratch, 0, 1), 0);  // another group
+    EXPECT_EQ(floodGroup(board, scratch, 1, 0, BLACK, 3), 1);
+    // The scratch marks 1 for a stone and 2 for a liberty, shown as X and O.
+    EXPECT_EQ(toDiagram(scratch, 3), picture("XXO......"));
+    // A second flood from the same scratch board reaches nothing new.
+    EXPECT_EQ(floodGroup(board, scratch, 0, 0, BLACK, 3), 0);
 }
 
 // The flood recurses once per stone: a group filling the whole board is taken in
@@ -225,19 +274,26 @@ TEST(Stones, RemoveGroupTakesAGroupOfAnySize) {
     removeGroup(board, 0, 0, game);
     EXPECT_EQ(board, before);
     EXPECT_EQ(game.capturedWhite, 360);
+}
 
-    // captureIfDead leaves its own value, empty points, groups with a liberty and
-    // points off the board alone.
-    board = fromDiagram({"XO.", "O..", "..."});
-    game = GameState{};
+// captureIfDead takes a group only when it is of another value and has no liberty.
+TEST(Stones, CaptureIfDeadLeavesLiveGroupsAlone) {
+    GameState game;
     game.boardSize = 3;
-    EXPECT_EQ(captureIfDead(board, 0, 0, BLACK, game), 0);
-    EXPECT_EQ(captureIfDead(board, 2, 2, BLACK, game), 0);
-    EXPECT_EQ(captureIfDead(board, 1, 0, BLACK, game), 0);
+    Board board = fromDiagram(
+        "XO."
+        "O.."
+        "...");
+    EXPECT_EQ(captureIfDead(board, 0, 0, BLACK, game), 0);  // its own value
+    EXPECT_EQ(captureIfDead(board, 2, 2, BLACK, game), 0);  // an empty point
+    EXPECT_EQ(captureIfDead(board, 1, 0, BLACK, game), 0);  // a liberty left
     EXPECT_EQ(captureIfDead(board, -1, 0, WHITE, game), 0);
+    EXPECT_EQ(captureIfDead(board, 3, 0, WHITE, game), 0);
+    EXPECT_EQ(toDiagram(board, 3), picture("XO.O....."));
     EXPECT_EQ(captureIfDead(board, 0, 0, WHITE, game), 1);
-    EXPECT_EQ(boardGet(board, 0, 0), EMPTY);
+    EXPECT_EQ(toDiagram(board, 3), picture(".O.O....."));
     EXPECT_EQ(game.capturedBlack, 1);
+    EXPECT_EQ(game.capturedWhite, 0);
 }
 
 }  // namespace

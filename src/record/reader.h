@@ -1,9 +1,17 @@
 // The Smart-Go reader: turns the first game tree of a record file into a tree of
 // nodes. It never fails and never gives up on a file: whatever it cannot use is
 // skipped, and what it read up to the end of the input is kept.
+//
+// Lines are read whole, whatever their length, into one growing line buffer: a tree
+// written on one line in the short form, or a point list or an identifier far out on
+// a long line, reaches the tokenizer as one line, so nothing can be cut at a buffer
+// boundary. CR LF and a lone CR are read as one newline. Neither the tokenizer nor
+// the parser recurses: the levels of nested variations are kept on a stack.
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "../board/board.h"
 #include "../tree/node.h"
@@ -21,8 +29,51 @@ public:
     tree::Node* readGame(std::FILE* input);
 
 private:
+    // One level of parentheses being read: the first node of the level (its result),
+    // the node that properties, nodes and sub-trees attach to, that node's last
+    // child, and the one node of the level that belongs to no tree, if any.
+    struct Level {
+        tree::Node* first = nullptr;
+        tree::Node* current = nullptr;
+        tree::Node* lastChild = nullptr;
+        tree::Node* loose = nullptr;
+    };
+
+    void readLine();
+    int nextChar();
+    // True at the end of the line buffer once the input has reached its end.
+    bool inputDone() const { return pos_ >= line_.size() && eof_; }
+    bool readPoint(board::Point& point);
+    tree::PropType nextToken();
+    void addMoveArrayProp(tree::PropType type, tree::Node* node);
+    void doletter(tree::PropType type, tree::Node* node);
+    void doComment(tree::Node* node, tree::PropType type);
+    void readSize();
+    tree::Node* readTree();
+    void attach(Level& level, tree::Node* child);
+
+    bool fillBlock();
+
     board::GameState& game_;
     tree::NodeCounter& counter_;
+
+    std::FILE* input_ = nullptr;
+    // The current line with its newline, when it had one.
+    std::string line_;
+    std::size_t pos_ = 0;
+    // The end-of-file indicator: set once a read has met the end of the input, also
+    // when that read still gave a last line without a newline.
+    bool eof_ = false;
+    bool skipToGame_ = true;
+
+    // Bytes read from the stream and not yet taken into a line.
+    std::vector<char> block_;
+    std::size_t blockPos_ = 0;
+    std::size_t blockEnd_ = 0;
+    bool streamDone_ = false;
+
+    std::string text_;  // the work buffer of a text value
+    std::vector<Level> levels_;
 };
 
 }  // namespace quib::record

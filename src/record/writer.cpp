@@ -1,9 +1,256 @@
 #include "writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string_view>
+#include <vector>
+
+#include "properties.h"
+
 namespace quib::record {
 
-// TODO(writer)
-int saveGame(const std::string&, tree::Node*, board::GameState&, bool, console::Display& display) {
+using tree::Node;
+
+namespace {
+
+// Builds the record text in a buffer and hands it to the stream in large pieces.
+class RecordWriter {
+public:
+    RecordWriter(std::FILE* stream, board::GameState& game, bool shortFormat)
+        : stream_(stream), game_(game), short_(shortFormat) {}
+
+    bool write(const Node* root) {
+        game_.headerPending = 1;
+        if (root != nullptr) writeTree(root);
+        flush();
+        return !failed_;
+    }
+
+private:
+    void put(std::string_view s) {
+        buffer_.append(s);
+        if (buffer_.size() >= (1u << 16)) flush();
+    }
+
+    void flush() {
+        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size())
+            failed_ = true;
+        buffer_.clear();
+    }
+
+    void putPoint(int x, int y, std::string& out) {
+        out += '[';
+        out += char('a' + x);
+        out += char('a' + y);
+        out += ']';
+    }
+
+    // The points of the set that lie on the board, column by column; false when
+    // there is none, so that the property is not written at all.
+    bool pointSetText(const board::PointSet& set, std::string& out) {
+        out.clear();
+        const int size = game_.boardSize;
+        for (int x = 0; x < size; ++x)
+            for (int y = 0; y < size; ++y)
+                if (board::pointSetHas(x, y, set)) putPoint(x, y, out);
+        if (out.empty()) return false;
+        if (!short_) out += '\n';
+        return true;
+    }
+
+    // Every point of the list, on the board or not.
+    bool pointListText(const board::PointList& list, std::string& out) {
+        out.clear();
+        for (const board::Point& p : list.points) {
+            if (p.x == -1) break;
+            putPoint(p.x, p.y, out);
+        }
+        if (out.empty()) return false;
+        if (!short_) out += '\n';
+        return true;
+    }
+
+    // Brackets, parentheses and backslashes get a backslash; newlines stay as they are.
+    void writeText(const std::string& text) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char c = text[i];
+            if (c == '(' || c == ')' || c == '[' || c == ']' || c == '\\') {
+                put(std::string_view(text).substr(start, i - start));
+                put("\\");
+                start = i;
+            }
+        }
+        put(std::string_view(text).substr(start));
+    }
+
+    void writeNode(const Node* node) {
+        put(short_ ? ";" : ";\n");
+        if (game_.headerPending) {
+            char header[64];
+            std::snprintf(header, sizeof header, short_ ? "GM[1]VW[]SZ[%d]" : "GaMe[1]\nVieW[]\nSiZe[%d]\n",
+                          int(game_.boardSize));
+            put(header);
+            game_.headerPending = 0;
+        }
+        for (const tree::Property* p = node->properties; p != nullptr; p = p->next) {
+            const PropertyName* name = writtenName(p->type);
+            if (name == nullptr) continue;
+            const std::string_view id = short_ ? name->id : name->longName;
+            switch (p->type) {
+                case tree::T_COMMENT:
+                case tree::T_NAME:
+                    if (p->text().empty()) break;
+                    put(id);
+                    put("[");
+                    writeText(p->text());
+                    put(short_ ? "]" : "]\n");
+                    break;
+                case tree::T_LETTER:
+                case tree::T_MARK:
+                    if (!pointListText(p->list(), value_)) break;
+                    put(id);
+                    put(value_);
+                    break;
+                default:
+                    if (!pointSetText(p->points(), value_)) break;
+                    put(id);
+                    put(value_);
+                    break;
+            }
+        }
+    }
+
+    // A line of descent is written as consecutive nodes; where a node has two or more
+    // children, each child opens a sub-tree of its own and the enclosing sequence ends
+    // there. The stack holds, for each open group of sub-trees, the child being
+    // written, so that nesting of any depth needs no recursion.
+    void writeTree(const Node* root) {
+        const char* open = short_ ? "(" : "(\n";
+        const char* close = short_ ? ")" : ")\n";
+        std::vector<const Node*> groups;
+        const Node* node = root;
+        bool first = true;
+        put(open);
+        for (;;) {
+            if (first && node->nextSibling != nullptr) {
+                groups.push_back(node);
+                put(open);
+            }
+            writeNode(node);
+            node = node->firstChild;
+            first = true;
+            if (node != nullptr) continue;
+            put(close);
+            while (!groups.empty() && groups.back()->nextSibling == nullptr) {
+                groups.pop_back();
+                put(close);
+            }
+            if (groups.empty()) return;
+            node = groups.back() = groups.back()->nextSibling;
+            put(open);
+            first = false;
+        }
+    }
+
+    std::FILE* stream_;
+    board::GameState& game_;
+    bool short_;
+    bool failed_ = false;
+    std::string buffer_;
+    std::string value_;
+};
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// The file that a save replaces: the name itself, or the end of its chain of
+// symbolic links (which need not exist yet). False for a chain that does not end.
+bool resolveLinks(const std::string& name, std::string& target) {
+    target = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::vector<char> link(PATH_MAX + 1);
+        ssize_t n = readlink(target.c_str(), link.data(), link.size() - 1);
+        if (n < 0) return false;
+        std::string to(link.data(), std::size_t(n));
+        if (to.empty() || to[0] != '/') {
+            std::string folder = folderOf(target);
+            to = (folder == "/" ? "" : folder) + "/" + to;
+        }
+        target = to;
+    }
+    return false;
+}
+
+bool saveToFile(const std::string& name, const Node* root, board::GameState& game, bool shortFormat) {
+    std::string target;
+    if (!resolveLinks(name, target)) return false;
+    struct stat st;
+    bool exists = lstat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return false;
+    if (!exists && errno != ENOENT) return false;
+
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    std::size_t slash = target.rfind('/');
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string folder = folderOf(target);
+    std::string temp = (folder == "/" ? "" : folder) + "/." + base.substr(0, 200) + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+
+    bool ok = fchmod(fd, mode) == 0;
+    std::FILE* stream = ok ? fdopen(fd, "w") : nullptr;
+    if (stream == nullptr) {
+        close(fd);
+        ok = false;
+    } else {
+        ok = writeRecord(stream, root, game, shortFormat);
+        ok = std::fflush(stream) == 0 && ok;
+        ok = fsync(fileno(stream)) == 0 && ok;
+        ok = std::fclose(stream) == 0 && ok;
+    }
+    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    // The rename is made durable too; the new file is in place whatever this gives.
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bool shortFormat) {
+    RecordWriter writer(stream, game, shortFormat);
+    return writer.write(root) && !std::ferror(stream);
+}
+
+int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat,
+             console::Display& display) {
+    if (saveToFile(name, root, game, shortFormat)) return 0;
     std::string answer;
     display.prompt("Error saving file.  Hit return.", answer, 1);
     return 1;

@@ -2,6 +2,7 @@
 // property names) or the short form (run together, two-letter names).
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "../board/board.h"
@@ -10,9 +11,19 @@
 
 namespace quib::record {
 
-// Writes the tree to the named file; 0 on success. On failure the old file is left
-// as it was, "Error saving file.  Hit return." has been shown, and the result is 1.
+// Writes the tree to the named file; 0 on success. The tree goes to a temporary
+// file in the target's folder, which is flushed to disk and then renamed over the
+// target (the file a symbolic link points to, when the name is a link), keeping the
+// target's permission bits. On any failure the old file is left as it was, the
+// temporary file is removed, "Error saving file.  Hit return." has been shown, and
+// the result is 1. A name that stands for something other than a regular file (a
+// folder, a device) is not replaced and fails the same way.
 int saveGame(const std::string& name, tree::Node* root, board::GameState& game,
              bool shortFormat, console::Display& display);
+
+// The record text of the tree in the chosen form, as saveGame writes it to the
+// stream: clears headerPending after the first node. False when writing failed.
+bool writeRecord(std::FILE* stream, const tree::Node* root, board::GameState& game,
+                 bool shortFormat);
 
 }  // namespace quib::record

@@ -15,9 +15,9 @@ Node* newnode(NodeCounter& counter) {
 
 void resetNodeNumbers(NodeCounter& counter) { counter.nextNodeNumber = 0; }
 
-Property* newProperty(PropType type) {
+Property* newProperty(PropType type, const char* failureMessage) {
     Property* p = new (std::nothrow) Property;
-    if (p == nullptr) control::fatalError("Memory allocation failure (newProperty)");
+    if (p == nullptr) control::fatalError(failureMessage);
     p->type = type;
     switch (type) {
         case T_WHITE:
@@ -77,6 +77,17 @@ void attachChild(Node* parent, Node* child) {
         parent->firstChild = child;
     } else {
         Node* last = lastSibling(parent->firstChild);
+        last->nextSibling = child;
+        child->prevSibling = last;
+    }
+    child->parent = parent;
+}
+
+void attachAfter(Node* parent, Node* last, Node* child) {
+    if (parent == nullptr) return;
+    if (last == nullptr) {
+        parent->firstChild = child;
+    } else {
         last->nextSibling = child;
         child->prevSibling = last;
     }

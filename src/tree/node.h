@@ -64,8 +64,10 @@ struct NodeCounter {
 Node* newnode(NodeCounter& counter);
 void resetNodeNumbers(NodeCounter& counter);
 // A new property of the given type whose value is of the type's kind: an empty point
-// set, an empty point list (every entry the end mark) or an empty text.
-Property* newProperty(PropType type);
+// set, an empty point list (every entry the end mark) or an empty text. Running out
+// of memory ends the program with the failure message, which names the caller.
+Property* newProperty(PropType type,
+                      const char* failureMessage = "Memory allocation failure (newProperty)");
 // A copy of the text, owned by whoever keeps it.
 std::string dupstr(const std::string& text);
 // Puts the property at the head of the node's list.
@@ -76,6 +78,10 @@ int countChildren(const Node* node);
 Node* lastSibling(Node* node);
 // Appends the child as the last child of the parent; nothing when the parent is none.
 void attachChild(Node* parent, Node* child);
+// attachChild for a caller that knows the parent's last child (none when it has no
+// child): appends without walking the chain, so a node with many children is built
+// in linear time.
+void attachAfter(Node* parent, Node* last, Node* child);
 // Releases every property of the node; the node's list head is left as it was.
 void freeProps(Node* node);
 // freeProps, then the node itself; links to and from it are not touched.

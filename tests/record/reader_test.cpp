@@ -1,0 +1,243 @@
+// The reader on small records: what tree each gives, the board size it sets and
+// what it reports on the error stream.
+#include "record/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "record_testing.h"
+
+namespace quib::record {
+namespace {
+
+using testing::describe;
+using testing::readText;
+
+const char* const kNoNode = "Error - property w/o node in data\n";
+
+struct ReaderCase {
+    const char* what;
+    std::string record;
+    std::string tree;         // describe() of the result; "none" when no game is read
+    int16_t boardSize = 13;   // the board size after reading; 13 before
+    std::string errors = "";  // what goes to the error stream
+};
+
+std::string twelveLetters = "L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll]";
+
+const std::vector<ReaderCase> kCases = {
+    {"two moves", "(;B[pd];W[dp])", "B[pd] | -W[dp]"},
+    {"a point list over two lines", "(;AddBlack[aa][ab]\n[ac]SiZe[9])", "AB[aa][ab][ac]", 9},
+    {"a continuation line with leading blanks ends the list", "(;AddBlack[aa][ab]\n  [ac]SiZe[9])",
+     "AB[aa][ab]", 9},
+    {"blanks and tabs between points, and before the line end", "(;AB[aa] \t[bb] \n[cc]\n[dd])",
+     "AB[aa][bb][cc][dd]"},
+    {"sub-trees keep the order of the file", "(;B[pd](;W[dp])(;W[pp]))", "B[pd] | -W[dp] | -W[pp]"},
+    {"a game that opens with variations gets an empty root", "((;B[aa])(;B[bb]))",
+     ". | -B[aa] | -B[bb]"},
+    {"a node after sub-trees is one more child", "(;B[aa](;W[bb])(;W[cc]);W[dd];B[ee])",
+     "B[aa] | -W[bb] | -W[cc] | -W[dd] | --B[ee]"},
+    {"only the first game is loaded", "(;B[aa])(;B[bb])", "B[aa]"},
+    {"what follows the game at the outer level belongs to no tree", "(;B[aa]) ;W[bb](;B[cc])C[x]",
+     "B[aa]"},
+    {"a node after a sub-tree with no node before it belongs to no tree",
+     "(;B[aa]((;W[bb]);B[cc](;W[dd])))", "B[aa] | -W[bb]"},
+    {"an empty sub-tree gives nothing", "(;B[aa]()(;W[bb]))", "B[aa] | -W[bb]"},
+    {"lines before the game are skipped", "Some header\n;B[aa]\n(;B[bb])", "B[bb]"},
+    {"a game not at the start of a line is not found", "  (;B[aa])\n", "none"},
+    {"the last line without a newline is read whatever it begins with", "  (;B[aa])", "B[aa]"},
+    {"the last line with a newline", "(;B[pd]\n;W[aa])\n", "B[pd] | -W[aa]"},
+    {"the last line without a newline", "(;B[pd]\n;W[aa])", "B[pd] | -W[aa]"},
+    {"an empty file", "", "none"},
+    {"escapes in a comment", "(;C[a \\] b \\\\ c])", "C[a ] b \\ c]"},
+    {"newlines stay in a text; CR LF and a lone CR are one newline",
+     "(;C[one\r\ntwo\rthree\nfour]\r\n;N[x\\\r\ny])", "C[one\ntwo\nthree\nfour] | -N[x\ny]"},
+    {"zero bytes are not stored", std::string("(;C[a\0b];B[a\0a])", 16), "C[ab] | -B[]"},
+    {"a text still open at the end of the input keeps what was read", "(;B[aa]C[open\ncomment",
+     "C[open\ncomment] B[aa]"},
+    {"a name and a game name", "(;N[Node];GN[Game one])", "N[Node] | -N[Game one]"},
+    {"a second value of a text is scanned as tokens", "(;C[a][b]W[cc][B])", "W[cc] C[a]"},
+    {"a pass and an empty move have no point", "(;B[tt];W[])", "B[] | -W[]"},
+    {"a lower-case identifier is nothing", "(;b[aa])", "."},
+    {"long and mixed-case names", "(;White[aa]AddWhite[bb]AddEmpty[cc]Letter[dd]Mark[ee])",
+     "M[ee] L[dd] AE[cc] AW[bb] W[aa]"},
+    {"a blank before the value", "(;B [aa])", "B[aa]"},
+    {"a value on the next line belongs to no identifier", "(;B\n[aa])", "."},
+    {"a malformed point ends the list; the rest is scanned", "(;AB[aa][zz][bb]W[cc])",
+     "W[cc] AB[aa]"},
+    {"letters keep 12 points and drop the rest", "(;" + twelveLetters + "[mm]C[x])",
+     "C[x] " + twelveLetters},
+    {"marks likewise", "(;M[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn]B[ss])",
+     "B[ss] M[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll]"},
+    {"three letters make an identifier unknown", "(;ABC[aa])", "."},
+    {"an unknown identifier", "(;XY[aa])", "."},
+    {"an unknown value ends at its first bracket, escaped or not", "(;XY[a\\]B[cc]])", "B[cc]"},
+    {"an unknown value may span lines", "(;GaMe[1]VieW[]\nCoPyright[one\ntwo\n]B[aa])", "B[aa]"},
+    {"an unknown value running into a last line without a newline",
+     "(;XY[one\ntwo];B[aa])", ". | -B[aa]"},
+    {"an unknown value open at the end of the input", "(;B[aa]XY[open", "B[aa]"},
+    {"a property before any node", "(C[x];B[aa])", "B[aa]", 13, kNoNode},
+    {"each property before a node is reported", "(B[aa]AB[bb];W[cc])", "W[cc]", 13,
+     std::string(kNoNode) + kNoNode},
+    {"sizes 1 to 19 only", "(;SZ[25])", ".", 13},
+    {"size 0", "(;SZ[0])", ".", 13},
+    {"a size with a leading blank", "(;SZ[ 9])", ".", 9},
+    {"a size that is not a number", "(;SZ[x9])", ".", 13},
+    {"a size that would overflow", "(;SZ[4294967305])", ".", 13},
+    {"a very long size value", "(;SZ[9" + std::string(100, ' ') + "])", ".", 9},
+    {"the size may stand before any node", "(SZ[9];B[aa])", "B[aa]", 9},
+    {"a size value open at the end of the input", "(;SZ[7", ".", 7},
+    {"the last size read counts, also in games after the first", "(;SZ[9])(;SZ[11])", ".", 11},
+};
+
+TEST(Reader, GivesTheTreeOfEachRecord) {
+    for (const ReaderCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        board::GameState game;
+        game.boardSize = 13;
+        tree::NodeCounter counter;
+        ::testing::internal::CaptureStderr();
+        tree::Node* root = readText(c.record, game, counter);
+        std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(root == nullptr ? "none" : describe(root), c.tree);
+        EXPECT_EQ(game.boardSize, c.boardSize);
+        EXPECT_EQ(errors, c.errors);
+        tree::freeTree(root);
+    }
+}
+
+TEST(Reader, KeepsALongCommentWholeAndReadsWhatFollows) {
+    std::string text;
+    for (int i = 0; text.size() < 5000; ++i) text += "word" + std::to_string(i) + (i % 17 ? ' ' : '\n');
+    text.resize(5000);
+    board::GameState game;
+    tree::NodeCounter counter;
+    tree::Node* root = readText("(;C[" + text + "]B[aa];W[bb])", game, counter);
+    EXPECT_EQ(describe(root), "B[aa] C[" + text + "] | -W[bb]");
+    tree::freeTree(root);
+}
+
+TEST(Reader, NumbersNodesInTheOrderMade) {
+    board::GameState game;
+    tree::NodeCounter counter;
+    counter.nextNodeNumber = 40;  // reading does not restart the numbering
+    tree::Node* root = readText("((;B[aa];W[bb])(;B[cc]))", game, counter);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->number, 40);                          // the empty root, made first
+    EXPECT_EQ(root->firstChild->number, 41);              // B[aa]
+    EXPECT_EQ(root->firstChild->firstChild->number, 42);  // W[bb]
+    EXPECT_EQ(root->firstChild->nextSibling->number, 43);
+    EXPECT_EQ(counter.nextNodeNumber, 44);
+    tree::freeTree(root);
+}
+
+TEST(Reader, LinksManyVariationsBothWays) {
+    std::string record = "(;B[aa]";
+    for (int i = 0; i < 3000; ++i) record += "(;W[" + std::string(1, char('a' + i % 19)) + "b]C[" +
+                                            std::to_string(i) + "])";
+    record += ")";
+    board::GameState game;
+    tree::NodeCounter counter;
+    tree::Node* root = readText(record, game, counter);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(tree::countChildren(root), 3000);
+    int i = 0;
+    tree::Node* previous = nullptr;
+    for (tree::Node* c = root->firstChild; c != nullptr; c = c->nextSibling, ++i) {
+        EXPECT_EQ(c->parent, root);
+        EXPECT_EQ(c->prevSibling, previous);
+        EXPECT_EQ(tree::findProp(c, tree::T_COMMENT)->text(), std::to_string(i));
+        previous = c;
+    }
+    tree::freeTree(root);
+}
+
+// One reader reads file after file: each after resetReader starts afresh, also when
+// the previous one ended inside a value or without a game.
+TEST(Reader, StartsAfreshAfterResetReader) {
+    testing::TempFolder folder;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"(;B[aa]C[never closed", "C[never closed] B[aa]"},
+        {"no game here\n", "none"},
+        {"junk\n(;W[bb];B[cc])\n", "W[bb] | -B[cc]"},
+        {"(;B[dd])", "B[dd]"},
+    };
+    board::GameState game;
+    tree::NodeCounter counter;
+    Reader reader(game, counter);
+    for (const auto& [bytes, expected] : files) {
+        SCOPED_TRACE(bytes);
+        testing::writeFile(folder.file("f.sgf"), bytes);
+        std::FILE* f = std::fopen(folder.file("f.sgf").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        reader.resetReader();
+        tree::Node* root = reader.readGame(f);
+        std::fclose(f);
+        EXPECT_EQ(root == nullptr ? "none" : describe(root), expected);
+        tree::freeTree(root);
+    }
+}
+
+// Lines far longer than any fixed buffer: the record is put on one line after a run
+// of filler of every length around 1022 and around 65536 (the size of the blocks the
+// reader takes from the stream), so that those places fall in turn inside an
+// identifier, on the "[" after one, inside a point value, on an escape, inside a
+// comment and on each structure character. Every line gives the same tree.
+TEST(Reader, ReadsLongLinesWithoutLosingAnything) {
+    const std::string body =
+        "AB[aa][bb]C[x\\]y\\\\z]AddWhite[cc];W[dd](;B[ee]N[n(1)])(;SZ[9]Letter[ff][gg]XY[q])";
+    const std::string expected =
+        "AW[cc] C[x]y\\z] AB[aa][bb] | -W[dd] | --N[n(1)] B[ee] | --L[ff][gg]";
+    std::vector<std::size_t> pads;
+    for (std::size_t pad = 930; pad <= 1030; ++pad) pads.push_back(pad);
+    for (std::size_t pad = 65440; pad <= 65540; ++pad) pads.push_back(pad);
+    for (std::size_t pad : pads) {
+        SCOPED_TRACE(pad);
+        for (const std::string& record : {"(;" + std::string(pad, ' ') + body + ")",
+                                          "(;" + std::string(pad / 2, ' ') +
+                                              std::string(pad - pad / 2, 'x') + body + ")\n"}) {
+            board::GameState game;
+            tree::NodeCounter counter;
+            tree::Node* root = readText(record, game, counter);
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(describe(root), expected);
+            EXPECT_EQ(game.boardSize, 9);
+            tree::freeTree(root);
+        }
+    }
+}
+
+// A CR LF split between two blocks of the stream is still one newline.
+TEST(Reader, ReadsACrLfSplitBetweenBlocksAsOneNewline) {
+    for (std::size_t fill = 65525; fill <= 65535; ++fill) {
+        SCOPED_TRACE(fill);
+        std::string record = "(;C[" + std::string(fill, 'a') + "\r\nb]\r\n;B[aa])\r\n";
+        board::GameState game;
+        tree::NodeCounter counter;
+        tree::Node* root = readText(record, game, counter);
+        EXPECT_EQ(describe(root), "C[" + std::string(fill, 'a') + "\nb] | -B[aa]");
+        tree::freeTree(root);
+    }
+}
+
+// A file of arbitrary bytes gives whatever tree it gives, and never hangs: every
+// truncation of a record reads, and reading stops at the end of the input.
+TEST(Reader, ReadsEveryTruncationOfARecord) {
+    const std::string record =
+        "(;GM[1]SZ[9]C[a \\] comment\nover lines]AB[aa][bb]\n[cc](;B[dd]L[ee][ff]"
+        "(;W[gg]N[x])(;W[hh]XY[skip]M[ii]))(;B[tt];W[]))";
+    for (std::size_t n = 0; n <= record.size(); ++n) {
+        board::GameState game;
+        tree::NodeCounter counter;
+        tree::Node* root = readText(record.substr(0, n), game, counter);
+        if (n >= 2) {
+            EXPECT_NE(root, nullptr) << n;
+        }
+        tree::freeTree(root);
+    }
+}
+
+}  // namespace
+}  // namespace quib::record

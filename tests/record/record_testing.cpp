@@ -1,0 +1,208 @@
+#include "record_testing.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "record/writer.h"
+
+namespace quib::record::testing {
+
+using tree::Node;
+using tree::Property;
+
+namespace {
+
+// Visits the tree in pre-order with each node's depth, without recursion.
+template <typename Visit>
+void preOrder(const Node* root, Visit visit) {
+    const Node* n = root;
+    long depth = 0;
+    while (n != nullptr) {
+        visit(n, depth);
+        if (n->firstChild != nullptr) {
+            n = n->firstChild;
+            ++depth;
+            continue;
+        }
+        while (n != nullptr && n != root && n->nextSibling == nullptr) {
+            n = n->parent;
+            --depth;
+        }
+        if (n == nullptr || n == root) break;
+        n = n->nextSibling;
+    }
+}
+
+bool isPointSet(tree::PropType t) {
+    return t == tree::T_WHITE || t == tree::T_BLACK || t == tree::T_ADDWHITE ||
+           t == tree::T_ADDBLACK || t == tree::T_ADDEMPTY;
+}
+
+const char* idOf(tree::PropType t) {
+    switch (t) {
+        case tree::T_WHITE: return "W";
+        case tree::T_BLACK: return "B";
+        case tree::T_COMMENT: return "C";
+        case tree::T_ADDWHITE: return "AW";
+        case tree::T_ADDBLACK: return "AB";
+        case tree::T_LETTER: return "L";
+        case tree::T_MARK: return "M";
+        case tree::T_ADDEMPTY: return "AE";
+        case tree::T_NAME: return "N";
+        default: return "?";
+    }
+}
+
+void appendPoint(std::string& out, int x, int y) {
+    out += '[';
+    out += char('a' + x);
+    out += char('a' + y);
+    out += ']';
+}
+
+// The property as the description shows it, or empty when the options drop it.
+std::string describeProperty(const Property* p, const DescribeOptions& options) {
+    std::string out = idOf(p->type);
+    std::string values;
+    int limit = options.boardSize > 0 ? options.boardSize : board::kMaxSize;
+    if (isPointSet(p->type)) {
+        for (int x = 0; x < limit; ++x)
+            for (int y = 0; y < limit; ++y)
+                if (board::pointSetHas(x, y, p->points())) appendPoint(values, x, y);
+        if (values.empty() && options.boardSize > 0) return "";
+        out += values.empty() ? "[]" : values;
+    } else if (p->type == tree::T_LETTER || p->type == tree::T_MARK) {
+        for (const board::Point& pt : p->list().points) {
+            if (pt.x == -1) break;
+            appendPoint(values, pt.x, pt.y);
+        }
+        if (values.empty() && options.boardSize > 0) return "";
+        out += values.empty() ? "[]" : values;
+    } else if (p->type == tree::T_COMMENT || p->type == tree::T_NAME) {
+        if (p->text().empty() && options.boardSize > 0) return "";
+        out += "[" + p->text() + "]";
+    } else {
+        if (options.boardSize > 0) return "";
+        out += "<" + std::to_string(int(p->type)) + ">";
+    }
+    return out;
+}
+
+}  // namespace
+
+Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter) {
+    std::FILE* f = std::tmpfile();
+    if (f == nullptr) throw std::runtime_error("no temporary file");
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    Reader reader(game, counter);
+    reader.resetReader();
+    Node* root = reader.readGame(f);
+    std::fclose(f);
+    return root;
+}
+
+std::string writeText(const Node* root, board::GameState& game, bool shortFormat) {
+    std::FILE* f = std::tmpfile();
+    if (f == nullptr) throw std::runtime_error("no temporary file");
+    if (!writeRecord(f, root, game, shortFormat)) throw std::runtime_error("writeRecord failed");
+    long size = std::ftell(f);
+    std::string bytes(std::size_t(size), '\0');
+    std::rewind(f);
+    if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        throw std::runtime_error("short read");
+    std::fclose(f);
+    return bytes;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string describe(const Node* root, DescribeOptions options) {
+    std::string out;
+    preOrder(root, [&](const Node* n, long depth) {
+        if (!out.empty()) out += " | ";
+        out.append(std::size_t(depth), '-');
+        std::vector<std::string> props;
+        for (const Property* p = n->properties; p != nullptr; p = p->next) {
+            std::string d = describeProperty(p, options);
+            if (!d.empty()) props.push_back(d);
+        }
+        if (options.reverse) std::reverse(props.begin(), props.end());
+        if (props.empty()) out += '.';
+        for (std::size_t i = 0; i < props.size(); ++i) {
+            if (i > 0) out += ' ';
+            out += props[i];
+        }
+    });
+    return out;
+}
+
+Loss writerLoss(const Node* root, int boardSize) {
+    Loss loss;
+    preOrder(root, [&](const Node* n, long) {
+        for (const Property* p = n->properties; p != nullptr; p = p->next) {
+            if (isPointSet(p->type)) {
+                long on = 0, off = 0;
+                for (int x = 0; x < board::kMaxSize; ++x)
+                    for (int y = 0; y < board::kMaxSize; ++y)
+                        if (board::pointSetHas(x, y, p->points()))
+                            ++(x < boardSize && y < boardSize ? on : off);
+                if (on == 0) {
+                    ++loss.properties;
+                } else {
+                    loss.points += off;
+                }
+            } else if (p->type == tree::T_LETTER || p->type == tree::T_MARK) {
+                if (p->list().size() == 0) ++loss.properties;
+            } else if (p->type == tree::T_COMMENT || p->type == tree::T_NAME) {
+                if (p->text().empty()) ++loss.properties;
+            } else {
+                ++loss.properties;
+            }
+        }
+    });
+    return loss;
+}
+
+long countNodes(const Node* root) {
+    long n = 0;
+    preOrder(root, [&](const Node*, long) { ++n; });
+    return n;
+}
+
+long maxDepth(const Node* root) {
+    long deepest = 0;
+    preOrder(root, [&](const Node*, long depth) { deepest = std::max(deepest, depth); });
+    return deepest;
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quib-record.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+}  // namespace quib::record::testing

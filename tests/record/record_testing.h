@@ -1,0 +1,55 @@
+// Helpers of the record tests: reading a record from a string, writing one to a
+// string, and a plain description of a tree to compare trees by.
+#pragma once
+
+#include <string>
+
+#include "board/board.h"
+#include "record/reader.h"
+#include "tree/node.h"
+
+namespace quib::record::testing {
+
+// Reads the text as a whole record file with a fresh reader.
+tree::Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter);
+// The record text of the tree as the writer produces it.
+std::string writeText(const tree::Node* root, board::GameState& game, bool shortFormat);
+// The record file's bytes.
+std::string fileBytes(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// How a description shows a tree. By default every node's properties in list order
+// with all their values. The other options give what a save and a read make of it:
+// the reverse order, and only what the writer writes on a board of boardSize.
+struct DescribeOptions {
+    bool reverse = false;
+    int boardSize = 0;  // above 0: drop what the writer leaves out on this board
+};
+
+// The tree in pre-order, one entry per node separated by " | ": as many "-" as the
+// node's depth, then its properties as Id[values] ("B[pd]", "AB[aa][ab]", "C[text]"
+// with the text as it is), or "." for a node without any. Point sets show their
+// points column by column.
+std::string describe(const tree::Node* root, DescribeOptions options = {});
+
+// What a round trip through the writer drops from the tree: properties that are not
+// written at all, and points of written sets that lie off the board.
+struct Loss {
+    long properties = 0;
+    long points = 0;
+};
+Loss writerLoss(const tree::Node* root, int boardSize);
+
+long countNodes(const tree::Node* root);
+// The depth of the deepest node (the root is at 0).
+long maxDepth(const tree::Node* root);
+
+// A folder made for one test and removed with everything in it at the end.
+struct TempFolder {
+    TempFolder();
+    ~TempFolder();
+    std::string path;
+    std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+}  // namespace quib::record::testing

@@ -39,7 +39,8 @@ wait_stable() {
     return 0
 }
 
-# Starts quib with the arguments in $WORK (COLS_WANTED and ROWS_WANTED change the size); stderr to $WORK/stderr, status to $WORK/status.
+# Starts quib with the arguments in $WORK (COLS_WANTED and ROWS_WANTED change the size,
+# LANG_WANTED the locale, TERM_WANTED the terminal type); stderr to $WORK/stderr, status to $WORK/status.
 start_quib() {
     local args="" a
     for a in "$@"; do args="$args $(printf '%q' "$a")"; done
@@ -51,7 +52,7 @@ echo "[quib ended]"
 exec sleep 600
 RUN
     _tmux -f /dev/null new-session -d -s "$SESSION" -x "${COLS_WANTED:-80}" -y "${ROWS_WANTED:-25}" \
-        "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color QUIB=\"${QUIB:-}\" bash $WORK/run.sh"
+        "env LANG=${LANG_WANTED:-C.UTF-8} LC_ALL=${LANG_WANTED:-C.UTF-8} TERM=${TERM_WANTED:-xterm-256color} QUIB=\"${QUIB:-}\" bash $WORK/run.sh"
     _tmux set-option -t "$SESSION" status off >/dev/null
     sleep 0.3
     wait_stable

@@ -14,7 +14,7 @@
 #include "console/display.h"
 #include "tree/node.h"
 
-namespace quib::testing {
+namespace quib::fixture {
 
 // Diagrams are written as one string of size * size characters, a row after the
 // other from the top, 'X' black, 'O' white and '.' empty, one literal per row:
@@ -136,7 +136,12 @@ class RecordingDisplay : public console::Display {
     void drawPoint(const board::Board& b, int x, int y) override {
         add("point %d %d %d", x, y, board::boardGet(b, x, y));
     }
-    void showText(std::string& text) override { log.push_back("text " + text); }
+    // Like the console's, it rewrites line breaks in the text it is given.
+    void showText(std::string& text) override {
+        for (char& c : text)
+            if (c == '\n') c = ' ';
+        log.push_back("text " + text);
+    }
     void clearText() override { log.push_back("clear"); }
     void drawBoard(board::Board& b) override { board::boardClear(b, board::kMaxSize); }
     void clearScreen() override {}
@@ -170,4 +175,4 @@ class RecordingDisplay : public console::Display {
     }
 };
 
-}  // namespace quib::testing
+}  // namespace quib::fixture

@@ -7,12 +7,12 @@
 namespace quib::board {
 namespace {
 
-using testing::diagramSize;
-using testing::fromDiagram;
-using testing::lines;
-using testing::picture;
-using testing::RecordingDisplay;
-using testing::toDiagram;
+using fixture::diagramSize;
+using fixture::fromDiagram;
+using fixture::lines;
+using fixture::picture;
+using fixture::RecordingDisplay;
+using fixture::toDiagram;
 
 // Each move is first judged by legalMove, then, when legal, played by placeStone as
 // the replay of the new node would play it.

@@ -1,0 +1,355 @@
+#include "board/position.h"
+
+#include <gtest/gtest.h>
+
+#include "board/stones.h"
+#include "console/console_display.h"
+#include "fixtures.h"
+#include "tree/annotate.h"
+
+namespace quib::board {
+namespace {
+
+using fixture::addNode;
+using fixture::lines;
+using fixture::picture;
+using fixture::RecordingDisplay;
+using fixture::toDiagram;
+using tree::Node;
+
+// A position on a board of 5 x 5 with a logging display; the tree is built node by
+// node in the record notation.
+class PositionTest : public ::testing::Test {
+  protected:
+    PositionTest() { game.boardSize = 5; }
+    ~PositionTest() override { tree::freeTree(root); }
+
+    Node* node(Node* parent, const std::string& props = "") {
+        Node* n = addNode(counter, parent, props);
+        if (parent == nullptr) root = n;
+        return n;
+    }
+    std::string board() const { return toDiagram(shown, game.boardSize); }
+
+    GameState game;
+    PlayState play;
+    RecordingDisplay display;
+    Position position{game, play, display};
+    Board shown;
+    tree::NodeCounter counter;
+    Node* root = nullptr;
+};
+
+TEST_F(PositionTest, TheRootOfAnEmptyTreeShowsAnEmptyBoard) {
+    node(nullptr);
+    boardSet(shown, 2, 2, BLACK);  // left from a position shown before
+    game.capturedBlack = 4;
+    game.capturedWhite = 1;
+    position.gotoNode(root, shown);
+    EXPECT_EQ(display.log, lines({"clear", "point 2 2 0", "node 0", "move -1 -1 0 0"}));
+    EXPECT_EQ(shown, Board{});
+    EXPECT_EQ(game.capturedBlack, 0);
+    EXPECT_EQ(game.capturedWhite, 0);
+}
+
+// Forward onto a capture of two stones: the new stone and the two emptied points are
+// drawn, nothing else.
+TEST_F(PositionTest, SteppingOntoACaptureOfTwoDrawsThreePoints) {
+    node(nullptr, "AB[aa][da][bb]AW[ba][ca]");
+    Node* capture = node(root, "B[cb]");
+    position.gotoNode(root, shown);
+    EXPECT_EQ(board(), picture("XOOX."
+                               ".X..."
+                               "....."
+                               "....."
+                               "....."));
+    display.log.clear();
+    position.stepToNode(capture, shown);
+    EXPECT_EQ(display.log, lines({"clear", "point 2 1 1", "point 2 0 0", "point 1 0 0", "node 1",
+                                  "move 2 1 1 0"}));
+    EXPECT_EQ(board(), picture("X..X."
+                               ".XX.."
+                               "....."
+                               "....."
+                               "....."));
+    EXPECT_EQ(game.capturedWhite, 2);
+    EXPECT_EQ(game.capturedBlack, 0);
+    EXPECT_EQ(play.toMove, 0);
+
+    // The same position rebuilt from the root draws nothing more.
+    display.log.clear();
+    position.gotoNode(capture, shown);
+    EXPECT_TRUE(display.calls("point").empty());
+    EXPECT_EQ(game.capturedWhite, 2);
+}
+
+// The same step on the console: three cells of the board change.
+TEST(PositionOnConsole, SteppingOntoACaptureChangesThreeBoardCells) {
+    GameState game;
+    game.boardSize = 5;
+    PlayState play;
+    std::string fileName;
+    console::Screen screen;
+    console::ScriptedKeys keys;
+    console::ConsoleDisplay display(screen, keys, {game, play, fileName});
+    Position position(game, play, display);
+    tree::NodeCounter counter;
+    Node* root = addNode(counter, nullptr, "AB[aa][da][bb]AW[ba][ca]");
+    Node* capture = addNode(counter, root, "B[cb]");
+    Board shown;
+    display.open();
+    display.drawBoard(shown);
+    position.gotoNode(root, shown);
+    const std::string before = screen.dump();
+    position.stepToNode(capture, shown);
+    const std::string after = screen.dump();
+    int changed = 0;
+    for (int row = 3; row < 3 + game.boardSize; ++row)
+        for (int column = 5; column < 5 + 2 * game.boardSize; ++column)
+            changed += before[(row - 1) * 81 + column - 1] != after[(row - 1) * 81 + column - 1];
+    EXPECT_EQ(changed, 3);
+    EXPECT_EQ(screen.cell(9, 4).byte, display.tables.glyphTable[0]);  // the new black stone
+    EXPECT_EQ(screen.cell(7, 3).byte, display.tables.glyphTable[5]);  // an emptied point
+    tree::freeTree(root);
+}
+
+TEST_F(PositionTest, ANodeWithBothMovesPlacesThemInListOrderAndNamesBlack) {
+    node(nullptr);
+    Node* both = node(root, "W[cc]B[ab][ea]W[bb]B[bb]");
+    position.gotoNode(root, shown);
+    display.log.clear();
+    position.stepToNode(both, shown);
+    EXPECT_EQ(board(), picture("....X"
+                               "XX..."
+                               "..O.."
+                               "....."
+                               "....."));
+    EXPECT_EQ(position.state.moveCount, 4);  // one per move property, whatever its points
+    // Of the first black move's points, the one in the leftmost column is named.
+    EXPECT_EQ(display.calls("move"), lines({"move 0 1 4 0"}));
+    EXPECT_EQ(play.toMove, 0);
+}
+
+TEST_F(PositionTest, LettersAreDrawnInListOrderAndWipedOnTheNextNode) {
+    node(nullptr);
+    Node* lettered = node(root, "B[dd]L[aa][bb][cc]");
+    Node* next = node(lettered, "W[ee]");
+    position.gotoNode(lettered, shown);
+    EXPECT_EQ(display.calls("label"), lines({"label 0 0 a", "label 1 1 b", "label 2 2 c"}));
+    display.log.clear();
+    position.stepToNode(next, shown);
+    EXPECT_EQ(display.calls("point"),
+              lines({"point 0 0 0", "point 1 1 0", "point 2 2 0", "point 4 4 2"}));
+    EXPECT_TRUE(display.calls("label").empty());
+    EXPECT_EQ(position.state.shownLetters, PointList{});
+}
+
+// A record whose size is smaller than its points: entries off the board are neither
+// drawn nor wiped, and the others keep the letter of their place in the list.
+TEST_F(PositionTest, MarksAndLettersOffTheBoardAreSkipped) {
+    node(nullptr);
+    Node* marked = node(root, "L[aa][gg][cc]M[hb][dd]");
+    Node* next = node(marked);
+    position.gotoNode(marked, shown);
+    EXPECT_EQ(display.calls("label"), lines({"label 0 0 a", "label 2 2 c"}));
+    EXPECT_EQ(display.calls("highlight"), lines({"highlight 3 3 0"}));
+    display.log.clear();
+    position.stepToNode(next, shown);
+    EXPECT_EQ(display.calls("point"), lines({"point 3 3 0", "point 0 0 0", "point 2 2 0"}));
+}
+
+// The marks shown are a copy: once the node's last mark is taken away (and its list
+// freed), the next rebuild still wipes the point, and highlights nothing.
+TEST_F(PositionTest, ARemovedLastMarkIsWiped) {
+    node(nullptr);
+    Node* marked = node(root, "B[aa]M[bb]");
+    position.gotoNode(marked, shown);
+    EXPECT_EQ(display.calls("highlight"), lines({"highlight 1 1 0"}));
+    ASSERT_EQ(tree::markStone(marked, tree::T_MARK, 1, 1), 2);
+    ASSERT_EQ(tree::findProp(marked, tree::T_MARK), nullptr);
+    display.log.clear();
+    position.gotoNode(marked, shown);
+    EXPECT_EQ(display.calls("point"), lines({"point 1 1 0"}));
+    EXPECT_TRUE(display.calls("highlight").empty());
+    EXPECT_EQ(position.state.shownMarks, PointList{});
+}
+
+// Scoring shows its own boards through refreshBoard, with no node applied: the
+// marks and letters go, and none are drawn.
+TEST_F(PositionTest, ARefreshWithoutANodeWipesMarksAndLetters) {
+    node(nullptr);
+    Node* marked = node(root, "B[aa]M[bb]L[cc]");
+    position.gotoNode(marked, shown);
+    display.log.clear();
+    Board other = shown;
+    boardSet(other, 4, 4, WHITE);
+    position.refreshBoard(shown, other);
+    EXPECT_EQ(display.log, lines({"point 1 1 0", "point 2 2 0", "point 4 4 2"}));
+    EXPECT_EQ(position.state.shownMarks, PointList{});
+    EXPECT_EQ(position.state.shownLetters, PointList{});
+}
+
+// After Pass the side to move stays flipped through redraws, and the move line goes
+// on naming the colour of the last move of the path; the next move sets the side.
+TEST_F(PositionTest, PassKeepsTheSideUntilTheNextMove) {
+    struct Case {
+        const char* first;
+        const char* second;
+        int sideAfterFirst;
+        const char* lineAfterPass;
+        const char* lineAfterSecond;
+        int sideAfterSecond;
+    };
+    const Case cases[] = {
+        {"B[aa]", "B[bb]", 0, "move 0 0 1 0", "move 1 1 2 0", 0},
+        {"W[aa]", "W[bb]", 1, "move 0 0 1 1", "move 1 1 2 1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        tree::freeTree(root);
+        node(nullptr);
+        Node* first = node(root, c.first);
+        Node* setup = node(first, "AB[ee]");
+        Node* second = node(setup, c.second);
+        position.gotoNode(first, shown);
+        EXPECT_EQ(play.toMove, c.sideAfterFirst);
+        // The Pass command.
+        play.toMove = int16_t(1 - play.toMove);
+        position.state.lastMover = PASS_MARKER;
+        display.log.clear();
+        position.refreshMoveInfo();
+        EXPECT_EQ(display.log, lines({c.lineAfterPass}));
+        EXPECT_EQ(play.toMove, 1 - c.sideAfterFirst);
+        // Showing a node without a move keeps the flipped side.
+        position.stepToNode(setup, shown);
+        EXPECT_EQ(play.toMove, 1 - c.sideAfterFirst);
+        display.log.clear();
+        position.stepToNode(second, shown);
+        EXPECT_EQ(display.calls("move"), lines({c.lineAfterSecond}));
+        EXPECT_EQ(play.toMove, c.sideAfterSecond);
+    }
+}
+
+// A node of setup stones only: rebuilt, its move line is blank and the side to move
+// stays as it was; stepped to from its parent, the parent's move line stays.
+TEST_F(PositionTest, ASetupOnlyNodeKeepsTheParentsMoveLineOnlyWhenStepped) {
+    node(nullptr, "B[aa]");
+    Node* setup = node(root, "AB[cc]");
+    position.gotoNode(setup, shown);
+    EXPECT_EQ(display.calls("move"), lines({"move -1 -1 1 0"}));
+    position.gotoNode(root, shown);
+    EXPECT_EQ(play.toMove, 0);
+    display.log.clear();
+    position.stepToNode(setup, shown);
+    EXPECT_EQ(display.calls("move"), lines({"move 0 0 1 0"}));
+    play.toMove = 1;
+    display.log.clear();
+    position.gotoNode(setup, shown);
+    EXPECT_EQ(display.calls("move"), lines({"move -1 -1 1 0"}));
+    EXPECT_EQ(play.toMove, 1);
+    EXPECT_EQ(board(), picture("X...."
+                               "....."
+                               "..X.."
+                               "....."
+                               "....."));
+}
+
+// A pass in a record is a move without a point on the board: it counts, names no
+// point (not the point of the move before it) and gives the turn to the other side.
+TEST_F(PositionTest, ARecordedPassNamesNoPoint) {
+    node(nullptr);
+    Node* black = node(root, "B[aa]");
+    Node* pass = node(black, "W[]");
+    Node* offBoard = node(pass, "B[ss]");
+    position.gotoNode(black, shown);
+    display.log.clear();
+    position.stepToNode(pass, shown);
+    EXPECT_EQ(display.calls("move"), lines({"move -1 -1 2 1"}));
+    EXPECT_EQ(play.toMove, 1);
+    display.log.clear();
+    position.stepToNode(offBoard, shown);  // (18, 18), off this board
+    EXPECT_EQ(display.calls("move"), lines({"move -1 -1 3 0"}));
+    EXPECT_EQ(play.toMove, 0);
+    play.toMove = 0;
+    position.gotoNode(pass, shown);
+    EXPECT_EQ(play.toMove, 1);
+    EXPECT_EQ(board(), picture("X...."
+                               "....."
+                               "....."
+                               "....."
+                               "....."));
+}
+
+// Setup stones capture like moves and their captures count; emptying captures
+// nothing; a recorded suicide stays on the board. Rebuilt or stepped, the result is
+// the same.
+TEST_F(PositionTest, SetupStonesCaptureAndARecordedSuicideStays) {
+    node(nullptr, "AB[aa][ba]AW[ab][bb]");
+    Node* whiteSetup = node(root, "AW[ca]");
+    Node* emptied = node(whiteSetup, "AE[ab]");
+    Node* suicide = node(emptied, "AW[ed][de]B[ee]");
+    position.gotoNode(root, shown);
+    position.stepToNode(whiteSetup, shown);
+    EXPECT_EQ(board(), picture("..O.."
+                               "OO..."
+                               "....."
+                               "....."
+                               "....."));
+    EXPECT_EQ(game.capturedBlack, 2);
+    position.stepToNode(emptied, shown);
+    EXPECT_EQ(game.capturedBlack, 2);
+    EXPECT_EQ(game.capturedWhite, 0);
+    position.stepToNode(suicide, shown);
+    const std::string stepped = board();
+    EXPECT_EQ(stepped, picture("..O.."
+                               ".O..."
+                               "....."
+                               "....O"
+                               "...OX"));
+    EXPECT_EQ(countLiberties(shown, 4, 4, 5), 0);
+    position.gotoNode(root, shown);
+    position.gotoNode(suicide, shown);
+    EXPECT_EQ(board(), stepped);
+    EXPECT_EQ(game.capturedBlack, 2);
+    EXPECT_EQ(game.capturedWhite, 0);
+    EXPECT_EQ(position.state.moveCount, 1);
+}
+
+// Going to another branch draws only the points that differ; the comment window is
+// cleared before the node's comment is shown, and the node keeps its own text.
+TEST_F(PositionTest, ARebuildDrawsOnlyWhatDiffersAndShowsTheComment) {
+    node(nullptr, "AB[cc]");
+    Node* a = node(root, "B[aa]");
+    Node* b = node(root, "B[bb]C[two\nlines]");
+    position.gotoNode(a, shown);
+    display.log.clear();
+    position.gotoNode(b, shown);
+    EXPECT_EQ(display.log, lines({"clear", "text two lines", "point 1 1 1", "point 0 0 0", "node 2",
+                                  "move 1 1 1 0"}));
+    EXPECT_EQ(tree::findProp(b, tree::T_COMMENT)->text(), "two\nlines");
+    EXPECT_EQ(play.cursorX, 1);  // the cursor stands on the node's move
+    EXPECT_EQ(play.cursorY, 1);
+}
+
+// The path is replayed with a loop: a line of a million moves is shown at its end,
+// with its move number in full.
+TEST_F(PositionTest, ALineOfAMillionMovesIsShownAtItsEnd) {
+    game.boardSize = 19;
+    Node* last = node(nullptr);
+    for (int i = 1; i <= 1000000; ++i) {
+        Node* n = tree::newnode(counter);
+        tree::Property* move = tree::newProperty(i % 2 ? tree::T_BLACK : tree::T_WHITE);
+        pointSetAdd(i % 19, i / 19 % 19, move->points());
+        tree::pushProp(n, move);
+        tree::attachChild(last, n);
+        last = n;
+    }
+    position.gotoNode(last, shown);
+    EXPECT_EQ(position.state.moveCount, 1000000);
+    char line[40];
+    std::snprintf(line, sizeof line, "move %d %d 1000000 1", 1000000 % 19, 1000000 / 19 % 19);
+    EXPECT_EQ(display.calls("move").back(), line);
+}
+
+}  // namespace
+}  // namespace quib::board

@@ -122,6 +122,7 @@ inline tree::Node* addNode(tree::NodeCounter& counter, tree::Node* parent,
 class RecordingDisplay : public console::Display {
   public:
     std::vector<std::string> log;
+    bool recording = true;  // off, it draws nothing and logs nothing (for timings)
     // The log's lines that start with the word.
     std::vector<std::string> calls(const std::string& word) const {
         std::vector<std::string> out;
@@ -140,9 +141,11 @@ class RecordingDisplay : public console::Display {
     void showText(std::string& text) override {
         for (char& c : text)
             if (c == '\n') c = ' ';
-        log.push_back("text " + text);
+        if (recording) log.push_back("text " + text);
     }
-    void clearText() override { log.push_back("clear"); }
+    void clearText() override {
+        if (recording) log.push_back("clear");
+    }
     void drawBoard(board::Board& b) override { board::boardClear(b, board::kMaxSize); }
     void clearScreen() override {}
     console::CommandCode getCommand(tree::Node*) override { return console::CMD_NONE; }
@@ -169,6 +172,7 @@ class RecordingDisplay : public console::Display {
   private:
     template <typename... Args>
     void add(const char* format, Args... args) {
+        if (!recording) return;
         char line[80];
         std::snprintf(line, sizeof line, format, args...);
         log.push_back(line);

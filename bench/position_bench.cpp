@@ -1,0 +1,230 @@
+// The cost of showing a position. gotoNode at the end of a 300-move record and of a
+// line of a million moves, each against its floor: the same path replayed onto one
+// plain board, every stone set without a capture test. And the cells a Forward step
+// onto a capture writes to the screen, against a full drawBoard.
+//
+// Usage: position_bench [record file]; the default record is a game of the corpus.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../tests/board/fixtures.h"
+#include "board/position.h"
+#include "console/console_display.h"
+#include "console/cp437.h"
+#include "record/reader.h"
+#include "tree/node.h"
+#include "tree/traverse.h"
+
+using namespace quib;
+using board::Board;
+using tree::Node;
+
+namespace {
+
+const std::string kSourceDir = [] {
+    std::string file = __FILE__;
+    return file.substr(0, file.rfind("/bench/"));
+}();
+
+// The floor: the path collected from the node up, then replayed from the root onto
+// one board, each stone set as it stands, with no capture test and nothing drawn.
+void plainReplay(const Node* node, Board& board, int size, std::vector<const Node*>& path) {
+    board::boardClear(board, size);
+    path.clear();
+    for (const Node* n = node; n != nullptr; n = n->parent) path.push_back(n);
+    for (auto n = path.rbegin(); n != path.rend(); ++n) {
+        for (const tree::Property* p = (*n)->properties; p != nullptr; p = p->next) {
+            int16_t value;
+            switch (p->type) {
+                case tree::T_BLACK:
+                case tree::T_ADDBLACK:
+                    value = board::BLACK;
+                    break;
+                case tree::T_WHITE:
+                case tree::T_ADDWHITE:
+                    value = board::WHITE;
+                    break;
+                case tree::T_ADDEMPTY:
+                    value = board::EMPTY;
+                    break;
+                default:
+                    continue;
+            }
+            const auto& bits = p->points().bits;
+            for (int byte = 0; byte < int(bits.size()); ++byte) {
+                if (bits[byte] == 0) continue;
+                for (int bit = 0; bit < 8; ++bit) {
+                    int i = byte * 8 + bit;
+                    int x = i % 19, y = i / 19;
+                    if ((bits[byte] & (1 << bit)) && board::onBoard(x, y, size))
+                        board::boardSet(board, x, y, value);
+                }
+            }
+        }
+    }
+}
+
+// Seconds per call of f: the best of five rounds, each run for at least 0.2 s.
+template <typename F>
+double secondsPerCall(F f) {
+    using Clock = std::chrono::steady_clock;
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        long calls = 0;
+        auto start = Clock::now();
+        double elapsed = 0;
+        do {
+            f();
+            ++calls;
+            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        } while (elapsed < 0.2);
+        best = std::min(best, elapsed / double(calls));
+    }
+    return best;
+}
+
+int checksum(const Board& b) {
+    int sum = 0;
+    for (int16_t v : b.cells) sum = sum * 3 + v;
+    return sum;
+}
+
+// gotoNode of the node against its floor; both must give the same board when the
+// line has no capture, which the caller can state.
+void timeGotoNode(const char* what, Node* node, board::GameState& game) {
+    board::PlayState play;
+    fixture::RecordingDisplay display;
+    display.recording = false;
+    board::Position position(game, play, display);
+    Board shown, floorBoard;
+    std::vector<const Node*> path;
+    volatile int sink = 0;
+    double rebuild = secondsPerCall([&] { position.gotoNode(node, shown); });
+    double floor = secondsPerCall([&] {
+        plainReplay(node, floorBoard, game.boardSize, path);
+        sink = sink + checksum(floorBoard);
+    });
+    std::printf("%s: %d moves, gotoNode %.1f us, floor %.1f us, ratio %.1f\n", what,
+                int(position.state.moveCount), rebuild * 1e6, floor * 1e6, rebuild / floor);
+}
+
+// The bytes a terminal would get to paint the cells that changed: for each run of
+// changed cells in a row, a cursor movement (about 8 bytes) and the UTF-8 text of
+// the cells.
+long terminalBytes(const console::Screen& screen) {
+    long bytes = 0;
+    for (int row = 1; row <= console::kRows; ++row) {
+        bool inRun = false;
+        for (int column = 1; column <= console::kColumns; ++column) {
+            if (!screen.dirty(column, row)) {
+                inRun = false;
+                continue;
+            }
+            if (!inRun) bytes += 8;
+            inRun = true;
+            bytes += long(console::utf8(console::kCp437[screen.cell(column, row).byte]).size());
+        }
+    }
+    return bytes;
+}
+
+int dirtyCells(const console::Screen& screen) {
+    int n = 0;
+    for (int row = 1; row <= console::kRows; ++row)
+        for (int column = 1; column <= console::kColumns; ++column) n += screen.dirty(column, row);
+    return n;
+}
+
+// A Forward step onto the first capture of the record's main line, on the console.
+void measureStep(Node* root, board::GameState& game) {
+    board::PlayState play;
+    std::string fileName = "record.sgf";
+    console::Screen screen;
+    console::ScriptedKeys keys;
+    console::ConsoleDisplay display(screen, keys, {game, play, fileName});
+    board::Position position(game, play, display);
+    Board shown;
+    display.open();
+
+    screen.cellsWritten = 0;
+    display.drawBoard(shown);
+    const long boardCells = screen.cellsWritten;
+    const int boardChanged = dirtyCells(screen);  // a fresh screen: every cell is sent
+    const long boardBytes = terminalBytes(screen);
+
+    position.gotoNode(root, shown);
+    Node* node = root;
+    for (;;) {
+        Node* next = tree::stepForward(node);
+        if (next == node) {
+            std::printf("no capture on the main line\n");
+            return;
+        }
+        int before = game.capturedBlack + game.capturedWhite;
+        screen.takeDirty();
+        screen.cellsWritten = 0;
+        position.stepToNode(next, shown);
+        node = next;
+        if (game.capturedBlack + game.capturedWhite > before) break;
+    }
+    std::printf(
+        "Forward onto the capture at move %d: %ld cells written (%.1f %% of drawBoard's %ld), "
+        "%d cells changed (%.1f %% of %d), about %ld terminal bytes (%.1f %% of %ld)\n",
+        int(position.state.moveCount), screen.cellsWritten,
+        100.0 * double(screen.cellsWritten) / double(boardCells), boardCells, dirtyCells(screen),
+        100.0 * dirtyCells(screen) / boardChanged, boardChanged, terminalBytes(screen),
+        100.0 * double(terminalBytes(screen)) / double(boardBytes), boardBytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string file =
+        argc > 1 ? argv[1]
+                 : kSourceDir + "/../shared/corpus/01-pro-games/littlego__Fuego_vs._Fuego.sgf";
+    board::GameState game;
+    tree::NodeCounter counter;
+    record::Reader reader(game, counter);
+    std::FILE* input = std::fopen(file.c_str(), "r");
+    if (input == nullptr) {
+        std::fprintf(stderr, "cannot open %s\n", file.c_str());
+        return 1;
+    }
+    reader.resetReader();
+    Node* root = reader.readGame(input);
+    std::fclose(input);
+    if (root == nullptr) {
+        std::fprintf(stderr, "no game in %s\n", file.c_str());
+        return 1;
+    }
+    std::printf("%s\n", file.c_str());
+
+    // The node of move 300 on the main line, or the end of the line.
+    Node* node = root;
+    for (int moves = 0; moves < 300 && node->firstChild != nullptr;) {
+        node = node->firstChild;
+        if (tree::findProp(node, tree::T_BLACK) || tree::findProp(node, tree::T_WHITE)) ++moves;
+    }
+    timeGotoNode("record", node, game);
+    measureStep(root, game);
+    tree::freeTree(root);
+
+    // A line of a million moves over the whole board.
+    board::GameState big;
+    Node* line = tree::newnode(counter);
+    Node* last = line;
+    for (int i = 1; i <= 1000000; ++i) {
+        Node* n = tree::newnode(counter);
+        tree::Property* move = tree::newProperty(i % 2 ? tree::T_BLACK : tree::T_WHITE);
+        board::pointSetAdd(i % 19, i / 19 % 19, move->points());
+        tree::pushProp(n, move);
+        tree::attachChild(last, n);
+        last = n;
+    }
+    timeGotoNode("million-move line", last, big);
+    tree::freeTree(line);
+    return 0;
+}

@@ -175,6 +175,15 @@ TEST_F(EditorTest, ShowsItsKeysAndGivesTheScreenBack) {
     EXPECT_EQ(screen.screenRow(), 1);
 }
 
+// A newline stored over a character shows nothing there, as it does when loaded:
+// the character is no longer part of the text.
+TEST_F(EditorTest, ANewlineTypedOverACharacterShowsBlank) {
+    auto result = edit(std::nullopt, Keys().text("abcd").key(kCtrlB).key(kCtrlB).key(kEnter)
+                                         .key(kCtrlD));
+    EXPECT_EQ(result, "ab\nd");
+    EXPECT_EQ(screen.rowText(3, 47, 50), "ab d");
+}
+
 TEST_F(EditorTest, TheLastCellCatchesTheCursor) {
     // Twelve full rows, then one more character: it overwrites the last cell.
     std::string full;

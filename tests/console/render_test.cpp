@@ -123,7 +123,8 @@ TEST_F(RenderTest, StarPointsAndFrameFollowTheSize) {
         EXPECT_EQ(shown(n + 4, 1, 45).back(), columnLetters[n - 1]);
         EXPECT_EQ(shown(n + 5, 1, 45), "");
         EXPECT_EQ(shown(n + 2, 1, 3), "  1");
-        EXPECT_EQ(shown(3, 2 * n + 5, 2 * n + 6), n < 10 ? " " + std::to_string(n) : std::to_string(n));
+        EXPECT_EQ(shown(3, 2 * n + 5, 2 * n + 6),
+                  n < 10 ? " " + std::to_string(n) : std::to_string(n));
     }
 }
 
@@ -308,7 +309,8 @@ TEST_F(RenderTest, StatusLineMarksTheSideToMove) {
         int16_t toMove, black, white;
         const char* line;  // row 24 from column 47, right-trimmed
     };
-    for (const Case& c : {Case{1, 0, 0, "> ■: 0 <      O: 0"}, Case{0, 0, 0, "  ■: 0      > O: 0 <"},
+    for (const Case& c : {Case{1, 0, 0, "> ■: 0 <      O: 0"},
+                          Case{0, 0, 0, "  ■: 0      > O: 0 <"},
                           Case{0, 3, 12, "  ■: 3      > O: 12 <"},
                           Case{1, 150, 7, "> ■: 150 <      O: 7"}}) {
         play.toMove = c.toMove;

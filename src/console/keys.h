@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,7 +34,9 @@ public:
     virtual int readKey() = 0;
 };
 
-// Keys from a script, for tests. Running out of keys is a fault of the test.
+// Keys from a script, for tests. Running out of keys is a fault of the test. A
+// script can also hold actions, run when the program reads past them: a test looks
+// at the screen while a question waits for its answer.
 class ScriptedKeys : public KeySource {
 public:
     struct Exhausted : std::runtime_error {
@@ -42,24 +45,35 @@ public:
     ScriptedKeys() = default;
     explicit ScriptedKeys(const std::string& keys) { type(keys); }
     void type(const std::string& keys) {
-        for (unsigned char c : keys) queue_.push_back(c);
+        for (unsigned char c : keys) key(c);
     }
-    void key(int code) { queue_.push_back(code); }
+    void key(int code) { queue_.push_back({code, nullptr}); }
     // An extended key: 0, then the scan code.
     void extended(int scan) {
-        queue_.push_back(0);
-        queue_.push_back(scan);
+        key(0);
+        key(scan);
     }
+    // Runs the action when the program reads the next key after it.
+    void then(std::function<void()> action) { queue_.push_back({0, std::move(action)}); }
     bool empty() const { return queue_.empty(); }
     int readKey() override {
+        while (!queue_.empty() && queue_.front().action) {
+            auto action = std::move(queue_.front().action);
+            queue_.pop_front();
+            action();
+        }
         if (queue_.empty()) throw Exhausted();
-        int k = queue_.front();
+        int k = queue_.front().key;
         queue_.pop_front();
         return k;
     }
 
 private:
-    std::deque<int> queue_;
+    struct Entry {
+        int key;
+        std::function<void()> action;
+    };
+    std::deque<Entry> queue_;
 };
 
 // Decodes terminal input: plain bytes pass as they are; escape sequences of the

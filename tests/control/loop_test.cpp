@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stdlib.h>
+
 #include "../support/session_fixture.h"
 #include "tree/traverse.h"
 
@@ -20,11 +22,11 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
+    // A short folder name: the names typed at the prompts hold 48 characters at most.
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "loop-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        char name[] = "/tmp/qlXXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string dir_;
@@ -43,10 +45,10 @@ TEST_F(LoopTest, WithoutAFileChangesNeedNoPermission) {
 TEST_F(LoopTest, ModifyTreeIsAskedUntilTheAnswerIsYes) {
     startWith({file("a.sgf")});
     tree::Node* root = loop.rootNode;
+    std::string question;
     keys.type("v");
-    EXPECT_THROW(run(), console::ScriptedKeys::Exhausted);
-    EXPECT_EQ(row(24), " Modify tree (y/N)?");
-    type("\r");  // Enter alone is a no: nothing changes
+    answer(24, question, "\r");  // Enter alone is a no: nothing changes
+    EXPECT_EQ(question, " Modify tree (y/N)?");
     EXPECT_EQ(countChildren(root), 0);
     EXPECT_FALSE(loop.treeModified);
     type("vn\r");  // asked again; "n" is a no too
@@ -70,10 +72,10 @@ TEST_F(LoopTest, QuitInNormalMode) {
 TEST_F(LoopTest, QuitWithChangesAsksBeforeThemAreLost) {
     startWith({});
     type("v");
+    std::string question;
     keys.type("qy\r");
-    EXPECT_THROW(run(), console::ScriptedKeys::Exhausted);
-    EXPECT_EQ(row(24), " Unsaved changes.  Exit without saving (y/N)?");
-    type("\r");
+    answer(24, question, "\r");
+    EXPECT_EQ(question, " Unsaved changes.  Exit without saving (y/N)?");
     EXPECT_FALSE(loop.done);
     keys.key(27);  // ESC quits without the Quit question, but not without this one
     keys.type("y\r");
@@ -95,10 +97,10 @@ TEST_F(LoopTest, MailModeSavesOnLeaving) {
     std::string reply = dir_ + "/reply.sgf";
     startWith({"-m", reply});  // no game file: the tree starts empty
     type("v");
+    std::string question;
     keys.type("qy\r");
-    EXPECT_THROW(run(), console::ScriptedKeys::Exhausted);
-    EXPECT_EQ(row(24), " Save (Y/n)?");
-    type("\r");
+    answer(24, question, "\r");
+    EXPECT_EQ(question, " Save (Y/n)?");
     EXPECT_TRUE(loop.done);
     EXPECT_EQ(program.exitStatus, 0);
     EXPECT_TRUE(fs::exists(reply));
@@ -114,9 +116,10 @@ TEST_F(LoopTest, MailModeDecliningTheSaveExitsWithStatusOne) {
 
 TEST_F(LoopTest, MailModeFailedSaveStaysInTheProgram) {
     startWith({"-m", dir_ + "/no/such/folder/reply.sgf"});
+    std::string message;
     keys.type("vqy\r\r");  // Enter: save; the error waits for Enter
-    keys.key('\r');
-    run();
+    answer(24, message, "\r");
+    EXPECT_EQ(message, " Error saving file.  Hit return.");
     EXPECT_FALSE(loop.done);
     EXPECT_EQ(program.exitStatus, 0);
 }
@@ -125,14 +128,15 @@ TEST_F(LoopTest, MailModeFailedSaveStaysInTheProgram) {
 TEST_F(LoopTest, WriteThatFailsKeepsTheTreeModified) {
     startWith({});
     type("v");
+    std::string message, question;
     keys.type("w" + dir_ + "/no/such/folder/out.sgf\r");
-    EXPECT_THROW(run(), console::ScriptedKeys::Exhausted);
-    EXPECT_EQ(row(24), " Error saving file.  Hit return.");
-    type("\r");
+    answer(24, message, "\r");
+    EXPECT_EQ(message, " Error saving file.  Hit return.");
     EXPECT_TRUE(loop.treeModified);
     keys.type("qy\r");
-    EXPECT_THROW(run(), console::ScriptedKeys::Exhausted);
-    EXPECT_EQ(row(24), " Unsaved changes.  Exit without saving (y/N)?");
+    answer(24, question, "y\r");
+    EXPECT_EQ(question, " Unsaved changes.  Exit without saving (y/N)?");
+    EXPECT_TRUE(loop.done);
 }
 
 TEST_F(LoopTest, WriteThatSucceedsClearsTheChanges) {

@@ -35,6 +35,12 @@ protected:
     void run() {
         while (!keys.empty() && !session.loop.done) session.loop.turn();
     }
+    // Types the keys, but first notes screen row n as it stands when the program
+    // reads the first key of them (while a question waits, say) into seen.
+    void answer(int n, std::string& seen, const std::string& text) {
+        keys.then([this, n, &seen] { seen = row(n); });
+        type(text);
+    }
     // Screen row (1-based), right-trimmed.
     std::string row(int n) const {
         std::string s = screen.rowText(n);

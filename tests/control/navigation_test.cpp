@@ -1,0 +1,258 @@
+// Walking through a record as the player does: every navigation command and its key,
+// on a whole session reading small records. Which redraw a command used shows on
+// nodes of setup stones only: stepped to from their parent they keep the parent's
+// move line, rebuilt from the root they show none.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../support/session_fixture.h"
+#include "board/board.h"
+#include "console/keys.h"
+
+namespace quib::control {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NavigationTest : public quib::testing::SessionTest {
+  protected:
+    void TearDown() override {
+        if (!path_.empty()) fs::remove(path_);
+    }
+    // Starts the program on a record holding the text.
+    void open(const std::string& record) {
+        path_ = ::testing::TempDir() + "navigation-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sgf";
+        std::ofstream(path_) << record;
+        startWith({path_});
+    }
+    void press(int scan) {
+        keys.extended(scan);
+        run();
+    }
+    int shown() const { return loop.currentNode->number; }
+    // The move line: row 24 up to the status line, right-trimmed.
+    std::string moveLine() const {
+        std::string s = screen.rowText(24, 2, 46);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    }
+    int16_t at(int x, int y) const { return board::boardGet(loop.shownBoard, x, y); }
+
+    std::string path_;
+};
+
+// Node numbers follow the record: 0 the root, 1 B A5, 2 W B4, 3 AB C3, 4 W C3.
+constexpr char kBranched[] = "(;SZ[5];B[aa](;W[bb];AB[cc])(;W[cc]))";
+
+TEST_F(NavigationTest, ForwardAndBackwardWithTheirArrows) {
+    open("(;SZ[5];B[aa];W[bb];AB[cc])");
+    type(">");
+    EXPECT_EQ(moveLine(), "Black #1 at 'A5'");
+    press(console::SCAN_RIGHT);
+    EXPECT_EQ(moveLine(), "White #2 at 'B4'");
+    type(">");  // stepped onto the setup node: the move line stays
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(moveLine(), "White #2 at 'B4'");
+    EXPECT_EQ(at(2, 2), board::BLACK);
+    type(">");  // at the end of the line nothing happens
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(moveLine(), "White #2 at 'B4'");
+    type("<");
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(at(2, 2), board::EMPTY);
+    press(console::SCAN_LEFT);
+    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(moveLine(), "Black #1 at 'A5'");
+    type("<<");  // Backward at the root rebuilds the root
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(moveLine(), "");
+    EXPECT_EQ(at(0, 0), board::EMPTY);
+}
+
+TEST_F(NavigationTest, NextAndPreviousNodeWalkThePreOrderAndWrap) {
+    open(kBranched);
+    const int next[] = {1, 2, 3, 4, 0};
+    for (int n : next) {
+        type(".");
+        EXPECT_EQ(shown(), n);
+        if (n == 3) {
+            EXPECT_EQ(moveLine(), "White #2 at 'B4'");  // a child: stepped
+        }
+    }
+    const int previous[] = {4, 3, 2, 1, 0};
+    for (int n : previous) {
+        type(",");
+        EXPECT_EQ(shown(), n);
+        if (n == 3) {
+            EXPECT_EQ(moveLine(), "");  // always rebuilt
+        }
+    }
+    // The position follows: after the wrap to the last node, W C3 and B A5 stand.
+    type(",");
+    EXPECT_EQ(shown(), 4);
+    EXPECT_EQ(at(2, 2), board::WHITE);
+    EXPECT_EQ(at(0, 0), board::BLACK);
+    EXPECT_EQ(at(1, 1), board::EMPTY);
+}
+
+TEST_F(NavigationTest, EndOfVariationAndBeginning) {
+    open(kBranched);
+    type("e");
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(moveLine(), "");  // rebuilt: a setup node shows no move
+    EXPECT_EQ(at(2, 2), board::BLACK);
+    type("e");
+    EXPECT_EQ(shown(), 3);
+    type("b");
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(at(2, 2), board::EMPTY);
+}
+
+// Comments at the root, at node 3 (a setup node below node 2) and at node 4.
+TEST_F(NavigationTest, NextAndPreviousCommentWithPageDownAndUp) {
+    open("(;SZ[5]C[root];B[aa](;W[bb];AB[cc]C[three])(;W[cc]C[four]))");
+    type("}");
+    EXPECT_EQ(shown(), 3);
+    type("<");
+    EXPECT_EQ(shown(), 2);
+    type("}");  // a child of the node shown: stepped
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(moveLine(), "White #2 at 'B4'");
+    press(console::SCAN_PAGE_DOWN);
+    EXPECT_EQ(shown(), 4);
+    press(console::SCAN_PAGE_DOWN);  // wraps to the root
+    EXPECT_EQ(shown(), 0);
+    type("{");
+    EXPECT_EQ(shown(), 4);
+    press(console::SCAN_PAGE_UP);
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(moveLine(), "");  // always rebuilt
+    type("{");
+    EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(NavigationTest, CommentSearchesWithoutAnotherComment) {
+    open("(;SZ[5];B[aa];AB[cc]C[only];W[dd])");
+    type(">>");
+    EXPECT_EQ(moveLine(), "Black #1 at 'A5'");
+    type("}");  // no other node has a comment: nothing happens
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(moveLine(), "Black #1 at 'A5'");
+    type("{");  // the backward search comes back to the node and rebuilds it
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(moveLine(), "");
+}
+
+// Without any comment, forward stays and backward rebuilds the node shown.
+TEST_F(NavigationTest, CommentSearchesWithoutAnyComment) {
+    open("(;SZ[5];B[aa];AB[cc];W[dd])");
+    type(">>");
+    press(console::SCAN_PAGE_DOWN);
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(moveLine(), "Black #1 at 'A5'");
+    press(console::SCAN_PAGE_UP);
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(moveLine(), "");
+}
+
+// Node 2, a setup node, has two children.
+TEST_F(NavigationTest, NextAndLastBranchWithDownAndUp) {
+    open("(;SZ[5];B[aa];AB[bb](;AB[cc];B[dd])(;B[ee]))");
+    type("]");  // two steps down to the branch at node 2: rebuilt
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(moveLine(), "");
+    type("<");
+    type("]");  // one step onto the branch: stepped
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(moveLine(), "Black #1 at 'A5'");
+    press(console::SCAN_DOWN);  // no branch below: to the end of the line
+    EXPECT_EQ(shown(), 4);
+    EXPECT_EQ(at(3, 3), board::BLACK);
+    type("]");  // at a leaf nothing happens
+    EXPECT_EQ(shown(), 4);
+    type("[");  // up to the nearest node with two children
+    EXPECT_EQ(shown(), 2);
+    press(console::SCAN_UP);  // no branch above: the root
+    EXPECT_EQ(shown(), 0);
+    type("[");
+    EXPECT_EQ(shown(), 0);
+}
+
+// A line without branches: Next branch goes to its end, Last branch to the root.
+TEST_F(NavigationTest, BranchesOfALineWithoutBranches) {
+    open("(;SZ[5];B[aa];W[bb];B[cc])");
+    type("]");
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(moveLine(), "Black #3 at 'C3'");
+    type("<[");
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(at(0, 0), board::EMPTY);
+}
+
+TEST_F(NavigationTest, VariationLetters) {
+    open("(;SZ[5];B[aa](;W[bb];AB[cc])(;W[cc]))");
+    type(">B");
+    EXPECT_EQ(shown(), 4);
+    EXPECT_EQ(at(2, 2), board::WHITE);
+    type("A");  // no child: nothing
+    EXPECT_EQ(shown(), 4);
+    type("<C");  // beyond the last child: nothing
+    EXPECT_EQ(shown(), 1);
+    type("A");
+    EXPECT_EQ(shown(), 2);
+    type("A");  // the one child, with a full rebuild: no move line for a setup node
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(moveLine(), "");
+    EXPECT_EQ(at(2, 2), board::BLACK);
+}
+
+// The jump reads up to five characters as a decimal number of 32 bits; a negative
+// number does nothing, a number no node has shows the root.
+TEST_F(NavigationTest, JumpToANodeNumber) {
+    std::string record = "(;SZ[19]";
+    for (int i = 1; i <= 12345; ++i)
+        record +=
+            std::string(i % 2 ? ";B[" : ";W[") + char('a' + i % 19) + char('a' + i / 19 % 19) + "]";
+    record += ";AB[ss])";
+    open(record);
+    struct Case {
+        const char* typed;
+        int from;  // the node shown before, reached by Forward from its parent
+        int to;    // the node shown after, or -1 when nothing happens
+    };
+    const Case cases[] = {
+        {"0", 2, 0},     {"2", 0, 2},          {" 3", 0, 3},        {"+4", 0, 4}, {"5x", 0, 5},
+        {"abc", 5, 0},   {"", 12346, -1},      {"-1", 12346, -1},   {"-0", 7, 0}, {"99999", 5, 0},
+        {"65537", 5, 0}, {"123456", 0, 12345}, {"12346", 0, 12346},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type("b");
+        if (c.from > 0) {
+            type("g" + std::to_string(c.from - 1) + "\r>");
+            ASSERT_EQ(shown(), c.from);
+        }
+        const board::PositionState before = loop.position.state;
+        const board::Board boardBefore = loop.shownBoard;
+        type("g" + std::string(c.typed) + "\r");
+        if (c.to < 0) {
+            // Nothing was rebuilt: the stepped position keeps the move of node 12345.
+            EXPECT_EQ(shown(), c.from);
+            EXPECT_EQ(loop.position.state.lastMoveX, before.lastMoveX);
+            EXPECT_GE(loop.position.state.lastMoveX, 0);
+            EXPECT_EQ(loop.shownBoard, boardBefore);
+        } else {
+            EXPECT_EQ(shown(), c.to);
+        }
+    }
+    // The position shown is that of the node found.
+    type("g12345\r");
+    EXPECT_EQ(loop.position.state.moveCount, 12345);
+    EXPECT_EQ(at(12345 % 19, 12345 / 19 % 19), board::BLACK);
+}
+
+}  // namespace
+}  // namespace quib::control

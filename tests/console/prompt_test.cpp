@@ -129,8 +129,8 @@ TEST_F(ConsoleTest, CommandKeys) {
         {{'@'}, CMD_UNBOUND},
         {{'k'}, CMD_NONE},  // scrolling is done inside
         {{'j'}, CMD_NONE},
-        {{'?'}, CMD_NONE},
-        {{6}, CMD_NONE},
+        {{'?', 13}, CMD_NONE},   // the help page, left with Enter
+        {{6, 13, 13}, CMD_NONE},  // the capture, with no name given
         {{'&'}, CMD_REDRAW},
     };
     tree::NodeCounter counter;

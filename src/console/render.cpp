@@ -112,6 +112,9 @@ void ConsoleDisplay::drawLabel(int x, int y, char c) {
 void ConsoleDisplay::drawBoard(board::Board& board) {
     const int n = context_.game.boardSize;
     const auto& g = tables.glyphTable;
+    // The whole screen is drawn again, on the terminal too, so Redraw also mends a
+    // screen that other output has spoilt.
+    if (terminal != nullptr) terminal->invalidate();
     clearToNormal();
     for (int i = n - 1; i >= 0; --i) {
         screen_.moveCursor(2, i + 3);

@@ -121,6 +121,12 @@ void Terminal::paint() {
     refresh();
 }
 
+void Terminal::invalidate() {
+    if (!active_) return;
+    clearok(curscr, TRUE);
+    screen_.markAllDirty();
+}
+
 void Terminal::resize() {
     clear();
     screen_.markAllDirty();

@@ -32,6 +32,9 @@ public:
     // Paints what changed in the model and places the terminal's cursor.
     void paint();
     int readKey() override;
+    // The next paint draws every cell anew: whatever else wrote to the terminal (a
+    // message on the error stream, say) is painted over.
+    void invalidate();
     // Gives the terminal back; safe to call more than once.
     void restore();
 

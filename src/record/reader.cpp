@@ -1,5 +1,6 @@
 #include "reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -49,11 +50,23 @@ void Reader::resetReader() {
 
 bool Reader::fillBlock() {
     blockPos_ = blockEnd_ = 0;
+    lfAt_ = crAt_ = kUnknown;
     if (streamDone_) return false;
     if (block_.empty()) block_.resize(kBlockSize);
     blockEnd_ = std::fread(block_.data(), 1, block_.size(), input_);
     if (blockEnd_ == 0) streamDone_ = true;
     return blockEnd_ > 0;
+}
+
+// The position in the block of the next c at or after blockPos_, or blockEnd_. The
+// last one found is kept, so that a block of lines that end in CR alone (or in LF
+// alone) is not searched once per line to its end.
+std::size_t Reader::nextInBlock(char c, std::size_t& found) {
+    if (found == kUnknown || found < blockPos_) {
+        const void* p = std::memchr(block_.data() + blockPos_, c, blockEnd_ - blockPos_);
+        found = p == nullptr ? blockEnd_ : std::size_t(static_cast<const char*>(p) - block_.data());
+    }
+    return found;
 }
 
 // The next line of the input, whole, with one newline for its line end when it had
@@ -68,18 +81,16 @@ void Reader::readLine() {
             eof_ = true;
             return;
         }
-        const char* begin = block_.data() + blockPos_;
-        const char* end = block_.data() + blockEnd_;
-        const char* p = begin;
-        while (p < end && *p != '\n' && *p != '\r') ++p;
-        line_.append(begin, std::size_t(p - begin));
-        if (p == end) {
+        const std::size_t end = std::min(nextInBlock('\n', lfAt_), nextInBlock('\r', crAt_));
+        line_.append(block_.data() + blockPos_, end - blockPos_);
+        if (end == blockEnd_) {
             blockPos_ = blockEnd_;
             continue;
         }
-        blockPos_ = std::size_t(p - block_.data()) + 1;
+        const bool cr = block_[end] == '\r';
+        blockPos_ = end + 1;
         line_ += '\n';
-        if (*p == '\r') {
+        if (cr) {
             // The LF of a CR LF may wait at the start of the next block. Looking for
             // it does not set eof_: the line had its line end.
             if (blockPos_ == blockEnd_) fillBlock();

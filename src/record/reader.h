@@ -53,6 +53,7 @@ private:
     void attach(Level& level, tree::Node* child);
 
     bool fillBlock();
+    std::size_t nextInBlock(char c, std::size_t& found);
 
     board::GameState& game_;
     tree::NodeCounter& counter_;
@@ -71,6 +72,10 @@ private:
     std::size_t blockPos_ = 0;
     std::size_t blockEnd_ = 0;
     bool streamDone_ = false;
+    // Where the next LF and CR of the block are, when known.
+    static constexpr std::size_t kUnknown = std::size_t(-1);
+    std::size_t lfAt_ = kUnknown;
+    std::size_t crAt_ = kUnknown;
 
     std::string text_;  // the work buffer of a text value
     std::vector<Level> levels_;

@@ -1,0 +1,138 @@
+// Loads a record file with quib's reader, walks the tree and frees it, and prints the
+// nodes read and the time taken, so that the whole process can be set beside other
+// readers of the format. Usage: read_bench FILE [-w OUT | -n TIMES]: -w also saves
+// the tree in the short form, to time the writer; -n reads the file that many times
+// more and gives the fastest of those reads, when the memory that the tree takes has
+// been handed to the process once already.
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "board/board.h"
+#include "record/reader.h"
+#include "record/writer.h"
+#include "tree/node.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Counts the nodes and properties and finds the depth, in pre-order, without
+// recursion.
+struct Walk {
+    long nodes = 0;
+    long properties = 0;
+    long depth = 0;
+};
+
+Walk walk(const quib::tree::Node* root) {
+    Walk w;
+    const quib::tree::Node* n = root;
+    long depth = 0;
+    while (n != nullptr) {
+        ++w.nodes;
+        if (depth > w.depth) w.depth = depth;
+        for (const quib::tree::Property* p = n->properties; p != nullptr; p = p->next) ++w.properties;
+        if (n->firstChild != nullptr) {
+            n = n->firstChild;
+            ++depth;
+            continue;
+        }
+        while (n != root && n->nextSibling == nullptr) {
+            n = n->parent;
+            --depth;
+        }
+        n = n == root ? nullptr : n->nextSibling;
+    }
+    return w;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool writing = argc == 4 && std::strcmp(argv[2], "-w") == 0;
+    const bool repeating = argc == 4 && std::strcmp(argv[2], "-n") == 0;
+    if (argc != 2 && !writing && !repeating) {
+        std::fprintf(stderr, "usage: %s FILE [-w OUT | -n TIMES]\n", argv[0]);
+        return 2;
+    }
+    // A buffer of its own for the report, so that printing allocates nothing after
+    // the tree is freed.
+    static char report[4096];
+    std::setvbuf(stdout, report, _IOFBF, sizeof report);
+    const auto start = Clock::now();
+    std::FILE* f = std::fopen(argv[1], "rb");
+    if (f == nullptr) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    std::fseek(f, 0, SEEK_END);
+    const double megabytes = double(std::ftell(f)) / 1e6;
+    std::rewind(f);
+
+    quib::board::GameState game;
+    quib::tree::NodeCounter counter;
+    quib::record::Reader reader(game, counter);
+    reader.resetReader();
+    quib::tree::Node* root = reader.readGame(f);
+    std::fclose(f);
+    const auto read = Clock::now();
+
+    const Walk w = walk(root);
+    const auto walked = Clock::now();
+
+    double writeTime = 0;
+    if (writing) {
+        std::FILE* out = std::fopen(argv[3], "wb");
+        if (out == nullptr || !quib::record::writeRecord(out, root, game, true) || std::fclose(out) != 0) {
+            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+            return 1;
+        }
+        writeTime = seconds(walked, Clock::now());
+    }
+    const auto beforeFree = Clock::now();
+    quib::tree::freeTree(root);
+    const auto end = Clock::now();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double total = seconds(start, end);
+    std::printf("file %s: %.2f MB\n", argv[1], megabytes);
+    std::printf("nodes %ld, properties %ld, depth %ld, board size %d\n", w.nodes, w.properties, w.depth,
+                int(game.boardSize));
+    std::printf("read %.3f s (%.0f MB/s), walk %.3f s, free %.3f s", seconds(start, read),
+                megabytes / seconds(start, read), seconds(read, walked), seconds(beforeFree, end));
+    if (writing) std::printf(", write %.3f s", writeTime);
+    std::printf("\ntotal %.3f s (%.0f MB/s), peak memory %.1f MB\n", total, megabytes / total,
+                double(usage.ru_maxrss) / 1024.0);
+
+    if (repeating) {
+        // The freed tree's memory stays with the process for the next reads.
+        mallopt(M_TRIM_THRESHOLD, INT_MAX);
+        mallopt(M_MMAP_THRESHOLD, INT_MAX);
+        double best = 1e9;
+        for (long i = std::atol(argv[3]); i > 0; --i) {
+            std::FILE* again = std::fopen(argv[1], "rb");
+            const auto from = Clock::now();
+            reader.resetReader();
+            quib::tree::Node* tree = reader.readGame(again);
+            const auto to = Clock::now();
+            std::fclose(again);
+            quib::tree::freeTree(tree);
+            best = std::min(best, seconds(from, to));
+        }
+        std::printf("again: fastest read %.3f s (%.0f MB/s)\n", best, megabytes / best);
+    }
+    return 0;
+}

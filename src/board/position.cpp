@@ -13,7 +13,11 @@ using tree::Property;
 
 namespace {
 
-using Points = std::array<Point, kMaxSize * kMaxSize>;
+// Plain pairs, so that a list of every point costs nothing to set up.
+struct Spot {
+    int16_t x, y;
+};
+using Points = std::array<Spot, kMaxSize * kMaxSize>;
 
 // The points of the set that lie on a size x size board, in the order in which the
 // board is walked: columns from the right, within a column rows from the bottom. The
@@ -27,12 +31,12 @@ int pointsOnBoard(const PointSet& set, int size, Points& out) {
             if ((set.bits[byte] & (1 << bit)) == 0) continue;
             int i = byte * 8 + bit;
             int x = i % kMaxSize, y = i / kMaxSize;
-            if (onBoard(x, y, size)) out[n++] = Point{int16_t(x), int16_t(y)};
+            if (onBoard(x, y, size)) out[n++] = Spot{int16_t(x), int16_t(y)};
         }
     }
     if (n > 1)
         std::sort(out.begin(), out.begin() + n,
-                  [](Point a, Point b) { return a.x != b.x ? a.x > b.x : a.y > b.y; });
+                  [](Spot a, Spot b) { return a.x != b.x ? a.x > b.x : a.y > b.y; });
     return n;
 }
 

@@ -53,10 +53,15 @@ void removeGroup(Board& board, int x, int y, GameState& game) {
 }
 
 int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game) {
-    if (!onBoard(x, y, game.boardSize)) return 0;
+    const int size = game.boardSize;
+    if (!onBoard(x, y, size)) return 0;
     int16_t v = boardGet(board, x, y);
     if (v == EMPTY || v == value) return 0;
-    if (countLiberties(board, x, y, game.boardSize) != 0) return 0;
+    // Most stones touch an empty point themselves; only the others need the flood.
+    const int neighbours[4][2] = {{x, y + 1}, {x + 1, y}, {x - 1, y}, {x, y - 1}};
+    for (const auto& n : neighbours)
+        if (onBoard(n[0], n[1], size) && boardGet(board, n[0], n[1]) == EMPTY) return 0;
+    if (countLiberties(board, x, y, size) != 0) return 0;
     removeGroup(board, x, y, game);
     return 1;
 }

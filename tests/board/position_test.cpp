@@ -332,14 +332,15 @@ TEST_F(PositionTest, ARebuildDrawsOnlyWhatDiffersAndShowsTheComment) {
 }
 
 // The path is replayed with a loop: a line of a million moves is shown at its end,
-// with its move number in full.
+// with its move number in full. Black plays along the top edge, white along the
+// bottom one.
 TEST_F(PositionTest, ALineOfAMillionMovesIsShownAtItsEnd) {
     game.boardSize = 19;
     Node* last = node(nullptr);
     for (int i = 1; i <= 1000000; ++i) {
         Node* n = tree::newnode(counter);
         tree::Property* move = tree::newProperty(i % 2 ? tree::T_BLACK : tree::T_WHITE);
-        pointSetAdd(i % 19, i / 19 % 19, move->points());
+        pointSetAdd(i % 19, i % 2 ? 0 : 18, move->points());
         tree::pushProp(n, move);
         tree::attachChild(last, n);
         last = n;
@@ -347,8 +348,9 @@ TEST_F(PositionTest, ALineOfAMillionMovesIsShownAtItsEnd) {
     position.gotoNode(last, shown);
     EXPECT_EQ(position.state.moveCount, 1000000);
     char line[40];
-    std::snprintf(line, sizeof line, "move %d %d 1000000 1", 1000000 % 19, 1000000 / 19 % 19);
+    std::snprintf(line, sizeof line, "move %d 18 1000000 1", 1000000 % 19);
     EXPECT_EQ(display.calls("move").back(), line);
+    EXPECT_EQ(board().substr(0, 20), "XXXXXXXXXXXXXXXXXXX\n");
 }
 
 }  // namespace

@@ -47,11 +47,12 @@ void unlinkProperty(Node* node, Property* property) {
     }
 }
 
-// The node's property of the type, made at the head of its list when it has none.
-Property* findOrAdd(Node* node, PropType type) {
+// The node's property of the type, made at the head of its list when it has none;
+// running out of memory there ends the program with the message.
+Property* findOrAdd(Node* node, PropType type, const char* failureMessage) {
     Property* p = findProp(node, type);
     if (p == nullptr) {
-        p = newProperty(type);
+        p = newProperty(type, failureMessage);
         pushProp(node, p);
     }
     return p;
@@ -77,7 +78,7 @@ int16_t markStone(Node* node, PropType type, int x, int y) {
     } else {
         removePointEverywhere(node->properties, x, y);
     }
-    PointList& list = findOrAdd(node, type)->list();
+    PointList& list = findOrAdd(node, type, "Memory allocation failure (markStone)")->list();
     int n = list.size();
     list.points[n] = board::Point{int16_t(x), int16_t(y)};
     if (n + 1 < PointList::kCapacity) list.points[n + 1] = board::Point{};
@@ -86,7 +87,7 @@ int16_t markStone(Node* node, PropType type, int x, int y) {
 
 void addStone(Node* node, PropType type, int x, int y) {
     removePointEverywhere(node->properties, x, y);
-    board::pointSetAdd(x, y, findOrAdd(node, type)->points());
+    board::pointSetAdd(x, y, findOrAdd(node, type, "Memory allocation failure (addStone)")->points());
 }
 
 void editNodeComment(Node* node, console::Display& display) {
@@ -94,7 +95,7 @@ void editNodeComment(Node* node, console::Display& display) {
     bool made = p == nullptr;
     std::optional<std::string> text;
     if (made) {
-        p = newProperty(T_COMMENT);
+        p = newProperty(T_COMMENT, "Memory allocation failure (editNodeComment)");
         pushProp(node, p);
     } else {
         text = p->text();
@@ -110,11 +111,11 @@ void editNodeComment(Node* node, console::Display& display) {
 void nameNode(Node* node, console::Display& display) {
     std::string line;
     display.prompt("Name: ", line, 40);
-    findOrAdd(node, T_NAME)->text() = dupstr(line);
+    findOrAdd(node, T_NAME, "Memory allocation failure (nameNode)")->text() = dupstr(line);
 }
 
 void setComment(Node* node, const std::string& text) {
-    findOrAdd(node, T_COMMENT)->text() = dupstr(text);
+    findOrAdd(node, T_COMMENT, "Memory allocation failure (setComment)")->text() = dupstr(text);
 }
 
 }  // namespace quib::tree

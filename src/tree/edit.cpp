@@ -20,7 +20,7 @@ int16_t makeMove(Node* node, PropType colour, int x, int y, NodeCounter& counter
         target->parent = node;
         inPlace = 0;
     }
-    Property* p = newProperty(colour);
+    Property* p = newProperty(colour, "Memory allocation failure (makeMove)");
     board::pointSetAdd(x, y, p->points());
     pushProp(target, p);
     return inPlace;

@@ -258,8 +258,68 @@ void CommandLoop::redraw() {
     play.cursorY = y;
 }
 
+namespace {
+// The commands that change the tree; each asks for permission first.
+bool changesTree(CommandCode c) {
+    switch (c) {
+        case CMD_SET_BLACK:
+        case CMD_SET_WHITE:
+        case CMD_MAKE_VARIATION:
+        case CMD_CUT:
+        case CMD_ADD_LETTER:
+        case CMD_ADD_MARK:
+        case CMD_PASTE:
+        case CMD_EDIT_COMMENT:
+        case CMD_DELETE_NODE:
+        case CMD_NAME_NODE:
+        case CMD_MOVE:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 void CommandLoop::command(CommandCode c) {
-    board::PlayState& play = program_.play;
+    if (changesTree(c)) {
+        if (askModify()) change(c);
+    } else if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {
+        board::PlayState& play = program_.play;
+        stepCursor(play, c, program_.game.boardSize);
+        display_.placeCursor(play.cursorX, play.cursorY);
+        display_.refresh();
+    } else {
+        navigate(c);
+    }
+}
+
+// A change to the tree, once permitted.
+void CommandLoop::change(CommandCode c) {
+    switch (c) {
+        case CMD_SET_BLACK: setStone(board::BLACK); return;
+        case CMD_SET_WHITE: setStone(board::WHITE); return;
+        case CMD_CUT: cut(); return;
+        case CMD_ADD_LETTER: mark(tree::T_LETTER); return;
+        case CMD_ADD_MARK: mark(tree::T_MARK); return;
+        case CMD_MOVE: move(); return;
+        case CMD_MAKE_VARIATION: tree::makeVariation(currentNode, program_.counter); break;
+        case CMD_PASTE: tree::pasteTree(currentNode, cutBuffer); break;
+        case CMD_EDIT_COMMENT: tree::editNodeComment(currentNode, display_); break;
+        case CMD_NAME_NODE: tree::nameNode(currentNode, display_); break;
+        case CMD_DELETE_NODE: {
+            bool wasRoot = currentNode == rootNode;
+            tree::deleteNode(currentNode);
+            if (wasRoot) rootNode = currentNode;
+            break;
+        }
+        default: return;
+    }
+    // The node shown, or what it shows, has changed: rebuild it from the root.
+    position.gotoNode(currentNode, shownBoard);
+}
+
+// Every other command: moving about the tree, files, saving, scoring, passing.
+void CommandLoop::navigate(CommandCode c) {
     switch (c) {
         case CMD_QUIT:
             if (confirmLeave()) done = true;
@@ -297,81 +357,25 @@ void CommandLoop::command(CommandCode c) {
         case CMD_LAST_BRANCH: lastBranch(); break;
         case CMD_GOTO_NODE: gotoNodeNumber(); break;
         case CMD_WRITE: write(); break;
-        case CMD_SET_BLACK:
-            if (askModify()) setStone(board::BLACK);
-            break;
-        case CMD_SET_WHITE:
-            if (askModify()) setStone(board::WHITE);
-            break;
-        case CMD_MAKE_VARIATION:
-            if (!askModify()) break;
-            tree::makeVariation(currentNode, program_.counter);
-            position.gotoNode(currentNode, shownBoard);
-            break;
-        case CMD_CUT:
-            if (askModify()) cut();
-            break;
-        case CMD_ADD_LETTER:
-            if (askModify()) mark(tree::T_LETTER);
-            break;
-        case CMD_ADD_MARK:
-            if (askModify()) mark(tree::T_MARK);
-            break;
         case CMD_LOAD: load(); break;
-        case CMD_PASTE:
-            if (!askModify()) break;
-            tree::pasteTree(currentNode, cutBuffer);
-            position.gotoNode(currentNode, shownBoard);
-            break;
-        case CMD_EDIT_COMMENT:
-            if (!askModify()) break;
-            tree::editNodeComment(currentNode, display_);
-            position.gotoNode(currentNode, shownBoard);
-            break;
-        case CMD_DELETE_NODE: {
-            if (!askModify()) break;
-            bool wasRoot = currentNode == rootNode;
-            tree::deleteNode(currentNode);
-            if (wasRoot) rootNode = currentNode;
-            position.gotoNode(currentNode, shownBoard);
-            break;
-        }
-        case CMD_NAME_NODE:
-            if (!askModify()) break;
-            tree::nameNode(currentNode, display_);
-            position.gotoNode(currentNode, shownBoard);
-            break;
         case CMD_SCORE: {
-            board::ScoreContext context{position, program_.game, play, display_,
+            board::ScoreContext context{position, program_.game, program_.play, display_,
                                         [this] { return askModify(); }};
             board::scoreGame(context, shownBoard, currentNode);
             break;
         }
-        case CMD_PASS:
+        case CMD_PASS: {
+            board::PlayState& play = program_.play;
             play.toMove = play.toMove == 1 ? 0 : 1;
             position.state.lastMover = board::PASS_MARKER;
             break;
+        }
         case CMD_PREV_FILE:
             if (program_.fileIndex > 0) changeFile(int16_t(program_.fileIndex - 1));
             break;
         case CMD_NEXT_FILE:
             if (program_.fileIndex + 1 < program_.fileCount)
                 changeFile(int16_t(program_.fileIndex + 1));
-            break;
-        case CMD_DOWN_LEFT:
-        case CMD_DOWN:
-        case CMD_DOWN_RIGHT:
-        case CMD_LEFT:
-        case CMD_RIGHT:
-        case CMD_UP_LEFT:
-        case CMD_UP:
-        case CMD_UP_RIGHT:
-            stepCursor(play, c, program_.game.boardSize);
-            display_.placeCursor(play.cursorX, play.cursorY);
-            display_.refresh();
-            break;
-        case CMD_MOVE:
-            if (askModify()) move();
             break;
         case CMD_REDRAW: redraw(); break;
         default: break;  // scrolling and video are done inside getCommand; CMD_NONE

@@ -45,6 +45,8 @@ public:
 
 private:
     void command(console::CommandCode c);
+    void change(console::CommandCode c);
+    void navigate(console::CommandCode c);
     void show(tree::Node* next);
     void reload();
     void changeFile(int16_t index);

@@ -205,9 +205,13 @@ void CommandLoop::setStone(int16_t colour) {
         tree::addStone(currentNode, black ? tree::T_ADDBLACK : tree::T_ADDWHITE, x, y);
         position.setPoint(shownBoard, x, y, colour);
     }
+    // The letters again, since the point may have held one; those of points off the
+    // board (a record whose size is smaller than its points) are not drawn.
     const board::PointList& letters = position.state.shownLetters;
-    for (int i = 0; i < board::PointList::kCapacity && letters.points[i].x != -1; ++i)
-        display_.drawLabel(letters.points[i].x, letters.points[i].y, char('a' + i));
+    for (int i = 0; i < board::PointList::kCapacity && letters.points[i].x != -1; ++i) {
+        board::Point p = letters.points[i];
+        if (board::onBoard(p.x, p.y, program_.game.boardSize)) display_.drawLabel(p.x, p.y, char('a' + i));
+    }
 }
 
 void CommandLoop::cut() {

@@ -252,5 +252,15 @@ TEST_F(LoopTest, DeletingTheRootWithOneChildMakesTheChildTheRoot) {
     EXPECT_EQ(loop.currentNode, child);
 }
 
+TEST_F(LoopTest, SettingAStoneRedrawsTheLettersOnTheBoardOnly) {
+    // Letters at a2 (on the 5 x 5 board) and h1 (off it, column 19 on screen).
+    startWith({file("small.sgf", "(;SZ[5]L[ab][ha])\n")});
+    EXPECT_EQ(screen.cell(5, 4).byte, 'a');
+    EXPECT_EQ(screen.cell(19, 3).byte, ' ');
+    type("2zy\r");  // cursor onto the lettered point, set a black stone there
+    EXPECT_EQ(screen.cell(5, 4).byte, 'a');  // the letter stands again over the stone
+    EXPECT_EQ(screen.cell(19, 3).byte, ' ');
+}
+
 }  // namespace
 }  // namespace quib::control

@@ -4,14 +4,14 @@
 
 #include <vector>
 
+#include "../support/console_fixture.h"
 #include "console/console_display.h"
 
 namespace quib::console {
 namespace {
 
-class CommentTest : public ::testing::Test {
+class CommentTest : public quib::testing::ConsoleFixture {
 protected:
-    CommentTest() { display.open(); }
 
     std::vector<std::string> wrapped(std::string& text) {
         display.wrapText(text, 33);
@@ -51,12 +51,6 @@ protected:
         EXPECT_EQ(display.getCommand(nullptr), CMD_NONE);
     }
 
-    board::GameState game;
-    board::PlayState play;
-    std::string fileName;
-    Screen screen;
-    ScriptedKeys keys;
-    ConsoleDisplay display{screen, keys, {game, play, fileName}};
 };
 
 TEST_F(CommentTest, WrapTextBreaksAndJoinsLines) {

@@ -5,26 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/console_fixture.h"
 #include "console/console_display.h"
 
 namespace quib::console {
 namespace {
 
-class HelpTest : public ::testing::Test {
-protected:
-    HelpTest() { display.open(); }
-    std::string row(int n, int from = 1) const {
-        std::string s = screen.rowText(n, from);
-        s.erase(s.find_last_not_of(' ') + 1);
-        return s;
-    }
-    board::GameState game;
-    board::PlayState play;
-    std::string fileName;
-    Screen screen;
-    ScriptedKeys keys;
-    ConsoleDisplay display{screen, keys, {game, play, fileName}};
-};
+class HelpTest : public quib::testing::ConsoleFixture {};
 
 TEST_F(HelpTest, FirstPageListsTheKeysAndReturnRestoresTheScreen) {
     screen.moveCursor(5, 5);

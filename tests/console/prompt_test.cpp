@@ -2,26 +2,13 @@
 // the in-memory console.
 #include <gtest/gtest.h>
 
+#include "../support/console_fixture.h"
 #include "console/console_display.h"
 
 namespace quib::console {
 namespace {
 
-class ConsoleTest : public ::testing::Test {
-protected:
-    ConsoleTest() { display.open(); }
-    std::string row(int n, int from = 1) const {
-        std::string s = screen.rowText(n, from);
-        s.erase(s.find_last_not_of(' ') + 1);
-        return s;
-    }
-    board::GameState game;
-    board::PlayState play;
-    std::string fileName;
-    Screen screen;
-    ScriptedKeys keys;
-    ConsoleDisplay display{screen, keys, {game, play, fileName}};
-};
+class ConsoleTest : public quib::testing::ConsoleFixture {};
 
 TEST_F(ConsoleTest, PromptEchoesOnRow24AndClearsTheAnswerOnEnter) {
     keys.type("ab");

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "../support/console_fixture.h"
 #include "console/console_display.h"
 #include "console/cp437.h"
 #include "tree/node.h"
@@ -27,9 +28,8 @@ std::vector<std::string> goldenRows(const std::string& name) {
     return rows;
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public quib::testing::ConsoleFixture {
 protected:
-    RenderTest() { display.open(); }
 
     // Screen cells as shown on a UTF-8 terminal, right-trimmed.
     std::string shown(int row, int from = 1, int to = kColumns) const {
@@ -74,12 +74,6 @@ protected:
         for (tree::Node* n : owned) tree::freeTree(n);
     }
 
-    board::GameState game;
-    board::PlayState play;
-    std::string fileName;
-    Screen screen;
-    ScriptedKeys keys;
-    ConsoleDisplay display{screen, keys, {game, play, fileName}};
     tree::NodeCounter counter;
     std::vector<tree::Node*> owned;
 };

@@ -1,0 +1,31 @@
+// The console display on the in-memory screen with scripted keys, and the state it
+// reads, for tests of what the console draws and asks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console_display.h"
+
+namespace quib::testing {
+
+class ConsoleFixture : public ::testing::Test {
+protected:
+    ConsoleFixture() { display.open(); }
+    // Screen row n (1-based) from a column, right-trimmed.
+    std::string row(int n, int from = 1) const {
+        std::string s = screen.rowText(n, from);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    }
+
+    board::GameState game;
+    board::PlayState play;
+    std::string fileName;
+    console::Screen screen;
+    console::ScriptedKeys keys;
+    console::ConsoleDisplay display{screen, keys, {game, play, fileName}};
+};
+
+}  // namespace quib::testing

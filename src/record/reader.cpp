@@ -315,7 +315,7 @@ Node* Reader::readTree() {
             case tree::T_NAME:
                 if (level.current == nullptr) {
                     // The value is then scanned as ordinary characters.
-                    std::fputs("Error - property w/o node in data\n", stderr);
+                    std::fputs("Error - property w/o node in data\n", diagnostics_);
                 } else if (token == tree::T_LETTER || token == tree::T_MARK) {
                     doletter(token, level.current);
                 } else if (token == tree::T_COMMENT || token == tree::T_NAME) {

@@ -27,6 +27,8 @@ public:
     // The root of the first game tree of the input, or none when it holds no game.
     // Sets boardSize when the game gives a size from 1 to 19.
     tree::Node* readGame(std::FILE* input);
+    // Where the reader's diagnostic lines go; the error stream unless changed.
+    void setDiagnostics(std::FILE* stream) { diagnostics_ = stream; }
 
 private:
     // One level of parentheses being read: the first node of the level (its result),
@@ -59,6 +61,7 @@ private:
     tree::NodeCounter& counter_;
 
     std::FILE* input_ = nullptr;
+    std::FILE* diagnostics_ = stderr;
     // The current line with its newline, when it had one.
     std::string line_;
     std::size_t pos_ = 0;

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <string_view>
@@ -50,14 +52,24 @@ private:
     }
 
     // The points of the set that lie on the board, column by column; false when
-    // there is none, so that the property is not written at all.
+    // there is none, so that the property is not written at all. The set's bits run
+    // along rows, so the points found are put in column order afterwards.
     bool pointSetText(const board::PointSet& set, std::string& out) {
         out.clear();
         const int size = game_.boardSize;
-        for (int x = 0; x < size; ++x)
-            for (int y = 0; y < size; ++y)
-                if (board::pointSetHas(x, y, set)) putPoint(x, y, out);
-        if (out.empty()) return false;
+        std::array<int16_t, board::kMaxSize * board::kMaxSize> found;
+        std::size_t count = 0;
+        for (std::size_t byte = 0; byte < set.bits.size(); ++byte) {
+            for (unsigned bits = set.bits[byte]; bits != 0; bits &= bits - 1) {
+                int i = int(byte * 8) + __builtin_ctz(bits);
+                int x = i % board::kMaxSize, y = i / board::kMaxSize;
+                if (y < board::kMaxSize && x < size && y < size) found[count++] = int16_t(x * board::kMaxSize + y);
+            }
+        }
+        if (count == 0) return false;
+        std::sort(found.begin(), found.begin() + std::ptrdiff_t(count));
+        for (std::size_t k = 0; k < count; ++k)
+            putPoint(found[k] / board::kMaxSize, found[k] % board::kMaxSize, out);
         if (!short_) out += '\n';
         return true;
     }

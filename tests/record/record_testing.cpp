@@ -61,6 +61,23 @@ const char* idOf(tree::PropType t) {
     }
 }
 
+// The points of the set, column by column. The bits are scanned rather than every
+// point tested, which keeps the corpus test quick under the sanitizers.
+std::vector<board::Point> pointsOf(const board::PointSet& set) {
+    std::vector<board::Point> points;
+    for (std::size_t byte = 0; byte < set.bits.size(); ++byte) {
+        for (unsigned bits = set.bits[byte]; bits != 0; bits &= bits - 1) {
+            int i = int(byte * 8) + __builtin_ctz(bits);
+            if (i < board::kMaxSize * board::kMaxSize)
+                points.push_back({int16_t(i % board::kMaxSize), int16_t(i / board::kMaxSize)});
+        }
+    }
+    std::sort(points.begin(), points.end(), [](const board::Point& a, const board::Point& b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    });
+    return points;
+}
+
 void appendPoint(std::string& out, int x, int y) {
     out += '[';
     out += char('a' + x);
@@ -74,9 +91,8 @@ std::string describeProperty(const Property* p, const DescribeOptions& options) 
     std::string values;
     int limit = options.boardSize > 0 ? options.boardSize : board::kMaxSize;
     if (isPointSet(p->type)) {
-        for (int x = 0; x < limit; ++x)
-            for (int y = 0; y < limit; ++y)
-                if (board::pointSetHas(x, y, p->points())) appendPoint(values, x, y);
+        for (const board::Point& pt : pointsOf(p->points()))
+            if (pt.x < limit && pt.y < limit) appendPoint(values, pt.x, pt.y);
         if (values.empty() && options.boardSize > 0) return "";
         out += values.empty() ? "[]" : values;
     } else if (p->type == tree::T_LETTER || p->type == tree::T_MARK) {
@@ -161,10 +177,8 @@ Loss writerLoss(const Node* root, int boardSize) {
         for (const Property* p = n->properties; p != nullptr; p = p->next) {
             if (isPointSet(p->type)) {
                 long on = 0, off = 0;
-                for (int x = 0; x < board::kMaxSize; ++x)
-                    for (int y = 0; y < board::kMaxSize; ++y)
-                        if (board::pointSetHas(x, y, p->points()))
-                            ++(x < boardSize && y < boardSize ? on : off);
+                for (const board::Point& pt : pointsOf(p->points()))
+                    ++(pt.x < boardSize && pt.y < boardSize ? on : off);
                 if (on == 0) {
                     ++loss.properties;
                 } else {

@@ -1,0 +1,79 @@
+# Writing records from the running program: "w" saves the tree read from a corpus
+# record in the long form (and with -s in the short form), byte for byte as the
+# fixtures; a save that cannot be made says so and leaves the old file as it was.
+source "$(dirname "$0")/harness.sh" "$1"
+
+FIXTURES="$SOURCE_DIR/tests/record/fixtures"
+RECORD="$CORPUS_DIR/02-reviewed/glift__19Pt_CorrectJoseki_WhiteToPlay.sgf"
+LARGER="$CORPUS_DIR/02-reviewed/gnugo__komoku.sgf"
+
+# The message line: row 24 left of the prisoners display, right trimmed.
+_message_is() { [ "$(row 24 | cut -c1-44 | sed 's/[[:space:]]*$//')" = "$1" ]; }
+expect_message() { check "the message line reads '$1' (row 24 reads '$(row 24)')" _message_is "$1"; }
+
+# Types a name at the "Save name? " prompt of the Write command.
+write_as() {
+    keys w
+    expect_message " Save name?"
+    keys -l "$1"
+    keys Enter
+}
+
+quit_quib() {
+    keys q
+    keys y Enter
+    check "status 0 after quitting" [ "$(wait_exit)" = 0 ]
+    _tmux kill-server
+    rm -f "$WORK/status"
+}
+
+# The long form, then the short form with -s.
+cp "$RECORD" "$WORK/joseki.sgf"
+start_quib joseki.sgf
+write_as copy.sgf
+expect_message ""
+quit_quib
+check "the long form is written byte for byte" cmp "$WORK/copy.sgf" "$FIXTURES/joseki-written-long.sgf"
+check "the file read is left alone" cmp "$WORK/joseki.sgf" "$RECORD"
+
+start_quib -s joseki.sgf
+write_as short.sgf
+quit_quib
+check "the short form is written byte for byte" cmp "$WORK/short.sgf" "$FIXTURES/joseki-written-short.sgf"
+
+# Saving over an existing file replaces it whole.
+cp "$LARGER" "$WORK/old.sgf"
+start_quib joseki.sgf
+write_as old.sgf
+quit_quib
+check "an existing file is replaced" cmp "$WORK/old.sgf" "$FIXTURES/joseki-written-long.sgf"
+
+# A folder that does not exist, and a file used as a folder: the message waits for
+# Enter, nothing is made, the file keeps its bytes.
+cp "$LARGER" "$WORK/keep.sgf"
+start_quib joseki.sgf
+for name in missing/game.sgf keep.sgf/game.sgf; do
+    write_as "$name"
+    expect_message " Error saving file.  Hit return."
+    keys Enter
+    expect_message ""
+done
+check "no folder is made" [ ! -e "$WORK/missing" ]
+check "the file is intact" cmp "$WORK/keep.sgf" "$LARGER"
+quit_quib
+
+# A save that fails while writing (here beyond the file size limit, as on a full
+# disk) leaves the old file whole and no temporary file beside it.
+(
+    trap '' XFSZ
+    ulimit -f 1
+    start_quib keep.sgf
+)
+write_as keep.sgf
+expect_message " Error saving file.  Hit return."
+keys Enter
+quit_quib
+check "the file is intact after a failed write" cmp "$WORK/keep.sgf" "$LARGER"
+check "no temporary file is left" [ -z "$(find "$WORK" -name '.keep.sgf.*')" ]
+
+finish

@@ -12,7 +12,19 @@ fuzz_seconds=${QUIB_FUZZ_SECONDS:-60}
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+# Runs ctest in a build folder and adds its count of tests to the summary.
+run_ctest() {
+    local log
+    log=$(mktemp)
+    local status=0
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" | tee "$log" || status=$?
+    sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\2 \1/p' "$log" >> "$summary"
+    rm -f "$log"
+    return "$status"
+}
+run_ctest build
 
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
@@ -20,7 +32,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DQUIB_SANITIZE=ON -DQUIB_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+run_ctest build-asan
 
 fuzzers=$(ls fuzz/*.cpp 2>/dev/null || true)
 if [ -n "$fuzzers" ]; then
@@ -29,18 +41,31 @@ if [ -n "$fuzzers" ]; then
         -DQUIB_FUZZ=ON -DQUIB_BENCH=OFF >/dev/null
     cmake --build build-fuzz -j "$jobs"
     seeds=$(mktemp -d)
-    trap 'rm -rf "$seeds"' EXIT
+    trap 'rm -rf "$seeds" "$summary"' EXIT
     find "$corpus" -name '*.sgf' -size -200k -exec cp {} "$seeds/" \; 2>/dev/null || true
     for src in $fuzzers; do
         name=$(basename "$src" .cpp)
         work=$(mktemp -d)
-        cp "$seeds"/* "$work/" 2>/dev/null || true
+        mkdir "$work/in" "$work/crash"
+        cp "$seeds"/* "$work/in/" 2>/dev/null || true
         echo "-- $name"
+        status=0
         "build-fuzz/$name" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=20 \
-            -rss_limit_mb=4096 -print_final_stats=1 "$work" 2>&1 | tail -n 15
-        status=${PIPESTATUS[0]}
+            -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/crash/" \
+            "$work/in" > "$work/log" 2>&1 || status=$?
+        if [ "$status" -ne 0 ]; then
+            tail -n 80 "$work/log"
+            for f in "$work"/crash/*; do
+                [ -f "$f" ] && { echo "input that failed (base64):"; base64 "$f" | head -c 20000; echo; }
+            done
+            echo "fuzz target $name failed"
+            exit 1
+        fi
+        tail -n 6 "$work/log"
         rm -rf "$work"
-        [ "$status" -eq 0 ] || { echo "fuzz target $name failed"; exit 1; }
     done
 fi
+total=$(awk '{ n += $1 } END { print n + 0 }' "$summary")
+failed=$(awk '{ n += $2 } END { print n + 0 }' "$summary")
 echo "== all tests passed"
+echo "$((total - failed)) passed, $failed failed"

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     bool ok = save(folder + "/line-1m.sgf", lineOfMoves(1000000)) &&
               save(folder + "/review-100k.sgf", reviewTree(100000, 130, "\n")) &&
-              save(folder + "/oneline-5mb.sgf", reviewTree(64000, 100, "")) &&
+              save(folder + "/oneline-5mb.sgf", reviewTree(82000, 100, "")) &&
               save(folder + "/nested-100k.sgf", nested(100000)) &&
               save(folder + "/nested-3501.sgf", nested(3501)) &&
               save(folder + "/comment-1mb.sgf", longComment(1000000));

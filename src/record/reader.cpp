@@ -38,6 +38,9 @@ bool isPointLetter(char c) { return c >= 'a' && c <= 's'; }
 }  // namespace
 
 void Reader::resetReader() {
+    // A very long line or text of the last file need not stay in memory.
+    if (line_.capacity() > kBlockSize) line_.release();
+    if (text_.capacity() > kBlockSize) std::string().swap(text_);
     line_.clear();
     pos_ = 0;
     skipToGame_ = true;
@@ -46,6 +49,25 @@ void Reader::resetReader() {
     eof_ = false;
     blockPos_ = blockEnd_ = 0;
     streamDone_ = false;
+}
+
+void Reader::LineBuffer::append(const char* bytes, std::size_t n) {
+    if (size_ + n + 1 > capacity_) {
+        std::size_t wanted = std::max({size_ + n + 1, 2 * capacity_, std::size_t(256)});
+        char* grown = static_cast<char*>(std::realloc(data_, wanted));
+        if (grown == nullptr) throw std::bad_alloc();
+        data_ = grown;
+        capacity_ = wanted;
+    }
+    std::memcpy(data_ + size_, bytes, n);
+    size_ += n;
+    data_[size_] = 0;
+}
+
+void Reader::LineBuffer::release() {
+    std::free(data_);
+    data_ = nullptr;
+    size_ = capacity_ = 0;
 }
 
 bool Reader::fillBlock() {
@@ -89,7 +111,7 @@ void Reader::readLine() {
         }
         const bool cr = block_[end] == '\r';
         blockPos_ = end + 1;
-        line_ += '\n';
+        line_.push_back('\n');
         if (cr) {
             // The LF of a CR LF may wait at the start of the next block. Looking for
             // it does not set eof_: the line had its line end.
@@ -212,7 +234,7 @@ void Reader::doComment(Node* node, PropType type) {
             }
             // Up to the next "]", backslash or zero byte; the line buffer always ends
             // with a zero.
-            const char* s = line_.c_str() + pos_;
+            const char* s = line_.data() + pos_;
             std::size_t run = std::strcspn(s, "]\\");
             text_.append(s, run);
             pos_ += run;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,37 @@ private:
     board::GameState& game_;
     tree::NodeCounter& counter_;
 
+    // The line buffer: grown with realloc, so that a line of megabytes is not copied
+    // again each time it doubles. Always ends with a zero byte after its contents.
+    class LineBuffer {
+    public:
+        LineBuffer() = default;
+        LineBuffer(const LineBuffer&) = delete;
+        LineBuffer& operator=(const LineBuffer&) = delete;
+        ~LineBuffer() { std::free(data_); }
+        const char* data() const { return data_ != nullptr ? data_ : ""; }
+        std::size_t size() const { return size_; }
+        std::size_t capacity() const { return capacity_; }
+        char operator[](std::size_t i) const { return data_[i]; }
+        void clear() {
+            size_ = 0;
+            if (data_ != nullptr) data_[0] = 0;
+        }
+        void append(const char* bytes, std::size_t n);
+        void push_back(char c) { append(&c, 1); }
+        // Gives back the memory of a very long line.
+        void release();
+
+    private:
+        char* data_ = nullptr;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+
     std::FILE* input_ = nullptr;
     std::FILE* diagnostics_ = stderr;
     // The current line with its newline, when it had one.
-    std::string line_;
+    LineBuffer line_;
     std::size_t pos_ = 0;
     // The end-of-file indicator: set once a read has met the end of the input, also
     // when that read still gave a last line without a newline.

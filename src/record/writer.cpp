@@ -211,6 +211,8 @@ bool saveToFile(const std::string& name, const Node* root, board::GameState& gam
     bool exists = lstat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) return false;
     if (!exists && errno != ENOENT) return false;
+    // A file that could not be opened for writing is not replaced either.
+    if (exists && access(target.c_str(), W_OK) != 0) return false;
 
     mode_t mode;
     if (exists) {

@@ -17,7 +17,8 @@ namespace quib::record {
 // target's permission bits. On any failure the old file is left as it was, the
 // temporary file is removed, "Error saving file.  Hit return." has been shown, and
 // the result is 1. A name that stands for something other than a regular file (a
-// folder, a device) is not replaced and fails the same way.
+// folder, a device), or for a file that may not be written, is not replaced and
+// fails the same way.
 int saveGame(const std::string& name, tree::Node* root, board::GameState& game,
              bool shortFormat, console::Display& display);
 

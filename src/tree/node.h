@@ -3,7 +3,9 @@
 // the functions of the tree folder change links.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <variant>
 
@@ -43,6 +45,11 @@ struct Property {
     board::PointList& list() { return std::get<board::PointList>(value); }
     const board::PointList& list() const { return std::get<board::PointList>(value); }
     std::string& text() { return std::get<std::string>(value); }
+
+    // From the property pool (pool.h).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
     const std::string& text() const { return std::get<std::string>(value); }
 };
 
@@ -53,6 +60,11 @@ struct Node {
     Node* firstChild = nullptr;
     Node* nextSibling = nullptr;
     Node* prevSibling = nullptr;
+
+    // From the node pool (pool.h).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
 };
 
 // The counter that numbers new nodes in the order of their creation.

@@ -1,0 +1,74 @@
+// libFuzzer target: a whole session on the in-memory console. The input is a record,
+// then (after a 0xFF byte) the keys typed at it. Whatever the record and the keys, no
+// command may crash, leak or leave the tree badly linked. Keys that name files (Write,
+// Load, the capture, moving between files) are left out, so nothing is written.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "control/session.h"
+#include "tree/node.h"
+
+namespace {
+
+std::FILE* quiet() {
+    static std::FILE* devNull = std::fopen("/dev/null", "w");
+    return devNull;
+}
+
+// Stops the run on a broken link anywhere below root.
+void checkLinks(const quib::tree::Node* root) {
+    if (root == nullptr) return;
+    if (root->nextSibling != nullptr || root->prevSibling != nullptr) __builtin_trap();
+    const quib::tree::Node* n = root;
+    while (n != nullptr) {
+        const quib::tree::Node* previous = nullptr;
+        for (const quib::tree::Node* c = n->firstChild; c != nullptr; c = c->nextSibling) {
+            if (c->parent != n || c->prevSibling != previous) __builtin_trap();
+            previous = c;
+        }
+        if (n->firstChild != nullptr) {
+            n = n->firstChild;
+            continue;
+        }
+        while (n != root && n->nextSibling == nullptr) n = n->parent;
+        n = n == root ? nullptr : n->nextSibling;
+    }
+}
+
+bool namesAFile(uint8_t key) { return key == 'w' || key == '#' || key == 6 || key == 'f' || key == 'r'; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const uint8_t* separator = static_cast<const uint8_t*>(std::memchr(data, 0xFF, size));
+    size_t recordSize = separator != nullptr ? size_t(separator - data) : size;
+    quib::console::Screen screen;
+    quib::console::ScriptedKeys keys;
+    int typed = 0;
+    for (size_t i = recordSize + 1; i < size && typed < 4000; ++i) {
+        if (namesAFile(data[i])) continue;
+        keys.key(data[i]);
+        ++typed;
+    }
+    static char empty[1];
+    quib::control::Session session(screen, keys);
+    session.program.reader.setDiagnostics(quiet());
+    session.display.open();
+    session.program.inputFile =
+        recordSize > 0 ? fmemopen(const_cast<uint8_t*>(data), recordSize, "r") : fmemopen(empty, 1, "r");
+    if (session.program.inputFile == nullptr) return 0;
+    if (recordSize == 0) std::fgetc(session.program.inputFile);
+    quib::control::CommandLoop& loop = session.loop;
+    try {
+        loop.start();
+        while (!loop.done) loop.turn();
+    } catch (const quib::console::ScriptedKeys::Exhausted&) {
+    }
+    checkLinks(loop.rootNode);
+    if (loop.rootNode->parent != nullptr) __builtin_trap();
+    checkLinks(loop.cutBuffer.node);
+    return 0;
+}

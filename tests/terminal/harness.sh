@@ -26,14 +26,25 @@ screen() { _tmux capture-pane -p -t "$SESSION" 2>/dev/null; }
 screen_attrs() { _tmux capture-pane -p -e -t "$SESSION" 2>/dev/null; }
 row() { screen | sed -n "${1}p"; }
 
-# Waits until two captures 150 ms apart are equal (at most about 5 s).
+# True while this test's quib is running on a processor, not waiting for a key.
+_quib_busy() {
+    local shell_pid pid state
+    shell_pid=$(_tmux display-message -p -t "$SESSION" '#{pane_pid}' 2>/dev/null) || return 1
+    pid=$(pgrep -P "$shell_pid" -f "$QUIB_BIN" | head -n 1)
+    [ -n "$pid" ] || return 1
+    state=$(ps -o stat= -p "$pid" 2>/dev/null)
+    case "$state" in R*) return 0 ;; *) return 1 ;; esac
+}
+
+# Waits until quib is idle and two captures 150 ms apart are equal (at most about
+# 10 s), so that a slow machine does not get the screen read before it is drawn.
 wait_stable() {
     local last now i
     last=$(screen_attrs)
-    for i in $(seq 1 50); do
+    for i in $(seq 1 70); do
         sleep 0.15
         now=$(screen_attrs)
-        [ "$now" = "$last" ] && return 0
+        if [ "$now" = "$last" ] && ! _quib_busy; then return 0; fi
         last=$now
     done
     return 0

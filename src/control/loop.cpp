@@ -35,23 +35,36 @@ void CommandLoop::start() {
     rootNode = nullptr;
     treeModified = false;
     treeEditable = true;
-    if (program_.inputFile != stdin && program_.inputFile != nullptr) {
-        rootNode = program_.reader.readGame(program_.inputFile);
-        std::fclose(program_.inputFile);
-        program_.inputFile = nullptr;
-        treeEditable = false;
-    }
-    if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
-    currentNode = rootNode;
-    board::boardClear(shownBoard, program_.game.boardSize);
-    display_.drawBoard(shownBoard);
-    display_.placeCursor(play.cursorX, play.cursorY);
-    display_.refresh();
+    // With no file named nothing is read, and the tree may be changed without asking.
+    bool named = program_.inputFile != stdin && program_.inputFile != nullptr;
+    readInput();
+    if (named) treeEditable = false;
+    drawEmptyBoard();
     if (program_.mailMode) {
         while (currentNode->firstChild != nullptr) currentNode = tree::stepForward(currentNode);
         treeEditable = true;
     }
     position.gotoNode(currentNode, shownBoard);
+}
+
+// The tree of the opened input file, which is then closed, or one empty node when no
+// file was named or it holds no game; it is shown from its root.
+void CommandLoop::readInput() {
+    if (program_.inputFile != stdin && program_.inputFile != nullptr) {
+        rootNode = program_.reader.readGame(program_.inputFile);
+        std::fclose(program_.inputFile);
+        program_.inputFile = nullptr;
+    }
+    if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
+    currentNode = rootNode;
+}
+
+// The whole screen anew, with every point empty; the position is drawn after it.
+void CommandLoop::drawEmptyBoard() {
+    board::boardClear(shownBoard, program_.game.boardSize);
+    display_.drawBoard(shownBoard);
+    display_.placeCursor(program_.play.cursorX, program_.play.cursorY);
+    display_.refresh();
 }
 
 void CommandLoop::turn() {
@@ -101,17 +114,11 @@ void CommandLoop::reload() {
     board::PlayState& play = program_.play;
     treeModified = false;
     tree::freeTree(rootNode);
+    rootNode = nullptr;
     tree::resetNodeNumbers(program_.counter);
     program_.reader.resetReader();
-    rootNode = program_.reader.readGame(program_.inputFile);
-    std::fclose(program_.inputFile);
-    program_.inputFile = nullptr;
-    if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
-    currentNode = rootNode;
-    board::boardClear(shownBoard, program_.game.boardSize);
-    display_.drawBoard(shownBoard);
-    display_.placeCursor(play.cursorX, play.cursorY);
-    display_.refresh();
+    readInput();
+    drawEmptyBoard();
     position.gotoNode(currentNode, shownBoard);
     play.cursorX = 0;
     play.cursorY = 0;

@@ -49,6 +49,8 @@ private:
     void navigate(console::CommandCode c);
     void show(tree::Node* next);
     void reload();
+    void readInput();
+    void drawEmptyBoard();
     void changeFile(int16_t index);
     void gotoNodeNumber();
     void nextComment();

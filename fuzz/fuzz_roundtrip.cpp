@@ -8,16 +8,14 @@
 #include <string>
 
 #include "board/board.h"
+#include "fuzz_checks.h"
 #include "record/reader.h"
 #include "record/writer.h"
 #include "tree/node.h"
 
 namespace {
 
-std::FILE* quiet() {
-    static std::FILE* devNull = std::fopen("/dev/null", "w");
-    return devNull;
-}
+using fuzzing::quiet;
 
 quib::tree::Node* read(const std::string& bytes, quib::board::GameState& game) {
     static quib::tree::NodeCounter counter;

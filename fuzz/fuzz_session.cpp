@@ -9,34 +9,13 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "control/session.h"
+#include "fuzz_checks.h"
 #include "tree/node.h"
 
 namespace {
 
-std::FILE* quiet() {
-    static std::FILE* devNull = std::fopen("/dev/null", "w");
-    return devNull;
-}
-
-// Stops the run on a broken link anywhere below root.
-void checkLinks(const quib::tree::Node* root) {
-    if (root == nullptr) return;
-    if (root->nextSibling != nullptr || root->prevSibling != nullptr) __builtin_trap();
-    const quib::tree::Node* n = root;
-    while (n != nullptr) {
-        const quib::tree::Node* previous = nullptr;
-        for (const quib::tree::Node* c = n->firstChild; c != nullptr; c = c->nextSibling) {
-            if (c->parent != n || c->prevSibling != previous) __builtin_trap();
-            previous = c;
-        }
-        if (n->firstChild != nullptr) {
-            n = n->firstChild;
-            continue;
-        }
-        while (n != root && n->nextSibling == nullptr) n = n->parent;
-        n = n == root ? nullptr : n->nextSibling;
-    }
-}
+using fuzzing::checkLinks;
+using fuzzing::quiet;
 
 bool namesAFile(uint8_t key) { return key == 'w' || key == '#' || key == 6 || key == 'f' || key == 'r'; }
 

@@ -12,17 +12,6 @@ namespace {
 
 const char* const winnerNames[2] = {"Black", "White"};
 
-// A neighbour of a run: an empty one is pushed to be flooded later.
-int noteNeighbour(int16_t value, std::array<int, kMaxSize>& stack, int& count, int x) {
-    if (value == EMPTY) {
-        stack[count++] = x;
-        return 0;
-    }
-    if (value == BLACK) return 1;
-    if (value == WHITE) return 2;
-    return 0;
-}
-
 int stoneBits(int16_t value) { return value == BLACK ? 1 : value == WHITE ? 2 : 0; }
 
 // Shows the node's own comment again in place of the scoring texts.
@@ -32,6 +21,16 @@ void showOwnComment(console::Display& display, tree::Node* node) {
 }
 
 }  // namespace
+
+int noteNeighbour(int16_t value, std::array<int, kMaxSize>& stack, int& count, int x) {
+    if (value == EMPTY) {
+        stack[count++] = x;
+        return 0;
+    }
+    if (value == BLACK) return 1;
+    if (value == WHITE) return 2;
+    return 0;
+}
 
 int floodRegion(Board& board, int x0, int y, int size) {
     std::array<int, kMaxSize> above{}, below{};

@@ -1,5 +1,9 @@
 // Help screens and the screen capture, both run by getCommand without a command
 // reaching the command loop.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "console_display.h"
@@ -45,6 +49,24 @@ std::string capturedRow(const Screen& screen, int row, bool utf8) {
     if (utf8) return cp437ToUtf8(bytes);
     for (char& c : bytes) c = captureLookalike(static_cast<unsigned char>(c));
     return bytes;
+}
+
+// The capture file, opened for appending, or none. Only a regular file is taken, new
+// or old: a FIFO would hold the program until someone reads it, and a device or a
+// terminal is no place for a screen image. O_NONBLOCK keeps the open itself from
+// waiting on a FIFO that has no reader.
+std::FILE* openCaptureFile(const std::string& name) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
+                    0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "a");
+    if (file == nullptr) ::close(fd);
+    return file;
 }
 
 }  // namespace
@@ -102,7 +124,7 @@ void ConsoleDisplay::captureScreen() {
     std::string name;
     bool written = false;
     if (prompt("Save screen as? ", name, 32) > 0) {
-        if (std::FILE* f = std::fopen(name.c_str(), "a")) {
+        if (std::FILE* f = openCaptureFile(name)) {
             for (int row = 1; row <= kRows; ++row) {
                 std::string line = capturedRow(image, row, terminal == nullptr || terminal->utf8()) + "\n";
                 std::fwrite(line.data(), 1, line.size(), f);

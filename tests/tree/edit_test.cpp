@@ -1,7 +1,6 @@
-// Structural and annotation editing of the tree.
+// Structural editing of the tree: moves, variations, cut, paste and delete.
 #include <gtest/gtest.h>
 
-#include "tree/annotate.h"
 #include "tree/edit.h"
 #include "tree/traverse.h"
 
@@ -64,12 +63,26 @@ TEST_F(EditTest, MoveOnANodeWithChildrenGoesAboveThem) {
 }
 
 TEST_F(EditTest, VariationsAreAppendedLast) {
-    makeVariation(root, counter);
+    makeVariation(root, counter);  // a leaf gets one empty child
+    EXPECT_EQ(countChildren(root), 1);
+    EXPECT_EQ(root->firstChild->properties, nullptr);
     makeVariation(root, counter);
     makeVariation(root, counter);
     EXPECT_EQ(countChildren(root), 3);
     EXPECT_EQ(nthChild(root, 2)->number, 3);
+    EXPECT_EQ(nthChild(root, 2)->firstChild, nullptr);
     expectWellFormed(root);
+}
+
+TEST_F(EditTest, AMoveFillsAnEmptyVariation) {
+    makeMove(root, T_BLACK, 3, 3, counter);
+    child(root);
+    makeVariation(root, counter);
+    Node* v = nthChild(root, 1);
+    EXPECT_EQ(makeMove(v, T_WHITE, 4, 4, counter), 1);
+    EXPECT_EQ(v->firstChild, nullptr);
+    ASSERT_NE(findProp(v, T_WHITE), nullptr);
+    EXPECT_EQ(counter.nextNodeNumber, 3);  // no node was made
 }
 
 TEST_F(EditTest, CutLinksTheNeighboursAndASecondCutReleasesTheFirst) {
@@ -107,6 +120,40 @@ TEST_F(EditTest, PasteInsertsTheBufferAboveTheChildren) {
     expectWellFormed(root);
 }
 
+TEST_F(EditTest, CutOfTheRootTakesTheWholeTree) {
+    Node* a = child(root);
+    cutTree(root, buffer);
+    EXPECT_EQ(buffer.node, root);
+    EXPECT_EQ(root->firstChild, a);  // the subtree goes with it unchanged
+    EXPECT_EQ(a->parent, root);
+    root = nullptr;  // the buffer owns it now
+}
+
+TEST_F(EditTest, PasteOnALeafHangsTheBufferBelowIt) {
+    Node* a = child(root);
+    Node* b = child(a);
+    Node* leaf = child(root);
+    cutTree(a, buffer);
+    Node* cur = leaf;
+    pasteTree(cur, buffer);
+    EXPECT_EQ(cur, a);
+    EXPECT_EQ(leaf->firstChild, a);
+    EXPECT_EQ(a->parent, leaf);
+    EXPECT_EQ(a->firstChild, b);
+    EXPECT_EQ(b->firstChild, nullptr);
+    EXPECT_EQ(root->firstChild, leaf);
+    expectWellFormed(root);
+}
+
+TEST_F(EditTest, PasteWithAnEmptyBufferDoesNothing) {
+    Node* a = child(root);
+    Node* cur = root;
+    pasteTree(cur, buffer);
+    EXPECT_EQ(cur, root);
+    EXPECT_EQ(root->firstChild, a);
+    EXPECT_EQ(a->firstChild, nullptr);
+}
+
 TEST_F(EditTest, DeleteLetsTheChildrenTakeTheNodesPlace) {
     Node* p = child(root);
     Node* n = child(root);
@@ -124,6 +171,33 @@ TEST_F(EditTest, DeleteLetsTheChildrenTakeTheNodesPlace) {
     expectWellFormed(root);
 }
 
+TEST_F(EditTest, DeleteOfAFirstChildMakesItsChildTheFirst) {
+    Node* n = child(root);
+    Node* q = child(root);
+    Node* u = child(n);
+    Node* w = child(u);
+    Node* cur = n;
+    deleteNode(cur);
+    EXPECT_EQ(cur, u);
+    EXPECT_EQ(root->firstChild, u);
+    EXPECT_EQ(u->prevSibling, nullptr);
+    EXPECT_EQ(u->nextSibling, q);
+    EXPECT_EQ(q->prevSibling, u);
+    EXPECT_EQ(u->firstChild, w);
+    expectWellFormed(root);
+}
+
+TEST_F(EditTest, DeleteOfARootWithOneChildMakesTheChildTheRoot) {
+    Node* a = child(root);
+    Node* b = child(a);
+    Node* cur = root;
+    deleteNode(cur);
+    EXPECT_EQ(cur, a);
+    root = a;
+    EXPECT_EQ(a->firstChild, b);
+    expectWellFormed(root);
+}
+
 TEST_F(EditTest, DeleteOfALeafOrOfARootWithVariationsEmptiesIt) {
     Node* leaf = child(root);
     makeMove(leaf, T_BLACK, 1, 1, counter);
@@ -131,6 +205,10 @@ TEST_F(EditTest, DeleteOfALeafOrOfARootWithVariationsEmptiesIt) {
     deleteNode(cur);
     EXPECT_EQ(cur, leaf);
     EXPECT_EQ(leaf->properties, nullptr);
+    deleteNode(cur);  // again: the same
+    EXPECT_EQ(cur, leaf);
+    EXPECT_EQ(leaf->properties, nullptr);
+    EXPECT_EQ(countChildren(root), 1);
     child(root);
     makeMove(root, T_BLACK, 2, 2, counter);  // the root had no property: the move goes into it
     makeVariation(root, counter);
@@ -140,60 +218,6 @@ TEST_F(EditTest, DeleteOfALeafOrOfARootWithVariationsEmptiesIt) {
     EXPECT_EQ(root->properties, nullptr);
     EXPECT_EQ(countChildren(root), 3);
     expectWellFormed(root);
-}
-
-TEST_F(EditTest, LettersKeepTheirOrderAndAreRefusedPastTwelve) {
-    EXPECT_EQ(markStone(root, T_LETTER, 1, 1), 1);
-    EXPECT_EQ(markStone(root, T_LETTER, 2, 2), 1);
-    EXPECT_EQ(markStone(root, T_LETTER, 3, 3), 1);
-    EXPECT_EQ(markStone(root, T_LETTER, 1, 1), 2);  // removing P: Q becomes a, R b
-    const board::PointList& l = findProp(root, T_LETTER)->list();
-    EXPECT_EQ(l.points[0], (board::Point{2, 2}));
-    EXPECT_EQ(l.points[1], (board::Point{3, 3}));
-    EXPECT_EQ(l.size(), 2);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(markStone(root, T_LETTER, 10, i), 1);
-    EXPECT_EQ(l.size(), 12);
-    EXPECT_EQ(markStone(root, T_LETTER, 18, 18), 0);
-    EXPECT_EQ(markStone(root, T_LETTER, 2, 2), 2);
-    EXPECT_EQ(l.size(), 11);
-    EXPECT_EQ(markStone(root, T_LETTER, 18, 18), 1);
-    EXPECT_EQ(l.points[11], (board::Point{18, 18}));
-}
-
-TEST_F(EditTest, MarkingTwiceRemovesTheMarkAndItsProperty) {
-    EXPECT_EQ(markStone(root, T_MARK, 4, 4), 1);
-    EXPECT_EQ(markStone(root, T_MARK, 4, 4), 2);
-    EXPECT_EQ(findProp(root, T_MARK), nullptr);
-}
-
-TEST_F(EditTest, LettersAndMarksClearEachOther) {
-    makeMove(root, T_BLACK, 5, 5, counter);
-    markStone(root, T_MARK, 5, 5);  // a mark on the move leaves the move
-    EXPECT_NE(board::pointSetHas(5, 5, findProp(root, T_BLACK)->points()), 0);
-    markStone(root, T_LETTER, 5, 5);  // a letter clears the mark and the move's point
-    EXPECT_EQ(findProp(root, T_MARK)->list().size(), 0);
-    EXPECT_EQ(board::pointSetHas(5, 5, findProp(root, T_BLACK)->points()), 0);
-    markStone(root, T_MARK, 5, 5);  // a mark clears the letter
-    EXPECT_EQ(findProp(root, T_LETTER)->list().size(), 0);
-}
-
-TEST_F(EditTest, SetupStonesAreOfOneKindPerPoint) {
-    markStone(root, T_MARK, 6, 6);
-    addStone(root, T_ADDWHITE, 6, 6);
-    addStone(root, T_ADDBLACK, 6, 6);
-    EXPECT_NE(board::pointSetHas(6, 6, findProp(root, T_ADDBLACK)->points()), 0);
-    EXPECT_EQ(board::pointSetHas(6, 6, findProp(root, T_ADDWHITE)->points()), 0);
-    EXPECT_EQ(findProp(root, T_MARK)->list().size(), 0);
-    addStone(root, T_ADDEMPTY, 6, 6);
-    EXPECT_EQ(board::pointSetHas(6, 6, findProp(root, T_ADDBLACK)->points()), 0);
-    EXPECT_NE(board::pointSetHas(6, 6, findProp(root, T_ADDEMPTY)->points()), 0);
-}
-
-TEST_F(EditTest, SetCommentReplacesTheText) {
-    setComment(root, "one");
-    setComment(root, "two");
-    EXPECT_EQ(findProp(root, T_COMMENT)->text(), "two");
-    EXPECT_EQ(findProp(root, T_COMMENT)->next, nullptr);
 }
 
 }  // namespace

@@ -113,10 +113,8 @@ void Position::applyProps(const Property* list, Board& board) {
                 applyStones(*p, board, EMPTY);
                 break;
             case tree::T_LETTER:
-                if (const PointList* l = pointListOf(*p)) state.pendingLetters = l;
-                break;
             case tree::T_MARK:
-                if (const PointList* l = pointListOf(*p)) state.pendingMarks = l;
+                notePending(*p);
                 break;
             default:
                 break;
@@ -189,6 +187,23 @@ void Position::refreshBoard(Board& shown, const Board& next) {
                    [&](Point p, int) { display_.highlightPoint(next, p.x, p.y); });
     forEachOnBoard(state.shownLetters, size,
                    [&](Point p, int i) { display_.drawLabel(p.x, p.y, char('a' + i)); });
+}
+
+void Position::relabel(const tree::Node* node, Board& shown) {
+    state.pendingMarks = nullptr;
+    state.pendingLetters = nullptr;
+    for (const Property* p = node->properties; p != nullptr; p = p->next)
+        if (p->type == tree::T_LETTER || p->type == tree::T_MARK) notePending(*p);
+    refreshBoard(shown, shown);
+}
+
+void Position::notePending(const Property& property) {
+    const PointList* list = pointListOf(property);
+    if (list == nullptr) return;
+    if (property.type == tree::T_LETTER)
+        state.pendingLetters = list;
+    else
+        state.pendingMarks = list;
 }
 
 void Position::setPoint(Board& board, int x, int y, int16_t value) {

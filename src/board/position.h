@@ -51,6 +51,9 @@ class Position {
     // shown before, redraws the points that differ, then draws the marks and letters
     // of the node applied last (none when no node was applied since).
     void refreshBoard(Board& shown, const Board& next);
+    // Shows the node's marks and letters anew over the shown board, which stays as it
+    // is: for an edit that changed them without changing the position.
+    void relabel(const tree::Node* node, Board& shown);
     // boardSet, then the display draws the point.
     void setPoint(Board& board, int x, int y, int16_t value);
     // Sets the side to move from the last move noted (not while PASS_MARKER stands,
@@ -68,6 +71,8 @@ class Position {
     // Applies one node's properties in list order; its marks and letters wait for the
     // next refreshBoard.
     void applyProps(const tree::Property* list, Board& board);
+    // A letter or mark list becomes the one the next refreshBoard draws.
+    void notePending(const tree::Property& property);
     // Places the value on every point of the property's set, in the board's order
     // (columns from the right, within a column rows from the bottom); a move counts.
     void applyStones(const tree::Property& property, Board& board, int16_t value);

@@ -212,13 +212,10 @@ void CommandLoop::setStone(int16_t colour) {
         tree::addStone(currentNode, black ? tree::T_ADDBLACK : tree::T_ADDWHITE, x, y);
         position.setPoint(shownBoard, x, y, colour);
     }
-    // The letters again, since the point may have held one; those of points off the
-    // board (a record whose size is smaller than its points) are not drawn.
-    const board::PointList& letters = position.state.shownLetters;
-    for (int i = 0; i < board::PointList::kCapacity && letters.points[i].x != -1; ++i) {
-        board::Point p = letters.points[i];
-        if (board::onBoard(p.x, p.y, program_.game.boardSize)) display_.drawLabel(p.x, p.y, char('a' + i));
-    }
+    // The point has left the node's marks and letters: drawing the letters shown
+    // before would put one over the new stone and give the later letters their old
+    // names, so the node's own lists are drawn instead. No captures are made.
+    position.relabel(currentNode, shownBoard);
 }
 
 void CommandLoop::cut() {

@@ -35,6 +35,8 @@ constexpr int kFirstVariationRow = 17;
 // The keys of commands 0 to 22 fill row 22 from column 57, those of 23 to 32 row 23.
 constexpr int kKeysOnFirstRow = 23;
 constexpr int kKeysShown = 33;
+// The status line, from this column to the end of row 24, follows the move line.
+constexpr int kStatusColumn = 47;
 
 int pointColumn(int x) { return 2 * x + 5; }
 int pointRow(int y) { return y + 3; }
@@ -209,6 +211,9 @@ void ConsoleDisplay::showMoveInfo(int x, int y, int moveNumber, int mover) {
     } else {
         screen_.writeFormatted("%s #%d at '%c%d'  ", mover == 0 ? "Black" : "White", moveNumber,
                                columnLetters[x], context_.game.boardSize - y);
+        // Two blanks do not cover the tail of a line whose number had more digits (a
+        // jump from move 100 to move 1): the rest up to the status line is blanked.
+        while (screen_.screenColumn() < kStatusColumn) screen_.writeChar(' ');
     }
     drawStatusLine();
 }
@@ -217,7 +222,7 @@ void ConsoleDisplay::drawStatusLine() {
     const bool blackToMove = context_.play.toMove == 1;
     const char blackLeft = blackToMove ? '>' : ' ', blackRight = blackToMove ? '<' : ' ';
     const char whiteLeft = blackToMove ? ' ' : '>', whiteRight = blackToMove ? ' ' : '<';
-    screen_.moveCursor(47, 24);
+    screen_.moveCursor(kStatusColumn, 24);
     screen_.writeChar(uint8_t(blackLeft));
     screen_.writeChar(' ');
     screen_.writeChar(tables.glyphTable[G_BLACK]);

@@ -286,6 +286,9 @@ TEST_F(RenderTest, MoveLineNamesTheMoveAndWipesALongerOne) {
     EXPECT_EQ(shown(24, 1, 46), " White #123 at 'Q16'");
     display.showMoveInfo(3, 15, 12, 0);
     EXPECT_EQ(shown(24, 1, 46), " Black #12 at 'D4'");
+    display.showMoveInfo(15, 3, 100000, 1);  // more digits than two blanks can cover
+    display.showMoveInfo(3, 15, 1, 0);
+    EXPECT_EQ(shown(24, 1, 46), " Black #1 at 'D4'");
     game.boardSize = 9;
     display.showMoveInfo(3, 5, 12, 0);
     EXPECT_EQ(shown(24, 1, 46), " Black #12 at 'D4'");

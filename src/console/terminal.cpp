@@ -48,7 +48,7 @@ std::optional<std::string> terminalUnusable() {
         return "quib needs a terminal of at least 80 x 25 characters; this one is " +
                std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ".";
     }
-    return std::nullopt;
+    return terminalTypeUnusable();
 }
 
 Terminal::Terminal(Screen& screen) : screen_(screen) {

@@ -18,8 +18,10 @@ namespace quib::console {
 extern volatile std::sig_atomic_t interruptRequested;
 
 // Why the terminal cannot be used, or none: standard input and output must be a
-// terminal of at least 80 x 25 cells.
+// terminal of at least 80 x 25 cells, of a type that can move the cursor.
 std::optional<std::string> terminalUnusable();
+// Why the terminal type named by TERM cannot be used, or none.
+std::optional<std::string> terminalTypeUnusable();
 
 class Terminal : public KeySource {
 public:

@@ -60,6 +60,15 @@ check "status 1 on a 70 x 20 terminal" [ "$(wait_exit)" = 1 ]
 check "the message names the size" grep -q "at least 80 x 25" "$WORK/stderr"
 _tmux kill-server; rm -f "$WORK/status"
 
+# A terminal type that cannot move the cursor, or one terminfo does not know: the
+# same refusal, with the type named.
+for type in dumb no-such-terminal; do
+    TERM_WANTED=$type start_quib
+    check "status 1 with TERM=$type" [ "$(wait_exit)" = 1 ]
+    check "the message names the type $type" grep -q "'$type'" "$WORK/stderr"
+    _tmux kill-server; rm -f "$WORK/status"
+done
+
 # Standard input or output that is not a terminal: status 1 and a message, nothing drawn.
 "$QUIB_BIN" < /dev/null > "$WORK/out" 2> "$WORK/err"
 check "status 1 without a terminal" [ $? = 1 ]

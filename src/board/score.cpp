@@ -17,7 +17,7 @@ int stoneBits(int16_t value) { return value == BLACK ? 1 : value == WHITE ? 2 : 
 // Shows the node's own comment again in place of the scoring texts.
 void showOwnComment(console::Display& display, tree::Node* node) {
     display.clearText();
-    if (tree::Property* c = tree::findProp(node, tree::T_COMMENT)) display.showText(c->text());
+    if (tree::Property* c = tree::findProp(node, tree::T_COMMENT)) console::showComment(display, c->text());
 }
 
 }  // namespace

@@ -102,4 +102,11 @@ public:
     virtual int askYesNo(const std::string& question, int defaultAnswer) = 0;
 };
 
+// Shows a comment of the tree without changing it: showText wraps a copy, so that
+// looking at a record never alters what is saved.
+inline void showComment(Display& display, const std::string& text) {
+    std::string copy = text;
+    display.showText(copy);
+}
+
 }  // namespace quib::console

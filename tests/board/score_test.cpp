@@ -178,7 +178,8 @@ protected:
         for (int x = 0; x < 5; ++x)
             for (int y = 0; y < 5; ++y) display.drawPoint(shown, x, y);
         node = tree::newnode(counter);
-        fixture::addProps(node, "C[own comment]");
+        // A soft line break: the window shows a space, the tree keeps the newline.
+        fixture::addProps(node, "C[own\ncomment]");
     }
     ~ScoreDialogue() override { tree::freeTree(node); }
     std::string row(int n, int from = 1) const {
@@ -298,7 +299,7 @@ TEST_F(ScoreDialogue, EndingsThatKeepNothing) {
         keys.type(c.keys);
         scoreGame(context, shown, node);
         EXPECT_TRUE(keys.empty()) << c.name;
-        EXPECT_EQ(comment(), "own comment") << c.name;
+        EXPECT_EQ(comment(), "own\ncomment") << c.name;
         EXPECT_EQ(tree::findProp(node, tree::T_COMMENT)->next, nullptr) << c.name;
         EXPECT_EQ(game.capturedBlack, 3) << c.name;
         EXPECT_EQ(game.capturedWhite, 4) << c.name;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "../console/terminal.h"
 #include "program.h"
 
@@ -80,6 +82,14 @@ void parseArguments(Program& program, int argc, char** argv) {
 void openFile(Program& program, const char* name) {
     program.currentFileName = name;
     program.inputFile = std::fopen(name, "rb");
+    // A folder opens on this system but reads as nothing: it is no record, and taking
+    // it for an empty game would hide the mistyped name.
+    struct stat st;
+    if (program.inputFile != nullptr && fstat(fileno(program.inputFile), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+        std::fclose(program.inputFile);
+        program.inputFile = nullptr;
+    }
     if (program.inputFile == nullptr) program.currentFileName.clear();
 }
 

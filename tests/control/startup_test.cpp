@@ -84,6 +84,7 @@ TEST_F(StartupTest, UsageErrors) {
         {{"-ms", a}, "Bad option"},
         {{a, "-m"}, "String expected on option"},
         {{"missing.sgf", a}, "File not found"},
+        {{::testing::TempDir(), a}, "File not found"},  // a folder is no record
     };
     for (const Case& c : cases) {
         std::string expected = std::string("^\nERROR: ") + c.message +

@@ -32,14 +32,6 @@ class NavigationTest : public quib::testing::SessionTest {
         keys.extended(scan);
         run();
     }
-    int shown() const { return loop.currentNode->number; }
-    // The move line: row 24 up to the status line, right-trimmed.
-    std::string moveLine() const {
-        std::string s = screen.rowText(24, 2, 46);
-        s.erase(s.find_last_not_of(' ') + 1);
-        return s;
-    }
-    int16_t at(int x, int y) const { return board::boardGet(loop.shownBoard, x, y); }
 
     std::string path_;
 };

@@ -9,6 +9,7 @@
 
 #include "console/keys.h"
 #include "console/screen.h"
+#include "board/board.h"
 #include "control/session.h"
 
 namespace quib::testing {
@@ -47,6 +48,15 @@ protected:
         s.erase(s.find_last_not_of(' ') + 1);
         return s;
     }
+    // The move line: row 24 up to the status line, right-trimmed.
+    std::string moveLine() const {
+        std::string s = screen.rowText(24, 2, 46);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    }
+    // The number of the node shown, and a point of the board shown.
+    int shown() const { return session.loop.currentNode->number; }
+    int16_t at(int x, int y) const { return board::boardGet(session.loop.shownBoard, x, y); }
 
     console::Screen screen;
     console::ScriptedKeys keys;

@@ -28,14 +28,6 @@ class EditCommandsTest : public quib::testing::SessionTest {
         startWith({path});
     }
     std::string tree() const { return describe(loop.rootNode); }
-    int shown() const { return loop.currentNode->number; }
-    // The move line: row 24 up to the status line, right-trimmed.
-    std::string moveLine() const {
-        std::string s = screen.rowText(24, 2, 46);
-        s.erase(s.find_last_not_of(' ') + 1);
-        return s;
-    }
-    int16_t at(int x, int y) const { return board::boardGet(loop.shownBoard, x, y); }
     // The screen cell of the board point.
     const console::Cell& point(int x, int y) const { return screen.cell(2 * x + 5, y + 3); }
 

@@ -113,6 +113,7 @@ public:
 
 private:
     void moveBoardCursor(CommandCode c);
+    int editorKey();
 
     Screen& screen_;
     KeySource& keys_;

@@ -66,6 +66,44 @@ public:
         return column;
     }
 
+    // The text from the first cell on, a newline going to the next row, until the
+    // text ends or the 12 rows are used up; the cursor is left after it.
+    void load(const std::string& text) {
+        for (char c : text) {
+            if (c == '\0' || y > kGridRows) break;
+            store(c);
+            if (c == '\n') {
+                x = 1;
+                ++y;
+            } else {
+                advance();
+            }
+        }
+    }
+
+    // What an editing key does to the grid and the cursor; other keys do nothing.
+    void apply(int key) {
+        if (key >= 32 && key <= 126) {
+            store(char(key));
+            advance();
+        } else if (key == kEnter || key == kLineFeed) {
+            store('\n');
+            x = 1;
+            ++y;
+        } else if (key == kBackspace || key == kDelete) {
+            backspace();
+        } else if (key == kCtrlP || key == kCtrlN) {
+            int row = key == kCtrlP ? y - 1 : y + 1;
+            if (row < 1 || row > kGridRows) return;
+            fillLeftwards(row, x);
+            y = row;
+        } else if (key == kCtrlB) {
+            left();
+        } else if (key == kCtrlF) {
+            right();
+        }
+    }
+
     // Rows in order, each up to its first empty cell; a row that starts empty ends
     // the text.
     std::string text() {
@@ -77,6 +115,36 @@ public:
     }
 
 private:
+    // The cell left of the cursor is emptied and the cursor moves onto it; at the
+    // start of a row that is the last used cell of the row above.
+    void backspace() {
+        if (x > 1) {
+            erase(x - 1, y);
+            --x;
+        } else if (y > 1) {
+            --y;
+            x = lastUsedColumn(y);
+            erase(x, y);
+        }
+    }
+    void left() {
+        if (x > 1) {
+            --x;
+        } else if (y > 1) {
+            fillLeftwards(y - 1, kGridColumns);
+            x = kGridColumns;
+            --y;
+        }
+    }
+    // Passing over a cell makes an empty one a space, so that text typed further on
+    // keeps its place when the text is built.
+    void right() {
+        if (x == kGridColumns && y == kGridRows) return;
+        fillIfEmpty(x, y);
+        advance();
+        fillIfEmpty(x, y);
+    }
+
     // A newline holds its cell but shows nothing.
     void show(int column, int row, char c) {
         screen_.moveCursor(column, row);
@@ -89,90 +157,37 @@ private:
 
 }  // namespace
 
+// Reads one key; the arrow keys become the Ctrl keys of the same moves and any
+// other extended key gives 0.
+int ConsoleDisplay::editorKey() {
+    int key = keys_.readKey();
+    if (key != 0) return key;
+    switch (keys_.readKey()) {
+        case SCAN_UP: return kCtrlP;
+        case SCAN_LEFT: return kCtrlB;
+        case SCAN_RIGHT: return kCtrlF;
+        case SCAN_DOWN: return kCtrlN;
+        default: return 0;
+    }
+}
+
 void ConsoleDisplay::editComment(std::optional<std::string>& text) {
     showMessage("^D - Done, save   ^X - Exit, no save");
     screen_.setWindow(47, 3, 79, 15);
     screen_.clearWindow();
     EditGrid grid(screen_);
-
-    if (text) {
-        for (char c : *text) {
-            if (c == '\0' || grid.y > kGridRows) break;
-            grid.store(c);
-            if (c == '\n') {
-                grid.x = 1;
-                ++grid.y;
-            } else {
-                grid.advance();
-            }
-        }
-    }
-
-    // Reads one key; the arrow keys become the Ctrl keys of the same moves and any
-    // other extended key gives 0.
-    auto editorKey = [this]() -> int {
-        int key = keys_.readKey();
-        if (key != 0) return key;
-        switch (keys_.readKey()) {
-            case SCAN_UP: return kCtrlP;
-            case SCAN_LEFT: return kCtrlB;
-            case SCAN_RIGHT: return kCtrlF;
-            case SCAN_DOWN: return kCtrlN;
-            default: return 0;
-        }
-    };
+    if (text) grid.load(*text);
 
     int key;
     for (;;) {
-        if (grid.y > kGridRows) {
+        if (grid.y > kGridRows) {  // after a line break or a character on the last row
             grid.x = kGridColumns;
             grid.y = kGridRows;
         }
         screen_.moveCursor(grid.x, grid.y);
         key = editorKey();
         if (key == kEsc || key == kCtrlD || key == kCtrlX) break;
-        const int x = grid.x, y = grid.y;
-        if (key >= 32 && key <= 126) {
-            grid.store(char(key));
-            grid.advance();
-        } else if (key == kEnter || key == kLineFeed) {
-            grid.store('\n');
-            grid.x = 1;
-            ++grid.y;
-        } else if (key == kBackspace || key == kDelete) {
-            if (x > 1) {
-                grid.erase(x - 1, y);
-                grid.x = x - 1;
-            } else if (y > 1) {
-                grid.x = grid.lastUsedColumn(y - 1);
-                grid.y = y - 1;
-                grid.erase(grid.x, grid.y);
-            }
-        } else if (key == kCtrlP) {
-            if (y > 1) {
-                grid.fillLeftwards(y - 1, x);
-                grid.y = y - 1;
-            }
-        } else if (key == kCtrlN) {
-            if (y < kGridRows) {
-                grid.fillLeftwards(y + 1, x);
-                grid.y = y + 1;
-            }
-        } else if (key == kCtrlB) {
-            if (x > 1) {
-                grid.x = x - 1;
-            } else if (y > 1) {
-                grid.fillLeftwards(y - 1, kGridColumns);
-                grid.x = kGridColumns;
-                grid.y = y - 1;
-            }
-        } else if (key == kCtrlF) {
-            if (x < kGridColumns || y < kGridRows) {
-                grid.fillIfEmpty(x, y);
-                grid.advance();
-                grid.fillIfEmpty(grid.x, grid.y);
-            }
-        }
+        grid.apply(key);
     }
 
     screen_.setWindow(1, 1, 80, 25);

@@ -284,12 +284,11 @@ void Reader::attach(Level& level, Node* child) {
 Node* Reader::readTree() {
     levels_.assign(1, Level{});
     for (;;) {
-        std::size_t depth = levels_.size() - 1;
         Level& level = levels_.back();
         PropType token = nextToken();
         switch (token) {
             case tree::T_OPEN:
-                if (depth == 1 && level.first == nullptr) {
+                if (levels_.size() == 2 && level.first == nullptr) {
                     // A game that opens with variations gets an empty root.
                     level.first = level.current = tree::newnode(counter_);
                     level.lastChild = nullptr;
@@ -297,35 +296,15 @@ Node* Reader::readTree() {
                 levels_.push_back(Level{});
                 break;
             case tree::T_CLOSE:
-            case tree::T_EOF: {
-                Level done = level;
-                levels_.pop_back();
-                tree::freeTree(done.loose);
-                if (levels_.empty()) return done.first;
-                if (done.first == nullptr) break;
-                Level& up = levels_.back();
-                if (up.current != nullptr) {
-                    attach(up, done.first);
-                } else if (up.first == nullptr) {
-                    up.first = done.first;
-                } else {
-                    tree::freeTree(done.first);
-                }
+            case tree::T_EOF:
+                if (Node* root = closeLevel(); levels_.empty()) return root;
                 break;
-            }
-            case tree::T_NODE: {
-                Node* n = tree::newnode(counter_);
-                if (level.first == nullptr) {
-                    level.first = n;
-                } else if (level.current != nullptr) {
-                    attach(level, n);
-                } else {
-                    level.loose = n;
-                }
-                level.current = n;
-                level.lastChild = nullptr;
+            case tree::T_NODE:
+                addNode(level);
                 break;
-            }
+            case tree::T_SIZE:
+                readSize();
+                break;
             case tree::T_WHITE:
             case tree::T_BLACK:
             case tree::T_ADDWHITE:
@@ -335,23 +314,57 @@ Node* Reader::readTree() {
             case tree::T_MARK:
             case tree::T_COMMENT:
             case tree::T_NAME:
-                if (level.current == nullptr) {
-                    // The value is then scanned as ordinary characters.
-                    std::fputs("Error - property w/o node in data\n", diagnostics_);
-                } else if (token == tree::T_LETTER || token == tree::T_MARK) {
-                    doletter(token, level.current);
-                } else if (token == tree::T_COMMENT || token == tree::T_NAME) {
-                    doComment(level.current, token);
-                } else {
-                    addMoveArrayProp(token, level.current);
-                }
-                break;
-            case tree::T_SIZE:
-                readSize();
+                readProperty(token, level.current);
                 break;
             default:
                 break;
         }
+    }
+}
+
+// Ends the innermost level and hands its first node to the level around it; what
+// nothing can take is freed. When the outermost level ends, the result is the root.
+Node* Reader::closeLevel() {
+    Level done = levels_.back();
+    levels_.pop_back();
+    tree::freeTree(done.loose);
+    if (levels_.empty() || done.first == nullptr) return done.first;
+    Level& up = levels_.back();
+    if (up.current != nullptr) {
+        attach(up, done.first);
+    } else if (up.first == nullptr) {
+        up.first = done.first;
+    } else {
+        tree::freeTree(done.first);
+    }
+    return nullptr;
+}
+
+// A ";" node: the level's first, or the last child of its current node, or (after
+// the level's tree has gone up) a loose one that nothing will attach.
+void Reader::addNode(Level& level) {
+    Node* n = tree::newnode(counter_);
+    if (level.first == nullptr) {
+        level.first = n;
+    } else if (level.current != nullptr) {
+        attach(level, n);
+    } else {
+        level.loose = n;
+    }
+    level.current = n;
+    level.lastChild = nullptr;
+}
+
+void Reader::readProperty(PropType token, Node* node) {
+    if (node == nullptr) {
+        // The value is then scanned as ordinary characters.
+        std::fputs("Error - property w/o node in data\n", diagnostics_);
+    } else if (token == tree::T_LETTER || token == tree::T_MARK) {
+        doletter(token, node);
+    } else if (token == tree::T_COMMENT || token == tree::T_NAME) {
+        doComment(node, token);
+    } else {
+        addMoveArrayProp(token, node);
     }
 }
 

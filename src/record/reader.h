@@ -53,6 +53,9 @@ private:
     void doComment(tree::Node* node, tree::PropType type);
     void readSize();
     tree::Node* readTree();
+    tree::Node* closeLevel();
+    void addNode(Level& level);
+    void readProperty(tree::PropType token, tree::Node* node);
     void attach(Level& level, tree::Node* child);
 
     bool fillBlock();

@@ -327,19 +327,32 @@ void CommandLoop::change(CommandCode c) {
 }
 
 // Every other command: moving about the tree, files, saving, scoring, passing.
+void CommandLoop::forward() {
+    Node* next = tree::stepForward(currentNode);
+    if (next == currentNode) return;
+    currentNode = next;
+    position.stepToNode(currentNode, shownBoard);
+}
+
+void CommandLoop::score() {
+    board::ScoreContext context{position, program_.game, program_.play, display_,
+                                [this] { return askModify(); }};
+    board::scoreGame(context, shownBoard, currentNode);
+}
+
+// The other side is to move; the move line keeps the last move until the next step.
+void CommandLoop::pass() {
+    board::PlayState& play = program_.play;
+    play.toMove = play.toMove == 1 ? 0 : 1;
+    position.state.lastMover = board::PASS_MARKER;
+}
+
 void CommandLoop::navigate(CommandCode c) {
     switch (c) {
         case CMD_QUIT:
             if (confirmLeave()) done = true;
             break;
-        case CMD_FORWARD: {
-            Node* next = tree::stepForward(currentNode);
-            if (next != currentNode) {
-                currentNode = next;
-                position.stepToNode(currentNode, shownBoard);
-            }
-            break;
-        }
+        case CMD_FORWARD: forward(); break;
         case CMD_BACKWARD:
             currentNode = tree::stepBack(currentNode);
             position.gotoNode(currentNode, shownBoard);
@@ -366,18 +379,8 @@ void CommandLoop::navigate(CommandCode c) {
         case CMD_GOTO_NODE: gotoNodeNumber(); break;
         case CMD_WRITE: write(); break;
         case CMD_LOAD: load(); break;
-        case CMD_SCORE: {
-            board::ScoreContext context{position, program_.game, program_.play, display_,
-                                        [this] { return askModify(); }};
-            board::scoreGame(context, shownBoard, currentNode);
-            break;
-        }
-        case CMD_PASS: {
-            board::PlayState& play = program_.play;
-            play.toMove = play.toMove == 1 ? 0 : 1;
-            position.state.lastMover = board::PASS_MARKER;
-            break;
-        }
+        case CMD_SCORE: score(); break;
+        case CMD_PASS: pass(); break;
         case CMD_PREV_FILE:
             if (program_.fileIndex > 0) changeFile(int16_t(program_.fileIndex - 1));
             break;

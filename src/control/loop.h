@@ -47,6 +47,9 @@ private:
     void command(console::CommandCode c);
     void change(console::CommandCode c);
     void navigate(console::CommandCode c);
+    void forward();
+    void score();
+    void pass();
     void show(tree::Node* next);
     void reload();
     void readInput();

@@ -52,11 +52,12 @@ struct PointList {
 // The writer's header flag, the capture counters and the board size.
 struct GameState {
     int16_t headerPending = 0;
-    int16_t capturedBlack = 0;
-    int16_t capturedWhite = 0;
+    // Wide enough for the captures of any line a file can hold.
+    int32_t capturedBlack = 0;
+    int32_t capturedWhite = 0;
     int16_t boardSize = 19;
     // The capture counter of a stone value: BLACK gives capturedBlack, WHITE capturedWhite.
-    int16_t& captured(int16_t stone) { return stone == BLACK ? capturedBlack : capturedWhite; }
+    int32_t& captured(int16_t stone) { return stone == BLACK ? capturedBlack : capturedWhite; }
 };
 
 // The board cursor and the side to move, owned by the command loop; stone placement

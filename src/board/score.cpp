@@ -82,7 +82,7 @@ void scoreGame(ScoreContext& context, Board& shown, tree::Node* node) {
     GameState& game = context.game;
     console::Display& display = context.display;
     const int size = game.boardSize;
-    const int16_t savedWhite = game.capturedWhite, savedBlack = game.capturedBlack;
+    const int32_t savedWhite = game.capturedWhite, savedBlack = game.capturedBlack;
     Board saved, scoring;
     boardCopy(shown, saved, size);
     boardCopy(shown, scoring, size);

@@ -274,6 +274,12 @@ TEST(Stones, RemoveGroupTakesAGroupOfAnySize) {
     removeGroup(board, 0, 0, game);
     EXPECT_EQ(board, before);
     EXPECT_EQ(game.capturedWhite, 360);
+
+    // A long line takes more stones than a 16-bit counter holds.
+    game.capturedBlack = 32767;
+    boardSet(board, 0, 0, BLACK);
+    removeGroup(board, 0, 0, game);
+    EXPECT_EQ(game.capturedBlack, 32768);
 }
 
 // captureIfDead takes a group only when it is of another value and has no liberty.

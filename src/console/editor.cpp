@@ -41,11 +41,12 @@ public:
         cell(column, row) = kEmpty;
         show(column, row, ' ');
     }
+    void nextRow() {
+        x = 1;
+        ++y;
+    }
     void advance() {
-        if (++x > kGridColumns) {
-            x = 1;
-            ++y;
-        }
+        if (++x > kGridColumns) nextRow();
     }
     // Turns the empty cells of a row into spaces, from a column leftwards up to the
     // nearest character or column 1.
@@ -72,12 +73,10 @@ public:
         for (char c : text) {
             if (c == '\0' || y > kGridRows) break;
             store(c);
-            if (c == '\n') {
-                x = 1;
-                ++y;
-            } else {
+            if (c == '\n')
+                nextRow();
+            else
                 advance();
-            }
         }
     }
 
@@ -88,8 +87,7 @@ public:
             advance();
         } else if (key == kEnter || key == kLineFeed) {
             store('\n');
-            x = 1;
-            ++y;
+            nextRow();
         } else if (key == kBackspace || key == kDelete) {
             backspace();
         } else if (key == kCtrlP || key == kCtrlN) {

@@ -36,9 +36,7 @@ void CommandLoop::start() {
     treeModified = false;
     treeEditable = true;
     // With no file named nothing is read, and the tree may be changed without asking.
-    bool named = program_.inputFile != stdin && program_.inputFile != nullptr;
-    readInput();
-    if (named) treeEditable = false;
+    if (readInput()) treeEditable = false;
     drawEmptyBoard();
     if (program_.mailMode) {
         while (currentNode->firstChild != nullptr) currentNode = tree::stepForward(currentNode);
@@ -48,15 +46,18 @@ void CommandLoop::start() {
 }
 
 // The tree of the opened input file, which is then closed, or one empty node when no
-// file was named or it holds no game; it is shown from its root.
-void CommandLoop::readInput() {
-    if (program_.inputFile != stdin && program_.inputFile != nullptr) {
+// file was named or it holds no game; it is shown from its root. True when a file
+// was read.
+bool CommandLoop::readInput() {
+    const bool named = program_.inputFile != stdin && program_.inputFile != nullptr;
+    if (named) {
         rootNode = program_.reader.readGame(program_.inputFile);
         std::fclose(program_.inputFile);
         program_.inputFile = nullptr;
     }
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     currentNode = rootNode;
+    return named;
 }
 
 // The whole screen anew, with every point empty; the position is drawn after it.
@@ -248,12 +249,8 @@ void CommandLoop::move() {
     tree::PropType colour = play.toMove == 1 ? tree::T_BLACK : tree::T_WHITE;
     if (tree::makeMove(currentNode, colour, x, y, program_.counter))
         position.gotoNode(currentNode, shownBoard);
-    Node* next = tree::stepForward(currentNode);
     play.toMove = play.toMove == 1 ? 0 : 1;
-    if (next != currentNode) {
-        currentNode = next;
-        position.stepToNode(currentNode, shownBoard);
-    }
+    forward();
 }
 
 void CommandLoop::redraw() {
@@ -326,7 +323,6 @@ void CommandLoop::change(CommandCode c) {
     position.gotoNode(currentNode, shownBoard);
 }
 
-// Every other command: moving about the tree, files, saving, scoring, passing.
 void CommandLoop::forward() {
     Node* next = tree::stepForward(currentNode);
     if (next == currentNode) return;
@@ -347,6 +343,7 @@ void CommandLoop::pass() {
     position.state.lastMover = board::PASS_MARKER;
 }
 
+// Every other command: moving about the tree, files, saving, scoring, passing.
 void CommandLoop::navigate(CommandCode c) {
     switch (c) {
         case CMD_QUIT:

@@ -52,7 +52,7 @@ private:
     void pass();
     void show(tree::Node* next);
     void reload();
-    void readInput();
+    bool readInput();
     void drawEmptyBoard();
     void changeFile(int16_t index);
     void gotoNodeNumber();

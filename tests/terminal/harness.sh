@@ -69,6 +69,19 @@ RUN
     wait_stable
 }
 
+# Ends this test's tmux session and waits until its server is gone, so that the next
+# start_quib does not reach a server that is still shutting down.
+end_quib() {
+    local i server
+    server=$(_tmux display-message -p '#{pid}' 2>/dev/null)
+    _tmux kill-server 2>/dev/null
+    for i in $(seq 1 50); do
+        [ -n "$server" ] && kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    rm -f "$SOCKET" "$WORK/status"
+}
+
 # The process id of the quib that this test started.
 quib_pid() {
     local shell_pid

@@ -19,7 +19,7 @@ check "the status line uses # for black" row_matches 24 '> #: 0 <'
 
 keys q y Enter
 check "status 0" [ "$(wait_exit)" = 0 ]
-_tmux kill-server; rm -f "$WORK/status"
+end_quib
 
 # Without colours a highlighted point is bold reverse video. The eighth node of the
 # game marks three stones, one of them at L17.
@@ -30,7 +30,7 @@ check "marked points in bold reverse" attrs_row_has 5 $'\e[1;7m'
 expect_screen_has "show the stones that matter."
 keys Escape
 wait_exit >/dev/null
-_tmux kill-server; rm -f "$WORK/status"
+end_quib
 
 # A resize paints the whole screen again, as much of it as fits, and the program goes on.
 start_quib game.sgf

@@ -14,14 +14,14 @@ keys Enter
 check "status 0 after saving" [ "$(wait_exit)" = 0 ]
 check "the reply is saved into the mail file" grep -q 'Black\[db\]' "$WORK/reply.sgf"
 check "the game file is untouched" [ "$(cat "$WORK/game.sgf")" = "(;SZ[9];B[ee];W[cc])" ]
-_tmux kill-server; rm -f "$WORK/status"
+end_quib
 
 # Leaving without a change, or declining the save, ends with status 1 and saves nothing.
 rm -f "$WORK/reply.sgf"
 start_quib -m reply.sgf game.sgf
 keys q y Enter
 check "status 1 without a change" [ "$(wait_exit)" = 1 ]
-_tmux kill-server; rm -f "$WORK/status"
+end_quib
 start_quib -m reply.sgf game.sgf
 keys 9 Space q y Enter
 keys n Enter

@@ -23,8 +23,7 @@ quit_quib() {
     keys q
     keys y Enter
     check "status 0 after quitting" [ "$(wait_exit)" = 0 ]
-    _tmux kill-server
-    rm -f "$WORK/status"
+    end_quib
 }
 
 # The long form, then the short form with -s.

@@ -8,7 +8,7 @@ expect_row 24 " Quit (y/N)?"
 keys y Enter
 check "status 0 after q y" [ "$(wait_exit)" = 0 ]
 expect_screen_has "Thank you for using quib"
-_tmux kill-server; rm -f "$WORK/status"
+end_quib
 
 # With a file; "q" then Enter alone is a no, ESC quits at once.
 cp "$SOURCE_DIR/examples/shusaku-gennan.sgf" "$WORK/"
@@ -18,7 +18,7 @@ check "quib still runs after q Enter" [ ! -f "$WORK/status" ]
 keys Escape
 check "status 0 after ESC" [ "$(wait_exit)" = 0 ]
 expect_screen_has "Thank you for using quib"
-_tmux kill-server; rm -f "$WORK/status"
+end_quib
 
 # Ctrl-C asks the quit question; SIGINT ends the program with the terminal restored.
 start_quib
@@ -29,7 +29,7 @@ signal_quib INT
 check "status 0 after SIGINT" [ "$(wait_exit)" = 0 ]
 expect_screen_has "Thank you for using quib"
 expect_screen_has "[quib ended]"
-_tmux kill-server; rm -f "$WORK/status"
+end_quib
 
 # SIGTERM and SIGHUP end it the same way.
 for sig in TERM HUP; do
@@ -37,7 +37,7 @@ for sig in TERM HUP; do
     signal_quib $sig
     check "status 0 after SIG$sig" [ "$(wait_exit)" = 0 ]
     expect_screen_has "Thank you for using quib"
-    _tmux kill-server; rm -f "$WORK/status"
+    end_quib
 done
 
 # Usage errors: status 2 and the whole usage text on the error stream.
@@ -51,14 +51,14 @@ for case in "Bad option|-x" "Bad option|-" "Bad option|-ms" "String expected on 
     start_quib "$arg"
     check "status 2 for '$arg'" [ "$(wait_exit)" = 2 ]
     check "usage text for '$arg'" cmp -s "$WORK/stderr" <(usage_text "$message")
-    _tmux kill-server; rm -f "$WORK/status"
+    end_quib
 done
 
 # A terminal smaller than 80 x 25 is refused at start with status 1.
 COLS_WANTED=70 ROWS_WANTED=20 start_quib
 check "status 1 on a 70 x 20 terminal" [ "$(wait_exit)" = 1 ]
 check "the message names the size" grep -q "at least 80 x 25" "$WORK/stderr"
-_tmux kill-server; rm -f "$WORK/status"
+end_quib
 
 # A terminal type that cannot move the cursor, or one terminfo does not know: the
 # same refusal, with the type named.
@@ -66,7 +66,7 @@ for type in dumb no-such-terminal; do
     TERM_WANTED=$type start_quib
     check "status 1 with TERM=$type" [ "$(wait_exit)" = 1 ]
     check "the message names the type $type" grep -q "'$type'" "$WORK/stderr"
-    _tmux kill-server; rm -f "$WORK/status"
+    end_quib
 done
 
 # Standard input or output that is not a terminal: status 1 and a message, nothing drawn.

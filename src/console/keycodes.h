@@ -1,0 +1,50 @@
+// The key codes that the program acts on, by name: control keys as a terminal in raw
+// mode sends them, and the editing keys. Every part of the console reads a key
+// against these names, never against a bare number.
+#pragma once
+
+#include <array>
+
+namespace quib::console::keycode {
+
+constexpr int kCtrlB = 2;
+constexpr int kCtrlC = 3;
+constexpr int kCtrlD = 4;
+constexpr int kCtrlF = 6;
+constexpr int kBackspace = 8;
+constexpr int kLineFeed = 10;
+constexpr int kCtrlL = 12;
+constexpr int kEnter = 13;
+constexpr int kCtrlN = 14;
+constexpr int kCtrlP = 16;
+constexpr int kCtrlX = 24;
+constexpr int kEsc = 27;
+constexpr int kDelete = 127;
+
+// True for the two codes of the Return key.
+constexpr bool isReturn(int key) { return key == kEnter || key == kLineFeed; }
+// True for the two codes that erase the character before the cursor.
+constexpr bool isErase(int key) { return key == kBackspace || key == kDelete; }
+// Typed characters: the printable ASCII range.
+constexpr bool isPrintable(int key) { return key >= 32 && key <= 126; }
+
+// The keys of the comment editor, as its help page and the manual name them.
+struct NamedKey {
+    int code;
+    const char* name;
+    const char* action;
+};
+inline constexpr std::array<NamedKey, 10> editorKeys{{
+    {kCtrlP, "^P", "previous line (also the Up arrow)"},
+    {kCtrlN, "^N", "next line (also the Down arrow)"},
+    {kCtrlB, "^B", "back one character (also the Left arrow)"},
+    {kCtrlF, "^F", "forward one character (also the Right arrow)"},
+    {kCtrlD, "^D", "done: leave and keep the comment"},
+    {kEsc, "ESC", "leave and keep the comment, as ^D"},
+    {kCtrlX, "^X", "leave and discard the changes"},
+    {kEnter, "Enter", "end the line"},
+    {kBackspace, "Backspace", "erase the character before the cursor"},
+    {kDelete, "Delete", "erase the character before the cursor, as Backspace"},
+}};
+
+}  // namespace quib::console::keycode

@@ -135,7 +135,7 @@ void Position::applyStones(const Property& property, Board& board, int16_t value
 void Position::noteNode(const Node* node) {
     if (const Property* comment = tree::findProp(node, tree::T_COMMENT)) {
         if (const std::string* text = std::get_if<std::string>(&comment->value))
-            console::showComment(display_, *text);
+            ui::showComment(display_, *text);
     }
     if (const Property* move = tree::findProp(node, tree::T_BLACK)) {
         noteLastMove(*move);

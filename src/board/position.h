@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../console/display.h"
+#include "../ui/display.h"
 #include "../tree/node.h"
 #include "board.h"
 
@@ -38,7 +38,7 @@ struct PositionState {
 
 class Position {
   public:
-    Position(GameState& game, PlayState& play, console::Display& display)
+    Position(GameState& game, PlayState& play, ui::Display& display)
         : game_(game), play_(play), display_(display) {}
 
     // Rebuilds the node's position from the root and redraws what differs. The path
@@ -83,7 +83,7 @@ class Position {
 
     GameState& game_;
     PlayState& play_;
-    console::Display& display_;
+    ui::Display& display_;
     std::vector<const tree::Node*> path_;  // kept to spare an allocation per rebuild
 };
 

@@ -15,9 +15,9 @@ const char* const winnerNames[2] = {"Black", "White"};
 int stoneBits(int16_t value) { return value == BLACK ? 1 : value == WHITE ? 2 : 0; }
 
 // Shows the node's own comment again in place of the scoring texts.
-void showOwnComment(console::Display& display, tree::Node* node) {
+void showOwnComment(ui::Display& display, tree::Node* node) {
     display.clearText();
-    if (tree::Property* c = tree::findProp(node, tree::T_COMMENT)) console::showComment(display, c->text());
+    if (tree::Property* c = tree::findProp(node, tree::T_COMMENT)) ui::showComment(display, c->text());
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ std::string scoreText(const std::array<int, 2>& territory, int capturedBlack, in
 
 void scoreGame(ScoreContext& context, Board& shown, tree::Node* node) {
     GameState& game = context.game;
-    console::Display& display = context.display;
+    ui::Display& display = context.display;
     const int size = game.boardSize;
     const int32_t savedWhite = game.capturedWhite, savedBlack = game.capturedBlack;
     Board saved, scoring;
@@ -92,13 +92,13 @@ void scoreGame(ScoreContext& context, Board& shown, tree::Node* node) {
     display.showText(instructions);
 
     const PlayState& play = context.play;
-    console::CommandCode code = display.getScoreCommand();
-    while (code == console::CMD_NONE) {
+    ui::CommandCode code = display.getScoreCommand();
+    while (code == ui::CMD_NONE) {
         removeGroup(scoring, play.cursorX, play.cursorY, game);
         context.position.refreshBoard(shown, scoring);
         code = display.getScoreCommand();
     }
-    if (code == console::CMD_SCORE) {
+    if (code == ui::CMD_SCORE) {
         std::array<int, 2> territory;
         countTerritory(scoring, territory, size);
         context.position.refreshBoard(shown, scoring);
@@ -114,7 +114,7 @@ void scoreGame(ScoreContext& context, Board& shown, tree::Node* node) {
     game.capturedBlack = savedBlack;
     game.capturedWhite = savedWhite;
     context.position.refreshBoard(shown, saved);
-    if (code == console::CMD_QUIT) showOwnComment(display, node);
+    if (code == ui::CMD_QUIT) showOwnComment(display, node);
 }
 
 }  // namespace quib::board

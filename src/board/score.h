@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "../console/display.h"
+#include "../ui/display.h"
 #include "../tree/node.h"
 #include "board.h"
 #include "position.h"
@@ -20,7 +20,7 @@ struct ScoreContext {
     Position& position;
     GameState& game;
     PlayState& play;  // the cursor, moved by the display while dead stones are chosen
-    console::Display& display;
+    ui::Display& display;
     // The command loop's permission to change the tree.
     std::function<bool()> askModify;
 };

@@ -12,7 +12,7 @@ namespace {
 constexpr int16_t kStone = 1;
 constexpr int16_t kLiberty = 2;
 
-void showMessage(console::Display& display, const char* message) {
+void showMessage(ui::Display& display, const char* message) {
     std::string text = message;  // showText may rewrite its argument
     display.showText(text);
 }
@@ -78,7 +78,7 @@ void placeStone(Board& board, int x, int y, int16_t value, GameState& game, Play
 }
 
 bool legalMove(const Board& board, int moveType, int x, int y, GameState& game,
-               console::Display& display) {
+               ui::Display& display) {
     const int size = game.boardSize;
     const int16_t colour = moveType == tree::T_BLACK ? BLACK : WHITE;
     const int16_t opponent = colour == BLACK ? WHITE : BLACK;

@@ -3,7 +3,7 @@
 // tested for an occupied point and for suicide.
 #pragma once
 
-#include "../console/display.h"
+#include "../ui/display.h"
 #include "board.h"
 
 namespace quib::board {
@@ -25,7 +25,7 @@ int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game);
 // (x, y); otherwise the reason has been shown in the comment window. The board is not
 // changed.
 bool legalMove(const Board& board, int moveType, int x, int y, GameState& game,
-               console::Display& display);
+               ui::Display& display);
 // Sets the point to the value (BLACK, WHITE or EMPTY), moves the board cursor onto it
 // and removes dead neighbouring groups; the group of the point itself always stays,
 // so a recorded suicide is kept. Nothing happens off the board.

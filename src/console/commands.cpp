@@ -121,7 +121,6 @@ CommandCode ConsoleDisplay::extendedKeyCommand(int key) {
 }
 
 CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
-    if (refreshMoveInfo) refreshMoveInfo();
     placeCursor(context_.play.cursorX, context_.play.cursorY);
     int key = keys_.readKey();
     if (CommandCode r = extendedKeyCommand(key)) return r;

@@ -5,17 +5,19 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "../board/board.h"
 #include "../tree/node.h"
-#include "display.h"
+#include "../ui/display.h"
 #include "keys.h"
 #include "screen.h"
 #include "terminal.h"
 
 namespace quib::console {
+
+// The console speaks the display port's command codes.
+using namespace ui;
 
 // The command keys and the drawing characters, in one block so that the option
 // "ASCII:" can fill both as one field of 56 characters.
@@ -41,7 +43,7 @@ struct DisplayContext {
     const std::string& currentFileName;
 };
 
-class ConsoleDisplay : public Display {
+class ConsoleDisplay : public ui::Display {
 public:
     ConsoleDisplay(Screen& screen, KeySource& keys, DisplayContext context);
 
@@ -101,10 +103,6 @@ public:
     int16_t commentLineCount = 0;
     int16_t commentTop = 0;
     bool commentShown = false;
-
-    // Run by getCommand before each key: brings the side to move and the move and
-    // status lines up to date. The program sets it to the position code's refresh.
-    std::function<void()> refreshMoveInfo;
 
     Screen& screen() { return screen_; }
     // The terminal that mirrors the screen, when there is one: refresh paints it and

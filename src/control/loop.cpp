@@ -11,7 +11,7 @@
 
 namespace quib::control {
 
-using namespace console;
+using namespace ui;
 using tree::Node;
 
 CommandLoop::CommandLoop(Program& program)
@@ -69,6 +69,9 @@ void CommandLoop::drawEmptyBoard() {
 }
 
 void CommandLoop::turn() {
+    // The side to move and the move and status lines are brought up to date before
+    // each key.
+    position.refreshMoveInfo();
     CommandCode c = display_.getCommand(currentNode);
     if (c >= CMD_VARIATION && c <= CMD_VARIATION + 127) {
         if (Node* child = tree::nthChild(currentNode, c - CMD_VARIATION)) {
@@ -290,7 +293,7 @@ void CommandLoop::command(CommandCode c) {
         if (askModify()) change(c);
     } else if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {
         board::PlayState& play = program_.play;
-        stepCursor(play, c, program_.game.boardSize);
+        console::stepCursor(play, c, program_.game.boardSize);
         display_.placeCursor(play.cursorX, play.cursorY);
         display_.refresh();
     } else {

@@ -7,7 +7,7 @@
 
 #include "../board/board.h"
 #include "../board/position.h"
-#include "../console/display.h"
+#include "../ui/display.h"
 #include "../tree/edit.h"
 #include "../tree/node.h"
 #include "program.h"
@@ -44,9 +44,9 @@ public:
     board::Position position;
 
 private:
-    void command(console::CommandCode c);
-    void change(console::CommandCode c);
-    void navigate(console::CommandCode c);
+    void command(ui::CommandCode c);
+    void change(ui::CommandCode c);
+    void navigate(ui::CommandCode c);
     void forward();
     void score();
     void pass();
@@ -70,7 +70,7 @@ private:
     int save(const char* name);
 
     Program& program_;
-    console::Display& display_;
+    ui::Display& display_;
 };
 
 }  // namespace quib::control

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../board/board.h"
-#include "../console/display.h"
+#include "../ui/display.h"
 #include "../record/reader.h"
 #include "../tree/node.h"
 
@@ -17,7 +17,7 @@ namespace quib::control {
 constexpr int kMaxFiles = 199;
 
 struct Program {
-    console::Display* display = nullptr;
+    ui::Display* display = nullptr;
 
     // The stream the reader reads: standard input when no file was named (nothing
     // is read then), none when the last file named did not open.

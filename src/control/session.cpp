@@ -11,7 +11,7 @@ namespace quib::control {
 
 namespace {
 // Builds the display before the loop, which keeps a reference to it.
-Program& withDisplay(Program& program, console::Display& display) {
+Program& withDisplay(Program& program, ui::Display& display) {
     program.display = &display;
     return program;
 }
@@ -20,7 +20,6 @@ Program& withDisplay(Program& program, console::Display& display) {
 Session::Session(console::Screen& screen, console::KeySource& keys)
     : display(screen, keys, {program.game, program.play, program.currentFileName}),
       loop(withDisplay(program, display)) {
-    display.refreshMoveInfo = [this] { loop.position.refreshMoveInfo(); };
 }
 
 int runProgram(int argc, char** argv) {

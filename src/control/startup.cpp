@@ -94,7 +94,7 @@ void openFile(Program& program, const char* name) {
 }
 
 void shutdown(Program& program) {
-    console::Display& d = *program.display;
+    ui::Display& d = *program.display;
     d.clearScreen();
     d.refresh();
     d.close();

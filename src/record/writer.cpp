@@ -263,7 +263,7 @@ bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bo
 }
 
 int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat,
-             console::Display& display) {
+             ui::Display& display) {
     if (saveToFile(name, root, game, shortFormat)) return 0;
     std::string answer;
     display.prompt("Error saving file.  Hit return.", answer, 1);

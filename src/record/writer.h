@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../board/board.h"
-#include "../console/display.h"
+#include "../ui/display.h"
 #include "../tree/node.h"
 
 namespace quib::record {
@@ -20,7 +20,7 @@ namespace quib::record {
 // folder, a device), or for a file that may not be written, is not replaced and
 // fails the same way.
 int saveGame(const std::string& name, tree::Node* root, board::GameState& game,
-             bool shortFormat, console::Display& display);
+             bool shortFormat, ui::Display& display);
 
 // The record text of the tree in the chosen form, as saveGame writes it to the
 // stream: clears headerPending after the first node. False when writing failed.

@@ -90,7 +90,7 @@ void addStone(Node* node, PropType type, int x, int y) {
     board::pointSetAdd(x, y, findOrAdd(node, type, "Memory allocation failure (addStone)")->points());
 }
 
-void editNodeComment(Node* node, console::Display& display) {
+void editNodeComment(Node* node, ui::Display& display) {
     Property* p = findProp(node, T_COMMENT);
     bool made = p == nullptr;
     std::optional<std::string> text;
@@ -108,7 +108,7 @@ void editNodeComment(Node* node, console::Display& display) {
     p->text() = dupstr(*text);
 }
 
-void nameNode(Node* node, console::Display& display) {
+void nameNode(Node* node, ui::Display& display) {
     std::string line;
     display.prompt("Name: ", line, 40);
     findOrAdd(node, T_NAME, "Memory allocation failure (nameNode)")->text() = dupstr(line);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../console/display.h"
+#include "../ui/display.h"
 #include "node.h"
 
 namespace quib::tree {
@@ -16,9 +16,9 @@ int16_t markStone(Node* node, PropType type, int x, int y);
 // no other kind in this node.
 void addStone(Node* node, PropType type, int x, int y);
 // Lets the user edit the node's comment in the comment editor.
-void editNodeComment(Node* node, console::Display& display);
+void editNodeComment(Node* node, ui::Display& display);
 // Asks for a name on the message line and sets it.
-void nameNode(Node* node, console::Display& display);
+void nameNode(Node* node, ui::Display& display);
 // Replaces the node's comment by a copy of the text.
 void setComment(Node* node, const std::string& text);
 // Removes the first entry equal to (x, y).

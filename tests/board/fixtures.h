@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "console/display.h"
+#include "ui/display.h"
 #include "tree/node.h"
 
 namespace quib::fixture {
@@ -119,7 +119,7 @@ inline tree::Node* addNode(tree::NodeCounter& counter, tree::Node* parent,
 // A display that draws nothing and logs the drawing calls of the position code, one
 // line per call: "point x y v" (v the value drawn), "highlight x y v", "label x y c",
 // "text ...", "clear", "move x y n mover", "node n".
-class RecordingDisplay : public console::Display {
+class RecordingDisplay : public ui::Display {
   public:
     std::vector<std::string> log;
     bool recording = true;  // off, it draws nothing and logs nothing (for timings)
@@ -148,7 +148,7 @@ class RecordingDisplay : public console::Display {
     }
     void drawBoard(board::Board& b) override { board::boardClear(b, board::kMaxSize); }
     void clearScreen() override {}
-    console::CommandCode getCommand(tree::Node*) override { return console::CMD_NONE; }
+    ui::CommandCode getCommand(tree::Node*) override { return ui::CMD_NONE; }
     void showNodeInfo(tree::Node* node) override { add("node %d", int(node->number)); }
     void showMoveInfo(int x, int y, int moveNumber, int mover) override {
         add("move %d %d %d %d", x, y, moveNumber, mover);
@@ -165,7 +165,7 @@ class RecordingDisplay : public console::Display {
         add("highlight %d %d %d", x, y, board::boardGet(b, x, y));
     }
     void drawLabel(int x, int y, char c) override { add("label %d %d %c", x, y, c); }
-    console::CommandCode getScoreCommand() override { return console::CMD_QUIT; }
+    ui::CommandCode getScoreCommand() override { return ui::CMD_QUIT; }
     void editComment(std::optional<std::string>&) override {}
     int askYesNo(const std::string&, int defaultAnswer) override { return defaultAnswer; }
 

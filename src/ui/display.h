@@ -1,6 +1,7 @@
-// The display interface: every screen and keyboard operation of the program passes
-// through these 21 operations, in this slot order. The console implementation lives
-// in console_display.h; tests drive the same implementation on the in-memory screen.
+// The display port: every screen and keyboard operation of the program passes through
+// these 21 operations, in this slot order. The console implements it
+// (console/console_display.h); tests drive the same implementation on the in-memory
+// screen. Only the layers above the rules, the tree and the records speak to it.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include "../board/board.h"
 #include "../tree/node.h"
 
-namespace quib::console {
+namespace quib::ui {
 
 // Command codes returned by getCommand: 0..42 commands, 43 nothing to do,
 // 44 + n variation n, -1 a key bound to nothing.
@@ -109,4 +110,4 @@ inline void showComment(Display& display, const std::string& text) {
     display.showText(copy);
 }
 
-}  // namespace quib::console
+}  // namespace quib::ui

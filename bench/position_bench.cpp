@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "../tests/board/fixtures.h"
-#include "board/position.h"
+#include "../tests/support/recording_display.h"
+#include "../tests/support/tree_fixtures.h"
+#include "ui/position.h"
 #include "console/console_display.h"
 #include "console/cp437.h"
 #include "record/reader.h"
@@ -98,7 +100,7 @@ void timeGotoNode(const char* what, Node* node, board::GameState& game) {
     board::PlayState play;
     fixture::RecordingDisplay display;
     display.recording = false;
-    board::Position position(game, play, display);
+    ui::Position position(game, play, display);
     Board shown, floorBoard;
     std::vector<const Node*> path;
     volatile int sink = 0;
@@ -145,7 +147,7 @@ void measureStep(Node* root, board::GameState& game) {
     console::Screen screen;
     console::ScriptedKeys keys;
     console::ConsoleDisplay display(screen, keys, {game, play, fileName});
-    board::Position position(game, play, display);
+    ui::Position position(game, play, display);
     Board shown;
     display.open();
 

@@ -60,8 +60,8 @@ struct GameState {
     int32_t& captured(int16_t stone) { return stone == BLACK ? capturedBlack : capturedWhite; }
 };
 
-// The board cursor and the side to move, owned by the command loop; stone placement
-// moves the cursor onto the point it places.
+// The board cursor and the side to move, owned by the command loop; showing a
+// position moves the cursor onto the last point its replay set.
 struct PlayState {
     int16_t cursorX = 0;
     int16_t cursorY = 0;

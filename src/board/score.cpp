@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../tree/annotate.h"
-#include "stones.h"
-
 namespace quib::board {
 
 namespace {
@@ -13,12 +10,6 @@ namespace {
 const char* const winnerNames[2] = {"Black", "White"};
 
 int stoneBits(int16_t value) { return value == BLACK ? 1 : value == WHITE ? 2 : 0; }
-
-// Shows the node's own comment again in place of the scoring texts.
-void showOwnComment(ui::Display& display, tree::Node* node) {
-    display.clearText();
-    if (tree::Property* c = tree::findProp(node, tree::T_COMMENT)) ui::showComment(display, c->text());
-}
 
 }  // namespace
 
@@ -76,45 +67,6 @@ std::string scoreText(const std::array<int, 2>& territory, int capturedBlack, in
                   territory[0], capturedWhite, black, territory[1], capturedBlack, white,
                   winnerNames[black > white ? 0 : 1], std::abs(black - white));
     return text;
-}
-
-void scoreGame(ScoreContext& context, Board& shown, tree::Node* node) {
-    GameState& game = context.game;
-    ui::Display& display = context.display;
-    const int size = game.boardSize;
-    const int32_t savedWhite = game.capturedWhite, savedBlack = game.capturedBlack;
-    Board saved, scoring;
-    boardCopy(shown, saved, size);
-    boardCopy(shown, scoring, size);
-    display.clearMessage();
-    display.clearText();
-    std::string instructions = "Press return to score\n\nspace to remove dead stones\n\nq to abort\n\n";
-    display.showText(instructions);
-
-    const PlayState& play = context.play;
-    ui::CommandCode code = display.getScoreCommand();
-    while (code == ui::CMD_NONE) {
-        removeGroup(scoring, play.cursorX, play.cursorY, game);
-        context.position.refreshBoard(shown, scoring);
-        code = display.getScoreCommand();
-    }
-    if (code == ui::CMD_SCORE) {
-        std::array<int, 2> territory;
-        countTerritory(scoring, territory, size);
-        context.position.refreshBoard(shown, scoring);
-        std::string result = scoreText(territory, game.capturedBlack, game.capturedWhite);
-        display.clearText();
-        display.showText(result);
-        if (display.askYesNo("Keep comment", 1) && context.askModify()) {
-            tree::setComment(node, result);
-        } else {
-            showOwnComment(display, node);
-        }
-    }
-    game.capturedBlack = savedBlack;
-    game.capturedWhite = savedWhite;
-    context.position.refreshBoard(shown, saved);
-    if (code == ui::CMD_QUIT) showOwnComment(display, node);
 }
 
 }  // namespace quib::board

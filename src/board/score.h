@@ -1,32 +1,15 @@
-// Scoring a finished game: dead stones are taken off a scoring copy of the position,
-// the empty regions are given to the colour that alone borders them, and the result
-// (territory plus prisoners) is shown and may be kept as the node's comment. The
-// position, the prisoner counts and the screen are restored afterwards.
+// Counting a finished game: the empty regions are given to the colour that alone
+// borders them, and the result is territory plus prisoners. The dialogue that takes
+// dead stones off and shows the result lives beside the command loop.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
-#include "../ui/display.h"
-#include "../tree/node.h"
 #include "board.h"
-#include "position.h"
 
 namespace quib::board {
 
-// What the scoring dialogue works with.
-struct ScoreContext {
-    Position& position;
-    GameState& game;
-    PlayState& play;  // the cursor, moved by the display while dead stones are chosen
-    ui::Display& display;
-    // The command loop's permission to change the tree.
-    std::function<bool()> askModify;
-};
-
-// The scoring dialogue on the position shown.
-void scoreGame(ScoreContext& context, Board& shown, tree::Node* node);
 // Marks every empty region NEUTRAL, BLACK_AREA or WHITE_AREA; counts black's and
 // white's territory, in that order.
 void countTerritory(Board& board, std::array<int, 2>& counts, int size);

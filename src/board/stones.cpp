@@ -1,9 +1,5 @@
 #include "stones.h"
 
-#include <string>
-
-#include "../tree/node.h"
-
 namespace quib::board {
 
 namespace {
@@ -11,11 +7,6 @@ namespace {
 // Scratch marks of a flood.
 constexpr int16_t kStone = 1;
 constexpr int16_t kLiberty = 2;
-
-void showMessage(ui::Display& display, const char* message) {
-    std::string text = message;  // showText may rewrite its argument
-    display.showText(text);
-}
 
 }  // namespace
 
@@ -66,26 +57,20 @@ int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game) {
     return 1;
 }
 
-void placeStone(Board& board, int x, int y, int16_t value, GameState& game, PlayState& play) {
-    if (!onBoard(x, y, game.boardSize)) return;
+bool placeStone(Board& board, int x, int y, int16_t value, GameState& game) {
+    if (!onBoard(x, y, game.boardSize)) return false;
     boardSet(board, x, y, value);
-    play.cursorX = int16_t(x);
-    play.cursorY = int16_t(y);
     captureIfDead(board, x, y - 1, value, game);
     captureIfDead(board, x, y + 1, value, game);
     captureIfDead(board, x - 1, y, value, game);
     captureIfDead(board, x + 1, y, value, game);
+    return true;
 }
 
-bool legalMove(const Board& board, int moveType, int x, int y, GameState& game,
-               ui::Display& display) {
+MoveCheck legalMove(const Board& board, int16_t colour, int x, int y, const GameState& game) {
     const int size = game.boardSize;
-    const int16_t colour = moveType == tree::T_BLACK ? BLACK : WHITE;
     const int16_t opponent = colour == BLACK ? WHITE : BLACK;
-    if (boardGet(board, x, y) != EMPTY) {
-        showMessage(display, "There's already a piece there.");
-        return false;
-    }
+    if (boardGet(board, x, y) != EMPTY) return MoveCheck::Occupied;
     // The test stone goes on a copy, so the caller's board is never touched.
     Board test;
     boardCopy(board, test, size);
@@ -94,11 +79,9 @@ bool legalMove(const Board& board, int moveType, int x, int y, GameState& game,
     for (const auto& n : neighbours) {
         if (!onBoard(n[0], n[1], size)) continue;
         if (boardGet(test, n[0], n[1]) == opponent && countLiberties(test, n[0], n[1], size) == 0)
-            return true;
+            return MoveCheck::Legal;
     }
-    if (countLiberties(test, x, y, size) != 0) return true;
-    showMessage(display, "That move is suicide.");
-    return false;
+    return countLiberties(test, x, y, size) != 0 ? MoveCheck::Legal : MoveCheck::Suicide;
 }
 
 }  // namespace quib::board

@@ -3,7 +3,6 @@
 // tested for an occupied point and for suicide.
 #pragma once
 
-#include "../ui/display.h"
 #include "board.h"
 
 namespace quib::board {
@@ -21,14 +20,19 @@ void removeGroup(Board& board, int x, int y, GameState& game);
 // no liberty: 1 when it did, 0 otherwise (also off the board and on an empty point).
 int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game);
 
-// True when a move of the type (T_BLACK plays BLACK, any other WHITE) may be played at
-// (x, y); otherwise the reason has been shown in the comment window. The board is not
-// changed.
-bool legalMove(const Board& board, int moveType, int x, int y, GameState& game,
-               ui::Display& display);
-// Sets the point to the value (BLACK, WHITE or EMPTY), moves the board cursor onto it
-// and removes dead neighbouring groups; the group of the point itself always stays,
-// so a recorded suicide is kept. Nothing happens off the board.
-void placeStone(Board& board, int x, int y, int16_t value, GameState& game, PlayState& play);
+// What legalMove found.
+enum class MoveCheck {
+    Legal,
+    Occupied,  // a stone stands on the point
+    Suicide,   // the stone would have no liberty and capture nothing
+};
+
+// Whether a stone of the colour (BLACK or WHITE) may be played at (x, y) of the game's
+// board. The board is not changed.
+MoveCheck legalMove(const Board& board, int16_t colour, int x, int y, const GameState& game);
+// Sets the point to the value (BLACK, WHITE or EMPTY) and removes dead neighbouring
+// groups; the group of the point itself always stays, so a recorded suicide is kept.
+// Nothing happens off the board; the result says whether the point was set.
+bool placeStone(Board& board, int x, int y, int16_t value, GameState& game);
 
 }  // namespace quib::board

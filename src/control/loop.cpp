@@ -2,22 +2,19 @@
 
 #include <cstdlib>
 
-#include "../board/score.h"
 #include "../board/stones.h"
 #include "../console/console_display.h"
-#include "../record/writer.h"
 #include "../tree/annotate.h"
 #include "../tree/traverse.h"
+#include "dialogues.h"
 
 namespace quib::control {
 
 using namespace ui;
 using tree::Node;
 
-CommandLoop::CommandLoop(Program& program)
-    : position(program.game, program.play, *program.display),
-      program_(program),
-      display_(*program.display) {}
+CommandLoop::CommandLoop(Program& program, ui::Display& display)
+    : position(program.game, program.play, display), program_(program), display_(display) {}
 
 CommandLoop::~CommandLoop() { tree::freeTree(rootNode); }
 
@@ -90,7 +87,7 @@ bool CommandLoop::askModify() {
 }
 
 int CommandLoop::save(const char* name) {
-    return record::saveGame(name, rootNode, program_.game, program_.shortFormat, display_);
+    return saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_);
 }
 
 bool CommandLoop::confirmLeave() {
@@ -248,7 +245,12 @@ void CommandLoop::mark(tree::PropType type) {
 void CommandLoop::move() {
     board::PlayState& play = program_.play;
     int x = play.cursorX, y = play.cursorY;
-    if (!board::legalMove(shownBoard, play.toMove, x, y, program_.game, display_)) return;
+    const int16_t stone = play.toMove == 1 ? board::BLACK : board::WHITE;
+    const board::MoveCheck check = board::legalMove(shownBoard, stone, x, y, program_.game);
+    if (check != board::MoveCheck::Legal) {
+        showRefusal(display_, check);
+        return;
+    }
     tree::PropType colour = play.toMove == 1 ? tree::T_BLACK : tree::T_WHITE;
     if (tree::makeMove(currentNode, colour, x, y, program_.counter))
         position.gotoNode(currentNode, shownBoard);
@@ -292,13 +294,17 @@ void CommandLoop::command(CommandCode c) {
     if (changesTree(c)) {
         if (askModify()) change(c);
     } else if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {
-        board::PlayState& play = program_.play;
-        console::stepCursor(play, c, program_.game.boardSize);
-        display_.placeCursor(play.cursorX, play.cursorY);
-        display_.refresh();
-    } else {
-        navigate(c);
+        moveCursor(c);
+    } else if (!moveAbout(c) && !fileCommand(c)) {
+        gameCommand(c);
     }
+}
+
+void CommandLoop::moveCursor(CommandCode c) {
+    board::PlayState& play = program_.play;
+    console::stepCursor(play, c, program_.game.boardSize);
+    display_.placeCursor(play.cursorX, play.cursorY);
+    display_.refresh();
 }
 
 // A change to the tree, once permitted.
@@ -312,8 +318,8 @@ void CommandLoop::change(CommandCode c) {
         case CMD_MOVE: move(); return;
         case CMD_MAKE_VARIATION: tree::makeVariation(currentNode, program_.counter); break;
         case CMD_PASTE: tree::pasteTree(currentNode, cutBuffer); break;
-        case CMD_EDIT_COMMENT: tree::editNodeComment(currentNode, display_); break;
-        case CMD_NAME_NODE: tree::nameNode(currentNode, display_); break;
+        case CMD_EDIT_COMMENT: editNodeComment(currentNode, display_); break;
+        case CMD_NAME_NODE: nameNode(currentNode, display_); break;
         case CMD_DELETE_NODE: {
             bool wasRoot = currentNode == rootNode;
             tree::deleteNode(currentNode);
@@ -334,62 +340,76 @@ void CommandLoop::forward() {
 }
 
 void CommandLoop::score() {
-    board::ScoreContext context{position, program_.game, program_.play, display_,
-                                [this] { return askModify(); }};
-    board::scoreGame(context, shownBoard, currentNode);
+    ScoreContext context{position, program_.game, program_.play, display_,
+                         [this] { return askModify(); }};
+    scoreGame(context, shownBoard, currentNode);
 }
 
 // The other side is to move; the move line keeps the last move until the next step.
 void CommandLoop::pass() {
     board::PlayState& play = program_.play;
     play.toMove = play.toMove == 1 ? 0 : 1;
-    position.state.lastMover = board::PASS_MARKER;
+    position.state.lastMover = tree::PASS_MARKER;
 }
 
-// Every other command: moving about the tree, files, saving, scoring, passing.
-void CommandLoop::navigate(CommandCode c) {
+// Moving about the tree; false for a command of another kind.
+bool CommandLoop::moveAbout(CommandCode c) {
     switch (c) {
-        case CMD_QUIT:
-            if (confirmLeave()) done = true;
-            break;
-        case CMD_FORWARD: forward(); break;
+        case CMD_FORWARD: forward(); return true;
         case CMD_BACKWARD:
             currentNode = tree::stepBack(currentNode);
             position.gotoNode(currentNode, shownBoard);
-            break;
-        case CMD_NEXT_NODE:
-            show(tree::nextInOrder(currentNode));
-            break;
+            return true;
+        case CMD_NEXT_NODE: show(tree::nextInOrder(currentNode)); return true;
         case CMD_PREV_NODE:
             currentNode = tree::prevInOrder(currentNode);
             position.gotoNode(currentNode, shownBoard);
-            break;
+            return true;
         case CMD_END_OF_VARIATION:
             while (currentNode->firstChild != nullptr) currentNode = tree::stepForward(currentNode);
             position.gotoNode(currentNode, shownBoard);
-            break;
+            return true;
         case CMD_BEGINNING:
             currentNode = rootNode;
             position.gotoNode(currentNode, shownBoard);
-            break;
-        case CMD_NEXT_COMMENT: nextComment(); break;
-        case CMD_PREV_COMMENT: prevComment(); break;
-        case CMD_NEXT_BRANCH: nextBranch(); break;
-        case CMD_LAST_BRANCH: lastBranch(); break;
-        case CMD_GOTO_NODE: gotoNodeNumber(); break;
-        case CMD_WRITE: write(); break;
-        case CMD_LOAD: load(); break;
-        case CMD_SCORE: score(); break;
-        case CMD_PASS: pass(); break;
+            return true;
+        case CMD_NEXT_COMMENT: nextComment(); return true;
+        case CMD_PREV_COMMENT: prevComment(); return true;
+        case CMD_NEXT_BRANCH: nextBranch(); return true;
+        case CMD_LAST_BRANCH: lastBranch(); return true;
+        case CMD_GOTO_NODE: gotoNodeNumber(); return true;
+        default: return false;
+    }
+}
+
+// Leaving, saving, loading and moving between the files; false for a command of
+// another kind.
+bool CommandLoop::fileCommand(CommandCode c) {
+    switch (c) {
+        case CMD_QUIT:
+            if (confirmLeave()) done = true;
+            return true;
+        case CMD_WRITE: write(); return true;
+        case CMD_LOAD: load(); return true;
         case CMD_PREV_FILE:
             if (program_.fileIndex > 0) changeFile(int16_t(program_.fileIndex - 1));
-            break;
+            return true;
         case CMD_NEXT_FILE:
             if (program_.fileIndex + 1 < program_.fileCount)
                 changeFile(int16_t(program_.fileIndex + 1));
-            break;
+            return true;
+        default: return false;
+    }
+}
+
+// Scoring, passing and redrawing. Scrolling and the video mode are done inside
+// getCommand, which then gives CMD_NONE or CMD_REDRAW.
+void CommandLoop::gameCommand(CommandCode c) {
+    switch (c) {
+        case CMD_SCORE: score(); break;
+        case CMD_PASS: pass(); break;
         case CMD_REDRAW: redraw(); break;
-        default: break;  // scrolling and video are done inside getCommand; CMD_NONE
+        default: break;
     }
 }
 

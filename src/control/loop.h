@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../board/board.h"
-#include "../board/position.h"
 #include "../ui/display.h"
+#include "../ui/position.h"
 #include "../tree/edit.h"
 #include "../tree/node.h"
 #include "program.h"
@@ -16,7 +16,7 @@ namespace quib::control {
 
 class CommandLoop {
 public:
-    explicit CommandLoop(Program& program);
+    CommandLoop(Program& program, ui::Display& display);
     ~CommandLoop();
     CommandLoop(const CommandLoop&) = delete;
     CommandLoop& operator=(const CommandLoop&) = delete;
@@ -41,12 +41,15 @@ public:
     int32_t jumpTarget = 0;
     bool done = false;
     tree::CutBuffer cutBuffer;
-    board::Position position;
+    ui::Position position;
 
 private:
     void command(ui::CommandCode c);
     void change(ui::CommandCode c);
-    void navigate(ui::CommandCode c);
+    void moveCursor(ui::CommandCode c);
+    bool moveAbout(ui::CommandCode c);
+    bool fileCommand(ui::CommandCode c);
+    void gameCommand(ui::CommandCode c);
     void forward();
     void score();
     void pass();

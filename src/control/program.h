@@ -1,6 +1,6 @@
-// The program-wide state of start-up: the display, the command-line flags and file
-// list, the input stream and the file name shown, the exit status, and the game
-// state that the other subsystems are handed.
+// The program-wide state of start-up: the command-line flags and file list, the input
+// stream and the file name shown, the exit status, and the game state that the other
+// subsystems are handed. The display is handed to whoever needs it, never kept here.
 #pragma once
 
 #include <array>
@@ -17,8 +17,6 @@ namespace quib::control {
 constexpr int kMaxFiles = 199;
 
 struct Program {
-    ui::Display* display = nullptr;
-
     // The stream the reader reads: standard input when no file was named (nothing
     // is read then), none when the last file named did not open.
     std::FILE* inputFile = stdin;
@@ -39,17 +37,18 @@ struct Program {
 
 // Opens the display, reads the QUIB options, installs the interrupt handlers, resets
 // the reader and sets the board size to 19.
-void initialize(Program& program);
-void readEnvironmentOptions(Program& program);
+void initialize(Program& program, ui::Display& display);
+void readEnvironmentOptions(ui::Display& display);
 // Reads flags and file names and opens the first file; a bad command line ends the
 // program through usageError.
-void parseArguments(Program& program, int argc, char** argv);
+void parseArguments(Program& program, ui::Display& display, int argc, char** argv);
 // Opens the file as inputFile and remembers its name; inputFile is none when it did
 // not open.
 void openFile(Program& program, const char* name);
 // Clears and closes the display, writes the farewell line, exits with exitStatus.
-[[noreturn]] void shutdown(Program& program);
-[[noreturn]] void usageError(Program& program, const char* message);
+[[noreturn]] void shutdown(Program& program, ui::Display& display);
+// Closes the display, writes the message and the usage text, exits with status 2.
+[[noreturn]] void usageError(ui::Display& display, const char* message);
 // Signal handler of SIGINT, SIGTERM and SIGHUP: only notes the request; the key read
 // acts on it through shutdown.
 extern "C" void onInterrupt(int signal);

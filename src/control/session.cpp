@@ -9,18 +9,9 @@
 
 namespace quib::control {
 
-namespace {
-// Builds the display before the loop, which keeps a reference to it.
-Program& withDisplay(Program& program, ui::Display& display) {
-    program.display = &display;
-    return program;
-}
-}  // namespace
-
 Session::Session(console::Screen& screen, console::KeySource& keys)
     : display(screen, keys, {program.game, program.play, program.currentFileName}),
-      loop(withDisplay(program, display)) {
-}
+      loop(program, display) {}
 
 int runProgram(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
@@ -34,11 +25,13 @@ int runProgram(int argc, char** argv) {
         setTerminalRestorer([] { terminal.restore(); });
         static Session session(screen, terminal);
         session.display.terminal = &terminal;
-        terminal.onInterrupt = [] { shutdown(session.program); };
-        initialize(session.program);
-        parseArguments(session.program, argc, argv);
+        terminal.onInterrupt = [] { shutdown(session.program, session.display); };
+        initialize(session.program, session.display);
+        parseArguments(session.program, session.display, argc, argv);
         session.loop.commandLoop();
-        shutdown(session.program);
+        shutdown(session.program, session.display);
+    } catch (const tree::OutOfMemory& e) {
+        fatalError(e.what());
     } catch (const std::bad_alloc&) {
         fatalError("Memory allocation failure");
     } catch (const std::exception& e) {

@@ -11,6 +11,8 @@
 
 namespace quib::control {
 
+// The display draws the program's state and the loop drives both: each is handed
+// what it uses when it is built.
 struct Session {
     Session(console::Screen& screen, console::KeySource& keys);
 

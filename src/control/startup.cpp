@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "../console/terminal.h"
+#include "../ui/version.h"
 #include "program.h"
 
 namespace quib::control {
@@ -30,9 +31,9 @@ extern "C" void onInterrupt(int signal) {
     console::interruptRequested = 1;
 }
 
-void initialize(Program& program) {
-    program.display->open();
-    readEnvironmentOptions(program);
+void initialize(Program& program, ui::Display& display) {
+    display.open();
+    readEnvironmentOptions(display);
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
@@ -41,31 +42,31 @@ void initialize(Program& program) {
     program.game.boardSize = 19;
 }
 
-void readEnvironmentOptions(Program& program) {
+void readEnvironmentOptions(ui::Display& display) {
     const char* p = std::getenv("QUIB");
     if (p == nullptr) return;
     while (*p != '\0') {
         while (*p != '\0' && *p != '_') ++p;
         if (*p == '_') ++p;
-        if (*p != '\0') program.display->parseOption(p);
+        if (*p != '\0') display.parseOption(p);
     }
 }
 
-void parseArguments(Program& program, int argc, char** argv) {
+void parseArguments(Program& program, ui::Display& display, int argc, char** argv) {
     program.fileCount = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (arg[0] != '-') {
             program.fileNames[program.fileCount++] = arg;
-            if (program.fileCount == kMaxFiles + 1) usageError(program, "Too many files specified");
+            if (program.fileCount == kMaxFiles + 1) usageError(display, "Too many files specified");
             continue;
         }
         const OptionEntry* entry = nullptr;
         for (const OptionEntry& e : optionTable)
             if (std::strcmp(arg, e.text) == 0) entry = &e;
-        if (entry == nullptr) usageError(program, "Bad option");
+        if (entry == nullptr) usageError(display, "Bad option");
         if (entry->value != nullptr) {
-            if (i + 1 >= argc) usageError(program, "String expected on option");
+            if (i + 1 >= argc) usageError(display, "String expected on option");
             program.*(entry->value) = argv[++i];
         }
         program.*(entry->flag) = true;
@@ -76,7 +77,7 @@ void parseArguments(Program& program, int argc, char** argv) {
     }
     program.fileIndex = 0;
     openFile(program, program.fileNames[0]);
-    if (program.inputFile == nullptr) usageError(program, "File not found");
+    if (program.inputFile == nullptr) usageError(display, "File not found");
 }
 
 void openFile(Program& program, const char* name) {
@@ -93,21 +94,20 @@ void openFile(Program& program, const char* name) {
     if (program.inputFile == nullptr) program.currentFileName.clear();
 }
 
-void shutdown(Program& program) {
-    ui::Display& d = *program.display;
-    d.clearScreen();
-    d.refresh();
-    d.close();
-    d.clearScreen();
+void shutdown(Program& program, ui::Display& display) {
+    display.clearScreen();
+    display.refresh();
+    display.close();
+    display.clearScreen();
     std::fputs("Thank you for using quib\n", stdout);
     std::fflush(stdout);
     std::exit(program.exitStatus);
 }
 
-void usageError(Program& program, const char* message) {
-    program.display->close();
+void usageError(ui::Display& display, const char* message) {
+    display.close();
     std::fprintf(stderr, "\nERROR: %s\n\n", message);
-    std::fprintf(stderr, "                   QUIB %s\n", "2.1");
+    std::fprintf(stderr, "                   QUIB %s\n", ui::kVersion);
     std::fputs("\nUsage: quib [opts] [files]\n", stderr);
     std::fputs("[opts] is any of:\n", stderr);
     std::fputs("-m filename        mail mode.  Autosave on quit.\n", stderr);

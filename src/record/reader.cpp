@@ -5,8 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "../control/fatal.h"
-#include "properties.h"
+#include "../tree/properties.h"
 
 namespace quib::record {
 
@@ -24,7 +23,7 @@ struct IdentifierCodes {
     std::array<PropType, 26 * 27> code{};
     constexpr IdentifierCodes() {
         for (PropType& c : code) c = tree::T_UNKNOWN;
-        for (const PropertyName& p : propertyTable) {
+        for (const tree::PropertyName& p : tree::propertyTable) {
             int i = (p.id[0] - 'A') * 27 + (p.id.size() == 2 ? 1 + (p.id[1] - 'A') : 0);
             code[i] = p.type;
         }
@@ -247,8 +246,10 @@ void Reader::doComment(Node* node, PropType type) {
             }
         }
         cell->text() = tree::dupstr(text_);
+    } catch (const tree::OutOfMemory&) {
+        throw;
     } catch (const std::bad_alloc&) {
-        control::fatalError("Memory Allocation Failure (doComment)");
+        throw tree::OutOfMemory("Memory Allocation Failure (doComment)");
     }
     tree::pushProp(node, cell);
 }
@@ -302,21 +303,8 @@ Node* Reader::readTree() {
             case tree::T_NODE:
                 addNode(level);
                 break;
-            case tree::T_SIZE:
-                readSize();
-                break;
-            case tree::T_WHITE:
-            case tree::T_BLACK:
-            case tree::T_ADDWHITE:
-            case tree::T_ADDBLACK:
-            case tree::T_ADDEMPTY:
-            case tree::T_LETTER:
-            case tree::T_MARK:
-            case tree::T_COMMENT:
-            case tree::T_NAME:
-                readProperty(token, level.current);
-                break;
             default:
+                readValue(token, level.current);
                 break;
         }
     }
@@ -355,13 +343,20 @@ void Reader::addNode(Level& level) {
     level.lastChild = nullptr;
 }
 
-void Reader::readProperty(PropType token, Node* node) {
-    if (node == nullptr) {
+// The value of a recognised identifier: the board size, or a property of the
+// node, read as its kind says.
+void Reader::readValue(PropType token, Node* node) {
+    const tree::ValueKind kind = tree::kindOf(token);
+    if (token == tree::T_SIZE) {
+        readSize();
+    } else if (kind == tree::ValueKind::None) {
+        // Tokens that are no identifier carry no value.
+    } else if (node == nullptr) {
         // The value is then scanned as ordinary characters.
         std::fputs("Error - property w/o node in data\n", diagnostics_);
-    } else if (token == tree::T_LETTER || token == tree::T_MARK) {
+    } else if (kind == tree::ValueKind::List) {
         doletter(token, node);
-    } else if (token == tree::T_COMMENT || token == tree::T_NAME) {
+    } else if (kind == tree::ValueKind::Text) {
         doComment(node, token);
     } else {
         addMoveArrayProp(token, node);
@@ -387,8 +382,10 @@ Node* Reader::readGame(std::FILE* input) {
             }
         }
         return readTree();
+    } catch (const tree::OutOfMemory&) {
+        throw;
     } catch (const std::bad_alloc&) {
-        control::fatalError("Memory allocation failure (readGame)");
+        throw tree::OutOfMemory("Memory allocation failure (readGame)");
     }
 }
 

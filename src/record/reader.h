@@ -55,7 +55,7 @@ private:
     tree::Node* readTree();
     tree::Node* closeLevel();
     void addNode(Level& level);
-    void readProperty(tree::PropType token, tree::Node* node);
+    void readValue(tree::PropType token, tree::Node* node);
     void attach(Level& level, tree::Node* child);
 
     bool fillBlock();

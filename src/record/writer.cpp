@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "properties.h"
+#include "../tree/properties.h"
 
 namespace quib::record {
 
@@ -110,28 +110,28 @@ private:
             game_.headerPending = 0;
         }
         for (const tree::Property* p = node->properties; p != nullptr; p = p->next) {
-            const PropertyName* name = writtenName(p->type);
+            const tree::PropertyName* name = tree::writtenName(p->type);
             if (name == nullptr) continue;
             const std::string_view id = short_ ? name->id : name->longName;
-            switch (p->type) {
-                case tree::T_COMMENT:
-                case tree::T_NAME:
+            switch (name->kind) {
+                case tree::ValueKind::Text:
                     if (p->text().empty()) break;
                     put(id);
                     put("[");
                     writeText(p->text());
                     put(short_ ? "]" : "]\n");
                     break;
-                case tree::T_LETTER:
-                case tree::T_MARK:
+                case tree::ValueKind::List:
                     if (!pointListText(p->list(), value_)) break;
                     put(id);
                     put(value_);
                     break;
-                default:
+                case tree::ValueKind::Points:
                     if (!pointSetText(p->points(), value_)) break;
                     put(id);
                     put(value_);
+                    break;
+                case tree::ValueKind::None:
                     break;
             }
         }
@@ -262,12 +262,8 @@ bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bo
     return writer.write(root) && !std::ferror(stream);
 }
 
-int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat,
-             ui::Display& display) {
-    if (saveToFile(name, root, game, shortFormat)) return 0;
-    std::string answer;
-    display.prompt("Error saving file.  Hit return.", answer, 1);
-    return 1;
+int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat) {
+    return saveToFile(name, root, game, shortFormat) ? 0 : 1;
 }
 
 }  // namespace quib::record

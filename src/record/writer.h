@@ -6,7 +6,6 @@
 #include <string>
 
 #include "../board/board.h"
-#include "../ui/display.h"
 #include "../tree/node.h"
 
 namespace quib::record {
@@ -15,12 +14,11 @@ namespace quib::record {
 // file in the target's folder, which is flushed to disk and then renamed over the
 // target (the file a symbolic link points to, when the name is a link), keeping the
 // target's permission bits. On any failure the old file is left as it was, the
-// temporary file is removed, "Error saving file.  Hit return." has been shown, and
-// the result is 1. A name that stands for something other than a regular file (a
+// temporary file is removed and the result is 1; the caller tells the user. A name that stands for something other than a regular file (a
 // folder, a device), or for a file that may not be written, is not replaced and
 // fails the same way.
 int saveGame(const std::string& name, tree::Node* root, board::GameState& game,
-             bool shortFormat, ui::Display& display);
+             bool shortFormat);
 
 // The record text of the tree in the chosen form, as saveGame writes it to the
 // stream: clears headerPending after the first node. False when writing failed.

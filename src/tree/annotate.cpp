@@ -1,5 +1,7 @@
 #include "annotate.h"
 
+#include "properties.h"
+
 namespace quib::tree {
 
 using board::PointList;
@@ -16,20 +18,11 @@ void pointListRemove(int x, int y, PointList& list) {
 
 void removePointEverywhere(Property* property, int x, int y) {
     for (Property* p = property; p != nullptr; p = p->next) {
-        switch (p->type) {
-            case T_WHITE:
-            case T_BLACK:
-            case T_ADDWHITE:
-            case T_ADDBLACK:
-            case T_ADDEMPTY:
-                board::pointSetRemove(x, y, p->points());
-                break;
-            case T_LETTER:
-            case T_MARK:
-                pointListRemove(x, y, p->list());
-                break;
-            default:
-                break;
+        switch (kindOf(p->type)) {
+            case ValueKind::Points: board::pointSetRemove(x, y, p->points()); break;
+            case ValueKind::List: pointListRemove(x, y, p->list()); break;
+            case ValueKind::Text:
+            case ValueKind::None: break;
         }
     }
 }
@@ -90,32 +83,12 @@ void addStone(Node* node, PropType type, int x, int y) {
     board::pointSetAdd(x, y, findOrAdd(node, type, "Memory allocation failure (addStone)")->points());
 }
 
-void editNodeComment(Node* node, ui::Display& display) {
-    Property* p = findProp(node, T_COMMENT);
-    bool made = p == nullptr;
-    std::optional<std::string> text;
-    if (made) {
-        p = newProperty(T_COMMENT, "Memory allocation failure (editNodeComment)");
-        pushProp(node, p);
-    } else {
-        text = p->text();
-    }
-    display.editComment(text);
-    if (!text) {
-        unlinkProperty(node, p);
-        return;
-    }
-    p->text() = dupstr(*text);
+void setName(Node* node, const std::string& text) {
+    findOrAdd(node, T_NAME, "Memory allocation failure (nameNode)")->text() = dupstr(text);
 }
 
-void nameNode(Node* node, ui::Display& display) {
-    std::string line;
-    display.prompt("Name: ", line, 40);
-    findOrAdd(node, T_NAME, "Memory allocation failure (nameNode)")->text() = dupstr(line);
-}
-
-void setComment(Node* node, const std::string& text) {
-    findOrAdd(node, T_COMMENT, "Memory allocation failure (setComment)")->text() = dupstr(text);
+void setComment(Node* node, const std::string& text, const char* failureMessage) {
+    findOrAdd(node, T_COMMENT, failureMessage)->text() = dupstr(text);
 }
 
 }  // namespace quib::tree

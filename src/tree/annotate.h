@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "../ui/display.h"
 #include "node.h"
 
 namespace quib::tree {
@@ -15,12 +14,12 @@ int16_t markStone(Node* node, PropType type, int x, int y);
 // Makes (x, y) a setup point of the type (T_ADDBLACK, T_ADDWHITE, T_ADDEMPTY) and of
 // no other kind in this node.
 void addStone(Node* node, PropType type, int x, int y);
-// Lets the user edit the node's comment in the comment editor.
-void editNodeComment(Node* node, ui::Display& display);
-// Asks for a name on the message line and sets it.
-void nameNode(Node* node, ui::Display& display);
-// Replaces the node's comment by a copy of the text.
-void setComment(Node* node, const std::string& text);
+// Replaces the node's name by a copy of the text, making the property when need be.
+void setName(Node* node, const std::string& text);
+// Replaces the node's comment by a copy of the text, making the property when need
+// be; running out of memory there throws OutOfMemory with the message.
+void setComment(Node* node, const std::string& text,
+                const char* failureMessage = "Memory allocation failure (setComment)");
 // Removes the first entry equal to (x, y).
 void pointListRemove(int x, int y, board::PointList& list);
 // Removes (x, y) from every point set and point list of the properties.

@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "../control/fatal.h"
+#include "properties.h"
 
 namespace quib::tree {
 
 Node* newnode(NodeCounter& counter) {
     Node* node = new (std::nothrow) Node;
-    if (node == nullptr) control::fatalError("Memory allocation failure (newnode)");
+    if (node == nullptr) throw OutOfMemory("Memory allocation failure (newnode)");
     node->number = counter.nextNodeNumber++;
     return node;
 }
@@ -17,26 +17,13 @@ void resetNodeNumbers(NodeCounter& counter) { counter.nextNodeNumber = 0; }
 
 Property* newProperty(PropType type, const char* failureMessage) {
     Property* p = new (std::nothrow) Property;
-    if (p == nullptr) control::fatalError(failureMessage);
+    if (p == nullptr) throw OutOfMemory(failureMessage);
     p->type = type;
-    switch (type) {
-        case T_WHITE:
-        case T_BLACK:
-        case T_ADDWHITE:
-        case T_ADDBLACK:
-        case T_ADDEMPTY:
-            p->value.emplace<board::PointSet>();
-            break;
-        case T_LETTER:
-        case T_MARK:
-            p->value.emplace<board::PointList>();
-            break;
-        case T_COMMENT:
-        case T_NAME:
-            p->value.emplace<std::string>();
-            break;
-        default:
-            break;
+    switch (kindOf(type)) {
+        case ValueKind::Points: p->value.emplace<board::PointSet>(); break;
+        case ValueKind::List: p->value.emplace<board::PointList>(); break;
+        case ValueKind::Text: p->value.emplace<std::string>(); break;
+        case ValueKind::None: break;
     }
     return p;
 }
@@ -45,7 +32,7 @@ std::string dupstr(const std::string& text) {
     try {
         return text;
     } catch (const std::bad_alloc&) {
-        control::fatalError("Memory allocation failure (dupstr)");
+        throw OutOfMemory("Memory allocation failure (dupstr)");
     }
 }
 

@@ -67,20 +67,32 @@ struct Node {
     static void operator delete(void* p) noexcept;
 };
 
+// Running out of memory while the tree grows: the one fatal error. It carries the
+// message that names the operation, and the program's entry turns it into the
+// fatal error path; nothing below the command loop catches it.
+struct OutOfMemory : std::bad_alloc {
+    explicit OutOfMemory(const char* message) : message_(message) {}
+    const char* what() const noexcept override { return message_; }
+
+private:
+    const char* message_;
+};
+
 // The counter that numbers new nodes in the order of their creation.
 struct NodeCounter {
     int32_t nextNodeNumber = 0;
 };
 
-// A new empty node numbered with the counter, which then goes up by one.
+// A new empty node numbered with the counter, which then goes up by one; OutOfMemory
+// when there is no room for it.
 Node* newnode(NodeCounter& counter);
 void resetNodeNumbers(NodeCounter& counter);
 // A new property of the given type whose value is of the type's kind: an empty point
 // set, an empty point list (every entry the end mark) or an empty text. Running out
-// of memory ends the program with the failure message, which names the caller.
+// of memory throws OutOfMemory with the failure message, which names the caller.
 Property* newProperty(PropType type,
                       const char* failureMessage = "Memory allocation failure (newProperty)");
-// A copy of the text, owned by whoever keeps it.
+// A copy of the text, owned by whoever keeps it; OutOfMemory when there is no room.
 std::string dupstr(const std::string& text);
 // Puts the property at the head of the node's list.
 void pushProp(Node* node, Property* property);

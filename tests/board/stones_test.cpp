@@ -9,10 +9,14 @@ namespace {
 
 using fixture::diagramSize;
 using fixture::fromDiagram;
-using fixture::lines;
 using fixture::picture;
-using fixture::RecordingDisplay;
 using fixture::toDiagram;
+
+// What legalMove finds, by the message that the command loop shows for it.
+MoveCheck checkOf(const char* refusal) {
+    if (refusal == nullptr) return MoveCheck::Legal;
+    return std::string(refusal) == "That move is suicide." ? MoveCheck::Suicide : MoveCheck::Occupied;
+}
 
 // Each move is first judged by legalMove, then, when legal, played by placeStone as
 // the replay of the new node would play it.
@@ -20,7 +24,7 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
     struct Case {
         const char* what;
         const char* before;
-        int moveType;
+        int16_t colour;
         int x, y;
         const char* refusal;  // the message of a refused move, or none
         const char* after;    // the board once a legal move is played
@@ -32,7 +36,7 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
          "XO.."
          "...."
          "....",
-         tree::T_BLACK, 1, 0, nullptr,
+         BLACK, 1, 0, nullptr,
          ".XO."
          "XO.."
          "...."
@@ -43,17 +47,17 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
          "O..."
          "...."
          "....",
-         tree::T_BLACK, 0, 0, "That move is suicide.", nullptr, 0, 0},
+         BLACK, 0, 0, "That move is suicide.", nullptr, 0, 0},
         {"filling the own group's last liberty is suicide",
          "XX.O"
          "OOO."
          "...."
          "....",
-         tree::T_BLACK, 2, 0, "That move is suicide.", nullptr, 0, 0},
+         BLACK, 2, 0, "That move is suicide.", nullptr, 0, 0},
         {"an occupied point is refused",
          ".."
          ".O",
-         tree::T_BLACK, 1, 1, "There's already a piece there.", nullptr, 0, 0},
+         BLACK, 1, 1, "There's already a piece there.", nullptr, 0, 0},
         {"two white groups sharing their last liberty are both taken",
          "XOO.OX"
          ".XX.X."
@@ -61,7 +65,7 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
          "......"
          "......"
          "......",
-         tree::T_BLACK, 3, 0, nullptr,
+         BLACK, 3, 0, nullptr,
          "X..X.X"
          ".XX.X."
          "......"
@@ -73,7 +77,7 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
          "XO."
          "XO."
          ".O.",
-         tree::T_WHITE, 0, 2, nullptr,
+         WHITE, 0, 2, nullptr,
          ".O."
          ".O."
          "OO.",
@@ -83,7 +87,7 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
          "XO.."
          "...."
          "....",
-         tree::T_WHITE, 1, 2, nullptr,
+         WHITE, 1, 2, nullptr,
          "XO.."
          "XO.."
          ".O.."
@@ -93,17 +97,17 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
          "..O"
          ".O."
          "..O",
-         tree::T_BLACK, 2, 1, "That move is suicide.", nullptr, 0, 0},
+         BLACK, 2, 1, "That move is suicide.", nullptr, 0, 0},
         {"a move on the top edge sees only its neighbours on the board",
          "O.O"
          ".O."
          "...",
-         tree::T_BLACK, 1, 0, "That move is suicide.", nullptr, 0, 0},
+         BLACK, 1, 0, "That move is suicide.", nullptr, 0, 0},
         {"a move in the first column sees only its neighbours on the board",
          "O.."
          ".O."
          "O..",
-         tree::T_WHITE, 0, 1, nullptr,
+         WHITE, 0, 1, nullptr,
          "O.."
          "OO."
          "O..",
@@ -113,25 +117,15 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
         SCOPED_TRACE(c.what);
         GameState game;
         game.boardSize = int16_t(diagramSize(c.before));
-        PlayState play;
-        RecordingDisplay display;
         Board board = fromDiagram(c.before);
         const Board original = board;
-        bool legal = legalMove(board, c.moveType, c.x, c.y, game, display);
+        EXPECT_EQ(legalMove(board, c.colour, c.x, c.y, game), checkOf(c.refusal));
         EXPECT_EQ(board, original);
-        if (c.refusal != nullptr) {
-            EXPECT_FALSE(legal);
-            EXPECT_EQ(display.log, lines({(std::string("text ") + c.refusal).c_str()}));
-            continue;
-        }
-        EXPECT_TRUE(legal);
-        EXPECT_TRUE(display.log.empty());
-        placeStone(board, c.x, c.y, c.moveType == tree::T_BLACK ? BLACK : WHITE, game, play);
+        if (c.refusal != nullptr) continue;
+        EXPECT_TRUE(placeStone(board, c.x, c.y, c.colour, game));
         EXPECT_EQ(toDiagram(board, game.boardSize), picture(c.after));
         EXPECT_EQ(game.capturedBlack, c.capturedBlack);
         EXPECT_EQ(game.capturedWhite, c.capturedWhite);
-        EXPECT_EQ(play.cursorX, c.x);
-        EXPECT_EQ(play.cursorY, c.y);
     }
 }
 
@@ -141,7 +135,6 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
 TEST(Stones, ValuesBeyondTheEdgeAreNeverNeighbours) {
     GameState game;
     game.boardSize = 3;
-    RecordingDisplay display;
     Board board = fromDiagram(
         "..O"
         ".O."
@@ -150,8 +143,7 @@ TEST(Stones, ValuesBeyondTheEdgeAreNeverNeighbours) {
     boardSet(board, 4, 1, BLACK);
     boardSet(board, 3, 0, BLACK);
     boardSet(board, 3, 2, BLACK);
-    EXPECT_FALSE(legalMove(board, tree::T_BLACK, 2, 1, game, display));
-    EXPECT_EQ(display.log, lines({"text That move is suicide."}));
+    EXPECT_EQ(legalMove(board, BLACK, 2, 1, game), MoveCheck::Suicide);
     EXPECT_EQ(countLiberties(board, 2, 0, 3), 2);
     EXPECT_EQ(countLiberties(board, 2, 2, 3), 2);
 }
@@ -215,28 +207,20 @@ TEST(Stones, PlaceStoneReplacesCapturesAndKeepsItsOwnGroup) {
         SCOPED_TRACE(c.what);
         GameState game;
         game.boardSize = int16_t(diagramSize(c.before));
-        PlayState play;
         Board board = fromDiagram(c.before);
-        placeStone(board, c.x, c.y, c.value, game, play);
+        EXPECT_TRUE(placeStone(board, c.x, c.y, c.value, game));
         EXPECT_EQ(toDiagram(board, game.boardSize), picture(c.after));
         EXPECT_EQ(game.capturedBlack, c.capturedBlack);
         EXPECT_EQ(game.capturedWhite, c.capturedWhite);
-        EXPECT_EQ(play.cursorX, c.x);
-        EXPECT_EQ(play.cursorY, c.y);
     }
 
-    // Off the board nothing happens, and the cursor stays.
+    // Off the board nothing happens, and the result says so.
     GameState game;
     game.boardSize = 4;
-    PlayState play;
-    play.cursorX = 2;
-    play.cursorY = 1;
     Board board;
-    placeStone(board, 4, 0, BLACK, game, play);
-    placeStone(board, 0, -1, BLACK, game, play);
+    EXPECT_FALSE(placeStone(board, 4, 0, BLACK, game));
+    EXPECT_FALSE(placeStone(board, 0, -1, BLACK, game));
     EXPECT_EQ(board, Board{});
-    EXPECT_EQ(play.cursorX, 2);
-    EXPECT_EQ(play.cursorY, 1);
 }
 
 TEST(Stones, LibertiesAreCountedOncePerPoint) {

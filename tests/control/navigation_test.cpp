@@ -227,7 +227,7 @@ TEST_F(NavigationTest, JumpToANodeNumber) {
             type("g" + std::to_string(c.from - 1) + "\r>");
             ASSERT_EQ(shown(), c.from);
         }
-        const board::PositionState before = loop.position.state;
+        const ui::PositionState before = loop.position.state;
         const board::Board boardBefore = loop.shownBoard;
         type("g" + std::string(c.typed) + "\r");
         if (c.to < 0) {

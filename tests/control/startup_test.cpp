@@ -18,7 +18,7 @@ protected:
         argv_.clear();
         for (std::string& a : stored_) argv_.push_back(a.data());
         argv_.push_back(nullptr);
-        parseArguments(program, int(stored_.size()), argv_.data());
+        parseArguments(program, session.display, int(stored_.size()), argv_.data());
     }
     // A file that exists, in the test's temporary folder.
     std::string existing(const std::string& name) {
@@ -116,12 +116,12 @@ TEST_F(StartupTest, EnvironmentOptions) {
         console::ConsoleDisplay& d = session.display;
         d.inverseVideo = false;
         setenv("QUIB", c.value, 1);
-        readEnvironmentOptions(program);
+        readEnvironmentOptions(session.display);
         EXPECT_EQ(d.inverseVideo, c.inverse) << '"' << c.value << '"';
     }
     unsetenv("QUIB");
     session.display.inverseVideo = false;
-    readEnvironmentOptions(program);
+    readEnvironmentOptions(session.display);
     EXPECT_FALSE(session.display.inverseVideo);
 }
 

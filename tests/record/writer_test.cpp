@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/console_display.h"
+#include "control/dialogues.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "record_testing.h"
@@ -191,7 +192,8 @@ struct WatchedKeys : console::ScriptedKeys {
     std::vector<std::string> seen;
 };
 
-// saveGame with the console display on the screen model; Enter answers any prompt.
+// saveGame as the command loop runs it, with the console display on the screen model
+// to tell a failure; Enter answers any prompt.
 struct Saver {
     console::Screen screen;
     WatchedKeys keys{screen};
@@ -202,7 +204,7 @@ struct Saver {
 
     int save(const std::string& name, Node* root, bool shortFormat = true) {
         keys.type("\r");
-        return saveGame(name, root, game, shortFormat, display);
+        return control::saveOrReport(name, root, game, shortFormat, display);
     }
 };
 

@@ -23,8 +23,8 @@ protected:
         argv_.clear();
         for (std::string& a : args) argv_.push_back(a.data());
         argv_.push_back(nullptr);
-        control::initialize(session.program);
-        control::parseArguments(session.program, int(args.size()), argv_.data());
+        control::initialize(session.program, session.display);
+        control::parseArguments(session.program, session.display, int(args.size()), argv_.data());
         session.loop.start();
         args_ = std::move(args);
     }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "../record/record_testing.h"
-#include "../support/console_fixture.h"
 
 namespace quib::tree {
 namespace {
@@ -17,14 +16,12 @@ namespace {
 using record::testing::describe;
 using record::testing::readText;
 
-constexpr int kCtrlD = 4, kCtrlX = 24;
-
 // The point of its two record letters, "cb" being (2, 1).
 board::Point at(const char* p) {
     return {int16_t(p[0] - 'a'), int16_t(p[1] - 'a')};
 }
 
-class AnnotateTest : public quib::testing::ConsoleFixture {
+class AnnotateTest : public ::testing::Test {
   protected:
     ~AnnotateTest() override { freeTree(root); }
     // The root node of the record, which the test then edits.
@@ -34,6 +31,7 @@ class AnnotateTest : public quib::testing::ConsoleFixture {
     }
     std::string props() const { return describe(root); }
 
+    board::GameState game;
     NodeCounter counter;
     Node* root = nullptr;
 };
@@ -163,57 +161,6 @@ TEST_F(AnnotateTest, AddStoneLeavesThePointOfOneKindOnly) {
         read(c.record);
         addStone(root, c.type, 0, 0);
         EXPECT_EQ(props(), c.after) << c.record;
-        freeTree(root);
-        root = nullptr;
-    }
-}
-
-// The comment editor on the node's comment: ^X leaves it as it was, ^D keeps what
-// the editor holds, a new comment comes first in the list.
-TEST_F(AnnotateTest, EditNodeComment) {
-    struct Case {
-        const char* record;
-        std::vector<int> keys;
-        const char* after;
-    } cases[] = {
-        {"(;B[aa])", {kCtrlX}, "B[aa]"},
-        {"(;B[aa])", {kCtrlD}, "C[] B[aa]"},
-        {"(;B[aa])", {'h', 'i', kCtrlD}, "C[hi] B[aa]"},
-        {"(;C[old]B[aa])", {'!', kCtrlX}, "B[aa] C[old]"},
-        {"(;C[old]B[aa])", {'!', kCtrlD}, "B[aa] C[old!]"},
-        {"(;C[one]C[two])", {'!', kCtrlD}, "C[two!] C[one]"},
-    };
-    for (const Case& c : cases) {
-        read(c.record);
-        for (int k : c.keys) keys.key(k);
-        editNodeComment(root, display);
-        EXPECT_TRUE(keys.empty()) << c.record;
-        EXPECT_EQ(props(), c.after) << c.record;
-        freeTree(root);
-        root = nullptr;
-    }
-}
-
-TEST_F(AnnotateTest, NameNodeAsksForAtMostFortyCharacters) {
-    struct Case {
-        const char* record;
-        std::string typed;
-        std::string after;
-    } cases[] = {
-        {"(;B[aa])", "Joseki", "N[Joseki] B[aa]"},
-        {"(;N[first]B[aa])", "second", "B[aa] N[second]"},  // one name property
-        {"(;N[first])", "", "N[]"},                         // an empty line, an empty name
-        {"(;)", std::string(45, 'x'), "N[" + std::string(40, 'x') + "]"},
-    };
-    for (const Case& c : cases) {
-        read(c.record);
-        std::string question;
-        keys.then([&] { question = row(24); });
-        keys.type(c.typed + "\r");
-        nameNode(root, display);
-        EXPECT_EQ(question, " Name:");
-        EXPECT_EQ(props(), c.after) << c.record;
-        EXPECT_EQ(row(24), "");
         freeTree(root);
         root = nullptr;
     }

@@ -1,14 +1,19 @@
-#include "board/position.h"
+#include "ui/position.h"
 
 #include <gtest/gtest.h>
 
+#include "../board/fixtures.h"
+#include "../support/recording_display.h"
+#include "../support/tree_fixtures.h"
 #include "board/stones.h"
 #include "console/console_display.h"
-#include "fixtures.h"
 #include "tree/annotate.h"
 
-namespace quib::board {
+namespace quib::ui {
 namespace {
+
+using namespace board;
+using tree::PASS_MARKER;
 
 using fixture::addNode;
 using fixture::lines;
@@ -354,4 +359,4 @@ TEST_F(PositionTest, ALineOfAMillionMovesIsShownAtItsEnd) {
 }
 
 }  // namespace
-}  // namespace quib::board
+}  // namespace quib::ui

@@ -1,0 +1,111 @@
+#include "dialogues.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "../board/score.h"
+#include "../record/writer.h"
+#include "../tree/annotate.h"
+
+namespace quib::control {
+
+using board::Board;
+using tree::Node;
+
+namespace {
+
+// Shows the node's own comment again in place of the scoring texts.
+void showOwnComment(ui::Display& display, Node* node) {
+    display.clearText();
+    if (tree::Property* c = tree::findProp(node, tree::T_COMMENT))
+        ui::showComment(display, c->text());
+}
+
+// Takes the group under the cursor off the scoring board for each space or move key,
+// until the player scores, aborts or asks for a redraw; the command that ended it.
+ui::CommandCode removeDeadStones(ScoreContext& context, Board& shown, Board& scoring) {
+    const board::PlayState& play = context.play;
+    ui::CommandCode code = context.display.getScoreCommand();
+    while (code == ui::CMD_NONE) {
+        board::removeGroup(scoring, play.cursorX, play.cursorY, context.game);
+        context.position.refreshBoard(shown, scoring);
+        code = context.display.getScoreCommand();
+    }
+    return code;
+}
+
+// Counts the scoring board, shows the result and keeps it as the comment when the
+// player wants it and may change the tree.
+void showScore(ScoreContext& context, Board& shown, Board& scoring, Node* node) {
+    board::GameState& game = context.game;
+    ui::Display& display = context.display;
+    std::array<int, 2> territory;
+    board::countTerritory(scoring, territory, game.boardSize);
+    context.position.refreshBoard(shown, scoring);
+    std::string result = board::scoreText(territory, game.capturedBlack, game.capturedWhite);
+    display.clearText();
+    display.showText(result);
+    if (display.askYesNo("Keep comment", 1) && context.askModify()) {
+        tree::setComment(node, result);
+    } else {
+        showOwnComment(display, node);
+    }
+}
+
+}  // namespace
+
+void scoreGame(ScoreContext& context, Board& shown, Node* node) {
+    board::GameState& game = context.game;
+    ui::Display& display = context.display;
+    const int size = game.boardSize;
+    const int32_t savedWhite = game.capturedWhite, savedBlack = game.capturedBlack;
+    Board saved, scoring;
+    board::boardCopy(shown, saved, size);
+    board::boardCopy(shown, scoring, size);
+    display.clearMessage();
+    display.clearText();
+    std::string instructions = "Press return to score\n\nspace to remove dead stones\n\nq to abort\n\n";
+    display.showText(instructions);
+
+    const ui::CommandCode code = removeDeadStones(context, shown, scoring);
+    if (code == ui::CMD_SCORE) showScore(context, shown, scoring, node);
+    game.capturedBlack = savedBlack;
+    game.capturedWhite = savedWhite;
+    context.position.refreshBoard(shown, saved);
+    if (code == ui::CMD_QUIT) showOwnComment(display, node);
+}
+
+void editNodeComment(Node* node, ui::Display& display) {
+    std::optional<std::string> text;
+    if (const tree::Property* p = tree::findProp(node, tree::T_COMMENT)) text = p->text();
+    display.editComment(text);
+    // None only when there was no comment and the editor was left without saving.
+    if (text) tree::setComment(node, *text, "Memory allocation failure (editNodeComment)");
+}
+
+void nameNode(Node* node, ui::Display& display) {
+    std::string line;
+    display.prompt("Name: ", line, 40);
+    tree::setName(node, line);
+}
+
+void showRefusal(ui::Display& display, board::MoveCheck check) {
+    std::string text;
+    switch (check) {
+        case board::MoveCheck::Legal: return;
+        case board::MoveCheck::Occupied: text = "There's already a piece there."; break;
+        case board::MoveCheck::Suicide: text = "That move is suicide."; break;
+    }
+    display.showText(text);
+}
+
+int saveOrReport(const std::string& name, Node* root, board::GameState& game, bool shortFormat,
+                 ui::Display& display) {
+    if (record::saveGame(name, root, game, shortFormat) == 0) return 0;
+    std::string answer;
+    display.prompt("Error saving file.  Hit return.", answer, 1);
+    return 1;
+}
+
+}  // namespace quib::control

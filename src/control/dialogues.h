@@ -1,0 +1,44 @@
+// The dialogues with the player that some commands hold: scoring a finished game,
+// naming a node, editing its comment, and the questions that report a refused move
+// or a failed save. They live beside the command loop, above the rules, the tree and
+// the records, which only return what they found.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "../board/board.h"
+#include "../board/stones.h"
+#include "../tree/node.h"
+#include "../ui/display.h"
+#include "../ui/position.h"
+
+namespace quib::control {
+
+// What the scoring dialogue works with.
+struct ScoreContext {
+    ui::Position& position;
+    board::GameState& game;
+    board::PlayState& play;  // the cursor, moved by the display while dead stones are chosen
+    ui::Display& display;
+    // The command loop's permission to change the tree.
+    std::function<bool()> askModify;
+};
+
+// The scoring dialogue on the position shown: dead stones are taken off a scoring
+// copy of it, then the result (territory plus prisoners) is shown and may be kept as
+// the node's comment. The position, the prisoner counts and the screen are restored
+// afterwards.
+void scoreGame(ScoreContext& context, board::Board& shown, tree::Node* node);
+// Lets the user edit the node's comment in the comment editor.
+void editNodeComment(tree::Node* node, ui::Display& display);
+// Asks for a name on the message line and sets it.
+void nameNode(tree::Node* node, ui::Display& display);
+// Shows in the comment window why a move was refused; nothing for a legal one.
+void showRefusal(ui::Display& display, board::MoveCheck check);
+// Saves the tree to the named file as saveGame does; a failure is told with the
+// save-error question, which waits for Return. 0 on success, 1 on failure.
+int saveOrReport(const std::string& name, tree::Node* root, board::GameState& game,
+                 bool shortFormat, ui::Display& display);
+
+}  // namespace quib::control

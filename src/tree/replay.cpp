@@ -1,0 +1,115 @@
+#include "replay.h"
+
+#include <algorithm>
+#include <array>
+
+#include "../board/stones.h"
+#include "properties.h"
+
+namespace quib::tree {
+
+using board::onBoard;
+using board::PointList;
+using board::PointSet;
+
+namespace {
+
+// Plain pairs, so that a list of every point costs nothing to set up.
+struct Spot {
+    int16_t x, y;
+};
+using Points = std::array<Spot, board::kMaxSize * board::kMaxSize>;
+
+// The points of the set that lie on a size x size board, in the order in which the
+// board is walked: columns from the right, within a column rows from the bottom. The
+// set's bytes are scanned rather than every point tested, since a move holds a
+// single point and a pass none.
+int pointsOnBoard(const PointSet& set, int size, Points& out) {
+    int n = 0;
+    for (int byte = 0; byte < int(set.bits.size()); ++byte) {
+        if (set.bits[byte] == 0) continue;
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((set.bits[byte] & (1 << bit)) == 0) continue;
+            int i = byte * 8 + bit;
+            int x = i % board::kMaxSize, y = i / board::kMaxSize;
+            if (onBoard(x, y, size)) out[n++] = Spot{int16_t(x), int16_t(y)};
+        }
+    }
+    if (n > 1)
+        std::sort(out.begin(), out.begin() + n,
+                  [](Spot a, Spot b) { return a.x != b.x ? a.x > b.x : a.y > b.y; });
+    return n;
+}
+
+// Places the value on every point of the property's set; a move counts.
+void applyStones(const Property& property, const PropertyName& entry, Replay& replay) {
+    if (const PointSet* set = std::get_if<PointSet>(&property.value)) {
+        Points points;
+        int n = pointsOnBoard(*set, replay.game.boardSize, points);
+        for (int i = 0; i < n; ++i)
+            if (board::placeStone(replay.board, points[i].x, points[i].y, entry.stone, replay.game))
+                replay.lastPlaced = board::Point{points[i].x, points[i].y};
+    }
+    if (entry.effect == BoardEffect::Move) ++replay.line.moveCount;
+}
+
+void noteLastMove(const Property& property, Replay& replay) {
+    MoveLine& line = replay.line;
+    line.lastMover = property.type == T_WHITE ? 1 : 0;
+    line.pathMover = line.lastMover;
+    line.moveNoted = true;
+    Points points;
+    int n = 0;
+    if (const PointSet* set = std::get_if<PointSet>(&property.value))
+        n = pointsOnBoard(*set, replay.game.boardSize, points);
+    line.lastMoveX = n > 0 ? points[n - 1].x : int16_t(-1);
+    line.lastMoveY = n > 0 ? points[n - 1].y : int16_t(-1);
+}
+
+}  // namespace
+
+void MoveLine::reset() {
+    lastMoveX = -1;
+    lastMoveY = -1;
+    moveCount = 0;
+    moveNoted = false;
+}
+
+NodeMarks marksOf(const Node* node) {
+    NodeMarks found;
+    for (const Property* p = node->properties; p != nullptr; p = p->next) {
+        const PropertyName* entry = propertyOf(p->type);
+        if (entry == nullptr || entry->effect != BoardEffect::Marks) continue;
+        if (const PointList* list = std::get_if<PointList>(&p->value))
+            (p->type == T_LETTER ? found.letters : found.marks) = list;
+    }
+    return found;
+}
+
+void applyNode(const Node* node, Replay& replay) {
+    bool marked = false;
+    for (const Property* p = node->properties; p != nullptr; p = p->next) {
+        const PropertyName* entry = propertyOf(p->type);
+        if (entry == nullptr) continue;
+        if (entry->effect == BoardEffect::Move || entry->effect == BoardEffect::Setup)
+            applyStones(*p, *entry, replay);
+        marked = marked || entry->effect == BoardEffect::Marks;
+    }
+    replay.marks = marked ? marksOf(node) : NodeMarks{};
+}
+
+void applyPath(const Node* node, Replay& replay, std::vector<const Node*>& scratch) {
+    scratch.clear();
+    for (const Node* n = node; n != nullptr; n = n->parent) scratch.push_back(n);
+    for (auto n = scratch.rbegin(); n != scratch.rend(); ++n) applyNode(*n, replay);
+}
+
+void noteMove(const Node* node, Replay& replay) {
+    if (const Property* move = findProp(node, T_BLACK)) {
+        noteLastMove(*move, replay);
+    } else if (const Property* move = findProp(node, T_WHITE)) {
+        noteLastMove(*move, replay);
+    }
+}
+
+}  // namespace quib::tree

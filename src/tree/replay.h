@@ -1,0 +1,71 @@
+// Replaying a line of play: the position of a node is the path from the root applied
+// to an empty board, each node's properties in list order. Replay is pure: it builds
+// a board, counts prisoners and notes the last move, and leaves showing it to the
+// view.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "../board/board.h"
+#include "node.h"
+
+namespace quib::tree {
+
+// The value of lastMover after the Pass command.
+constexpr int16_t PASS_MARKER = 14;
+
+// The last move of the path, as the move line shows it.
+struct MoveLine {
+    // Moves (B or W properties) applied since the last full rebuild: the number of
+    // moves on the path to the node shown. Wide enough for any line a file can hold.
+    int32_t moveCount = 0;
+    int16_t lastMoveX = 0;  // the point of the last move noted; -1 when there is none
+    int16_t lastMoveY = 0;
+    int16_t lastMover = 0;  // 0 black, 1 white, PASS_MARKER after a pass
+    // The player of the last move noted (0 black, 1 white). Unlike lastMover it is
+    // not overwritten by the Pass command, so the move line keeps naming the colour
+    // of the last move of the path while PASS_MARKER stands.
+    int16_t pathMover = 0;
+    // A move has been noted since the last full rebuild, a recorded pass included.
+    bool moveNoted = false;
+
+    // No move noted and none counted; the movers stay as they were.
+    void reset();
+};
+
+// The mark and letter lists of a node, none where it has none; of two lists of one
+// kind the later in list order counts.
+struct NodeMarks {
+    const board::PointList* marks = nullptr;
+    const board::PointList* letters = nullptr;
+};
+NodeMarks marksOf(const Node* node);
+
+// A position being built: the board, its prisoners (in the game state) and its move
+// line, and what the last node applied leaves for the view.
+struct Replay {
+    board::Board& board;
+    board::GameState& game;
+    MoveLine& line;
+    // The last point that a stone was set on or taken from: the board cursor goes there.
+    std::optional<board::Point> lastPlaced;
+    // The mark and letter lists of the last node applied.
+    NodeMarks marks;
+};
+
+// Applies the node's properties in list order: stones are placed (with captures) on
+// the points of each set that lie on the board, in the board's order (columns from
+// the right, within a column rows from the bottom); each move counts; the node's
+// mark and letter lists become the replay's.
+void applyNode(const Node* node, Replay& replay);
+// Applies every node from the root down to the node, the root first. The path is
+// walked with a loop into the scratch vector, so a line of any length is replayed.
+void applyPath(const Node* node, Replay& replay, std::vector<const Node*>& scratch);
+// Notes the node's move (B before W) as the last move of the line. Of several points
+// the one with the smallest column, and in it the smallest row, is noted; a move
+// without a point on the board (a pass) clears the point.
+void noteMove(const Node* node, Replay& replay);
+
+}  // namespace quib::tree

@@ -1,0 +1,118 @@
+#include "position.h"
+
+#include <string>
+
+namespace quib::ui {
+
+using board::Board;
+using board::Point;
+using board::PointList;
+using tree::Node;
+using tree::Property;
+
+namespace {
+
+// Calls f(point, index) for each entry of the list before its end mark that lies on
+// the board; the index is the entry's place in the whole list.
+template <typename F>
+void forEachOnBoard(const PointList& list, int size, F f) {
+    for (int i = 0; i < PointList::kCapacity && list.points[i].x != -1; ++i) {
+        const Point p = list.points[i];
+        if (board::onBoard(p.x, p.y, size)) f(p, i);
+    }
+}
+
+}  // namespace
+
+void Position::gotoNode(Node* node, Board& shown) {
+    Board work;
+    buildPosition(node, work);
+    refreshBoard(shown, work);
+    display_.showNodeInfo(node);
+    display_.refresh();
+    refreshMoveInfo();
+}
+
+void Position::stepToNode(Node* node, Board& shown) {
+    display_.clearText();
+    Board work;
+    board::boardCopy(shown, work, game_.boardSize);
+    tree::Replay replay = replayOn(work);
+    tree::applyNode(node, replay);
+    noteNode(node, replay);
+    takeReplay(replay);
+    refreshBoard(shown, work);
+    display_.showNodeInfo(node);
+    display_.refresh();
+    refreshMoveInfo();
+}
+
+void Position::buildPosition(Node* node, Board& board) {
+    game_.capturedBlack = 0;
+    game_.capturedWhite = 0;
+    board::boardClear(board, game_.boardSize);
+    display_.clearText();
+    state.reset();
+    tree::Replay replay = replayOn(board);
+    tree::applyPath(node, replay, path_);
+    if (node != nullptr) noteNode(node, replay);
+    takeReplay(replay);
+}
+
+void Position::takeReplay(const tree::Replay& replay) {
+    state.pendingMarks = replay.marks.marks;
+    state.pendingLetters = replay.marks.letters;
+    if (replay.lastPlaced) {
+        play_.cursorX = replay.lastPlaced->x;
+        play_.cursorY = replay.lastPlaced->y;
+    }
+}
+
+void Position::noteNode(const Node* node, tree::Replay& replay) {
+    if (const Property* comment = tree::findProp(node, tree::T_COMMENT)) {
+        if (const std::string* text = std::get_if<std::string>(&comment->value))
+            showComment(display_, *text);
+    }
+    tree::noteMove(node, replay);
+}
+
+void Position::refreshBoard(Board& shown, const Board& next) {
+    const int size = game_.boardSize;
+    forEachOnBoard(state.shownMarks, size,
+                   [&](Point p, int) { display_.drawPoint(next, p.x, p.y); });
+    forEachOnBoard(state.shownLetters, size,
+                   [&](Point p, int) { display_.drawPoint(next, p.x, p.y); });
+    state.shownMarks = state.pendingMarks != nullptr ? *state.pendingMarks : PointList{};
+    state.shownLetters = state.pendingLetters != nullptr ? *state.pendingLetters : PointList{};
+    state.pendingMarks = nullptr;
+    state.pendingLetters = nullptr;
+    for (int x = size - 1; x >= 0; --x)
+        for (int y = size - 1; y >= 0; --y)
+            if (board::boardGet(next, x, y) != board::boardGet(shown, x, y))
+                setPoint(shown, x, y, board::boardGet(next, x, y));
+    forEachOnBoard(state.shownMarks, size,
+                   [&](Point p, int) { display_.highlightPoint(next, p.x, p.y); });
+    forEachOnBoard(state.shownLetters, size,
+                   [&](Point p, int i) { display_.drawLabel(p.x, p.y, char('a' + i)); });
+}
+
+void Position::relabel(const Node* node, Board& shown) {
+    const tree::NodeMarks marks = tree::marksOf(node);
+    state.pendingMarks = marks.marks;
+    state.pendingLetters = marks.letters;
+    refreshBoard(shown, shown);
+}
+
+void Position::setPoint(Board& board, int x, int y, int16_t value) {
+    board::boardSet(board, x, y, value);
+    display_.drawPoint(board, x, y);
+}
+
+void Position::refreshMoveInfo() {
+    if (state.moveNoted && state.moveCount > 0 && state.lastMover != tree::PASS_MARKER)
+        play_.toMove = state.lastMover != 0 ? 1 : 0;
+    const int mover = state.lastMover == tree::PASS_MARKER ? state.pathMover : state.lastMover;
+    display_.showMoveInfo(state.lastMoveX, state.lastMoveY, state.moveCount, mover);
+}
+
+}  // namespace quib::ui

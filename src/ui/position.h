@@ -1,0 +1,69 @@
+// The position shown and its redraw: gotoNode rebuilds a node's position from the
+// root, stepToNode applies one node on top of the position shown (both through the
+// tree's replay); then only the points that differ from the board that mirrors the
+// screen are drawn, with the node's marks, letters, comment, node line, move line and
+// status line, and the board cursor goes to the last point the replay set.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "../board/board.h"
+#include "../tree/node.h"
+#include "../tree/replay.h"
+#include "display.h"
+
+namespace quib::ui {
+
+// What the view keeps between redraws: the move line, and the marks and letters.
+struct PositionState : tree::MoveLine {
+    const board::PointList* pendingMarks = nullptr;  // the lists of the last node applied
+    const board::PointList* pendingLetters = nullptr;
+    board::PointList shownMarks;  // copies: they outlive the node's own lists
+    board::PointList shownLetters;
+};
+
+class Position {
+public:
+    Position(board::GameState& game, board::PlayState& play, Display& display)
+        : game_(game), play_(play), display_(display) {}
+
+    // Rebuilds the node's position from the root and redraws what differs. The path
+    // is replayed with a loop, so a line of any length can be shown.
+    void gotoNode(tree::Node* node, board::Board& shown);
+    // Applies the node's own properties to the shown position and redraws what
+    // differs; right only when the shown position is that of the node's parent.
+    void stepToNode(tree::Node* node, board::Board& shown);
+    // Makes the shown board and the screen equal to next: wipes the marks and letters
+    // shown before, redraws the points that differ, then draws the marks and letters
+    // of the node applied last (none when no node was applied since).
+    void refreshBoard(board::Board& shown, const board::Board& next);
+    // Shows the node's marks and letters anew over the shown board, which stays as it
+    // is: for an edit that changed them without changing the position.
+    void relabel(const tree::Node* node, board::Board& shown);
+    // boardSet, then the display draws the point.
+    void setPoint(board::Board& board, int x, int y, int16_t value);
+    // Sets the side to move from the last move noted (not while PASS_MARKER stands,
+    // nor when no move was played on the path) and shows the move and status lines.
+    void refreshMoveInfo();
+
+    PositionState state;
+
+private:
+    // The node's position from an empty board, with the comment window cleared, the
+    // capture counters and the last move reset, and the node's comment and move noted.
+    void buildPosition(tree::Node* node, board::Board& board);
+    // Takes what the replay leaves for the view: its marks and letters wait for the
+    // next refreshBoard, and the board cursor goes to the last point it set.
+    void takeReplay(const tree::Replay& replay);
+    // Shows the node's comment and notes its move.
+    void noteNode(const tree::Node* node, tree::Replay& replay);
+    tree::Replay replayOn(board::Board& board) { return tree::Replay{board, game_, state, {}, {}}; }
+
+    board::GameState& game_;
+    board::PlayState& play_;
+    Display& display_;
+    std::vector<const tree::Node*> path_;  // kept to spare an allocation per rebuild
+};
+
+}  // namespace quib::ui

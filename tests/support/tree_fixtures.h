@@ -1,0 +1,56 @@
+// Test fixtures for trees: small trees written node by node in the record notation.
+#pragma once
+
+#include <cctype>
+#include <string>
+
+#include "tree/node.h"
+#include "tree/properties.h"
+
+namespace quib::fixture {
+
+// Appends the properties written in the record notation ("B[dd]AW[aa][bb]C[text]",
+// points as two letters from "a") to the node, in the order written.
+inline void addProps(tree::Node* node, const std::string& props) {
+    tree::Property** tail = &node->properties;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    size_t i = 0;
+    while (i < props.size()) {
+        std::string id;
+        while (i < props.size() && std::isupper(static_cast<unsigned char>(props[i])))
+            id += props[i++];
+        // Identifiers as the reader knows them; GN and SZ are not written in fixtures.
+        const tree::PropertyName* entry = tree::propertyById(id);
+        const tree::PropType type = entry != nullptr ? entry->type : tree::T_UNKNOWN;
+        const tree::ValueKind kind = tree::kindOf(type);
+        tree::Property* p = tree::newProperty(type);
+        int entries = 0;
+        while (i < props.size() && props[i] == '[') {
+            size_t end = props.find(']', i);
+            std::string value = props.substr(i + 1, end - i - 1);
+            i = end + 1;
+            if (kind == tree::ValueKind::Text) {
+                p->text() = value;
+            } else if (value.size() == 2) {
+                int x = value[0] - 'a', y = value[1] - 'a';
+                if (kind == tree::ValueKind::List)
+                    p->list().points[entries++] = board::Point{int16_t(x), int16_t(y)};
+                else if (kind == tree::ValueKind::Points)
+                    board::pointSetAdd(x, y, p->points());
+            }
+        }
+        *tail = p;
+        tail = &p->next;
+    }
+}
+
+// A new node with the properties, as the last child of the parent (none for a root).
+inline tree::Node* addNode(tree::NodeCounter& counter, tree::Node* parent,
+                           const std::string& props = "") {
+    tree::Node* n = tree::newnode(counter);
+    addProps(n, props);
+    tree::attachChild(parent, n);
+    return n;
+}
+
+}  // namespace quib::fixture

@@ -17,6 +17,7 @@
 
 #include "console/console_display.h"
 #include "console/keycodes.h"
+#include "ui/version.h"
 
 namespace quib::console {
 namespace {
@@ -171,6 +172,15 @@ TEST_F(ManualTest, ListsExactlyTheKeysOfTheCommentEditor) {
     std::set<std::string> names;
     for (const keycode::NamedKey& k : keycode::editorKeys) names.insert(k.name);
     EXPECT_EQ(keys["COMMENT EDITOR"], names);
+}
+
+// The title line names the version that the help page and the usage text show.
+TEST(ManualVersionTest, TheTitleNamesTheProgramsVersion) {
+    std::ifstream page(std::string(QUIB_SOURCE_DIR) + "/doc/quib.1");
+    std::string line;
+    while (std::getline(page, line) && line.rfind(".TH ", 0) != 0) {
+    }
+    EXPECT_NE(line.find(std::string("\"quib ") + ui::kVersion + "\""), std::string::npos) << line;
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
 // Keys as the program reads them: PC key codes, an extended key arriving as 0
 // followed by its scan code. The decoder turns the bytes a terminal sends into those
 // codes; it is pure (bytes and time-outs in, codes out) so it is tested without a
-// terminal. ScriptedKeys feeds tests.
+// terminal.
 #pragma once
 
-#include <deque>
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,48 +29,6 @@ public:
     virtual ~KeySource() = default;
     // One key code, waiting for it. An extended key gives 0, then its scan code.
     virtual int readKey() = 0;
-};
-
-// Keys from a script, for tests. Running out of keys is a fault of the test. A
-// script can also hold actions, run when the program reads past them: a test looks
-// at the screen while a question waits for its answer.
-class ScriptedKeys : public KeySource {
-public:
-    struct Exhausted : std::runtime_error {
-        Exhausted() : std::runtime_error("the key script ran out") {}
-    };
-    ScriptedKeys() = default;
-    explicit ScriptedKeys(const std::string& keys) { type(keys); }
-    void type(const std::string& keys) {
-        for (unsigned char c : keys) key(c);
-    }
-    void key(int code) { queue_.push_back({code, nullptr}); }
-    // An extended key: 0, then the scan code.
-    void extended(int scan) {
-        key(0);
-        key(scan);
-    }
-    // Runs the action when the program reads the next key after it.
-    void then(std::function<void()> action) { queue_.push_back({0, std::move(action)}); }
-    bool empty() const { return queue_.empty(); }
-    int readKey() override {
-        while (!queue_.empty() && queue_.front().action) {
-            auto action = std::move(queue_.front().action);
-            queue_.pop_front();
-            action();
-        }
-        if (queue_.empty()) throw Exhausted();
-        int k = queue_.front().key;
-        queue_.pop_front();
-        return k;
-    }
-
-private:
-    struct Entry {
-        int key;
-        std::function<void()> action;
-    };
-    std::deque<Entry> queue_;
 };
 
 // Decodes terminal input: plain bytes pass as they are; escape sequences of the

@@ -4,6 +4,7 @@
 
 #include "../board/fixtures.h"
 #include "../support/recording_display.h"
+#include "../support/scripted_keys.h"
 #include "../support/tree_fixtures.h"
 #include "board/stones.h"
 #include "console/console_display.h"

@@ -1,55 +1,60 @@
-// The message line (row 24, from column 2), line prompts and yes/no questions.
-#include "console_display.h"
+// The message line, line prompts and yes/no questions.
+#include "prompts.h"
+
+#include "keycodes.h"
+#include "layout.h"
 
 namespace quib::console {
 
+using layout::kMessageColumn;
+using layout::kMessageRow;
+
 namespace {
-constexpr int kMessageRow = 24;
-constexpr int kMessageColumn = 2;
+const char* const yesNoSuffix[2] = {" (y/N)? ", " (Y/n)? "};
 }  // namespace
 
-void ConsoleDisplay::showMessage(const std::string& text) {
-    screen_.moveCursor(kMessageColumn, kMessageRow);
-    screen_.writeText(text);
+void showMessage(Screen& screen, const std::string& text) {
+    screen.moveCursor(kMessageColumn, kMessageRow);
+    screen.writeText(text);
 }
 
-void ConsoleDisplay::clearMessage() {
-    screen_.moveCursor(kMessageColumn, kMessageRow);
-    screen_.clearToEndOfRow();
+void clearMessage(Screen& screen) {
+    screen.moveCursor(kMessageColumn, kMessageRow);
+    screen.clearToEndOfRow();
 }
 
-int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int maximum) {
-    screen_.moveCursor(kMessageColumn, kMessageRow);
-    screen_.writeText(question);
-    screen_.clearToEndOfRow();
+int prompt(Screen& screen, KeySource& keys, const std::string& question, std::string& answer,
+           int maximum) {
+    screen.moveCursor(kMessageColumn, kMessageRow);
+    screen.writeText(question);
+    screen.clearToEndOfRow();
     const int start = kMessageColumn + int(question.size());
     answer.clear();
     for (;;) {
         int n = int(answer.size());
-        screen_.moveCursor(start + n, kMessageRow);
-        int key = keys_.readKey();
-        if (key == 10 || key == 13) break;
-        if (key >= 32 && key <= 126) {
+        screen.moveCursor(start + n, kMessageRow);
+        int key = keys.readKey();
+        if (keycode::isReturn(key)) break;
+        if (keycode::isPrintable(key)) {
             if (n < maximum) {
-                screen_.writeChar(uint8_t(key));
+                screen.writeChar(uint8_t(key));
                 answer += char(key);
             }
-        } else if (n > 0 && (key == 8 || key == 127)) {
+        } else if (n > 0 && keycode::isErase(key)) {
             answer.pop_back();
-            screen_.moveCursor(start + n - 1, kMessageRow);
-            screen_.writeChar(' ');
+            screen.moveCursor(start + n - 1, kMessageRow);
+            screen.writeChar(' ');
         }
     }
-    screen_.moveCursor(kMessageColumn, kMessageRow);
-    screen_.clearToEndOfRow();
+    clearMessage(screen);
     return int(answer.size());
 }
 
-int ConsoleDisplay::askYesNo(const std::string& question, int defaultAnswer) {
+int askYesNo(Screen& screen, KeySource& keys, const std::string& question, int defaultAnswer) {
     std::string text = question + yesNoSuffix[defaultAnswer ? 1 : 0];
-    if (text.size() > 79) text.resize(79);
+    if (text.size() > size_t(layout::kMessageWidth)) text.resize(size_t(layout::kMessageWidth));
     std::string answer;
-    if (prompt(text, answer, 2) == 0) return defaultAnswer;
+    if (prompt(screen, keys, text, answer, 2) == 0) return defaultAnswer;
     if (answer[0] == 'Y' || answer[0] == 'y') return 1;
     if (answer[0] == 'N' || answer[0] == 'n') return 0;
     return defaultAnswer;

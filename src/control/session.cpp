@@ -24,7 +24,7 @@ int runProgram(int argc, char** argv) {
         static console::Terminal terminal(screen);
         setTerminalRestorer([] { terminal.restore(); });
         static Session session(screen, terminal);
-        session.display.terminal = &terminal;
+        session.display.attachTerminal(&terminal);
         terminal.onInterrupt = [] { shutdown(session.program, session.display); };
         initialize(session.program, session.display);
         parseArguments(session.program, session.display, argc, argv);

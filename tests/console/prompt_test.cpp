@@ -127,7 +127,7 @@ TEST_F(ConsoleTest, CommandKeys) {
         EXPECT_EQ(display.getCommand(node), c.code) << "first key " << c.keys[0];
         EXPECT_TRUE(keys.empty());
     }
-    EXPECT_TRUE(display.inverseVideo);  // "&" toggled it
+    EXPECT_TRUE(display.inverseVideo());  // "&" toggled it
     tree::freeNode(node);
 }
 
@@ -180,7 +180,7 @@ TEST_F(ConsoleTest, ScoreCommandsMoveTheCursorWithWrapAround) {
 TEST_F(ConsoleTest, DisplayOptions) {
     const char* value = "ASCINV";
     display.parseOption(value);
-    EXPECT_TRUE(display.inverseVideo);
+    EXPECT_TRUE(display.inverseVideo());
     EXPECT_STREQ(value, "");
 
     const char* other = "NOPE";
@@ -191,7 +191,7 @@ TEST_F(ConsoleTest, DisplayOptions) {
     const char* chars = "ASCCHAR:#O=.o+*|-++++more";
     display.parseOption(chars);
     EXPECT_STREQ(chars, "#O=.o+*|-++++more");
-    EXPECT_EQ(std::string(display.tables.glyphTable.begin(), display.tables.glyphTable.end()),
+    EXPECT_EQ(std::string(display.tables().glyphTable.begin(), display.tables().glyphTable.end()),
               "#O=.o+*|-++++");
 }
 
@@ -206,8 +206,8 @@ TEST_F(ConsoleTest, ShortAsccomValueSwallowsTheNextOptionAndFillsWithNul) {
         if (*p == '_') ++p;
         if (*p != '\0') display.parseOption(p);
     }
-    EXPECT_TRUE(display.inverseVideo);
-    std::string table(display.tables.keyTable.begin(), display.tables.keyTable.end());
+    EXPECT_TRUE(display.inverseVideo());
+    std::string table(display.tables().keyTable.begin(), display.tables().keyTable.end());
     EXPECT_EQ(table.substr(0, 10), "abc_ASCINV");
     EXPECT_EQ(table.substr(10), std::string(33, '\0'));
     // A NUL entry binds the key 0: an extended key with another scan code gives the
@@ -216,8 +216,8 @@ TEST_F(ConsoleTest, ShortAsccomValueSwallowsTheNextOptionAndFillsWithNul) {
     tree::Node* node = tree::newnode(counter);
     keys.extended(71);
     EXPECT_EQ(display.getCommand(node), CMD_REDRAW);
-    EXPECT_EQ(display.keyToCommand('a'), CMD_QUIT);
-    EXPECT_EQ(display.keyToCommand('c'), CMD_BACKWARD);
+    EXPECT_EQ(commandForKey(display.tables(), 'a'), CMD_QUIT);
+    EXPECT_EQ(commandForKey(display.tables(), 'c'), CMD_BACKWARD);
     tree::freeNode(node);
 }
 
@@ -226,11 +226,11 @@ TEST_F(ConsoleTest, AsciiFillsBothTables) {
     std::string value = "ASCII:" + keysAndGlyphs;
     const char* p = value.c_str();
     display.parseOption(p);
-    EXPECT_EQ(std::string(display.tables.keyTable.begin(), display.tables.keyTable.end()),
+    EXPECT_EQ(std::string(display.tables().keyTable.begin(), display.tables().keyTable.end()),
               std::string(43, 'k'));
-    EXPECT_EQ(std::string(display.tables.glyphTable.begin(), display.tables.glyphTable.end()),
+    EXPECT_EQ(std::string(display.tables().glyphTable.begin(), display.tables().glyphTable.end()),
               "0123456789abc");
-    EXPECT_EQ(display.keyToCommand('k'), CMD_REDRAW);  // the highest index wins
+    EXPECT_EQ(commandForKey(display.tables(), 'k'), CMD_REDRAW);  // the highest index wins
 }
 
 }  // namespace

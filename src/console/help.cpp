@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "../ui/version.h"
 #include "cp437.h"
 #include "keycodes.h"
 #include "layout.h"
@@ -91,7 +92,7 @@ void showHelp(Screen& screen, KeySource& keys, const KeyTables& tables) {
     const auto& key = tables.keyTable;
     screen.clearWindow();
     screen.moveCursor(34, 2);
-    screen.writeFormatted("QUIB Version %s", "2.1");
+    screen.writeFormatted("QUIB Version %s", kVersion);
     screen.moveCursor(13, 3);
     screen.writeText("A viewer and editor of Go game records in the Smart-Go format");
     screen.moveCursor(12, 4);

@@ -58,7 +58,8 @@ const std::vector<ReaderCase> kCases = {
     {"a text still open at the end of the input keeps what was read", "(;B[aa]C[open\ncomment",
      "C[open\ncomment] B[aa]"},
     {"a name and a game name", "(;N[Node];GN[Game one])", "N[Node] | -N[Game one]"},
-    {"a second value of a text is scanned as tokens", "(;C[a][b]W[cc][B])", "W[cc] C[a]"},
+    {"a second value of a text is kept after it", "(;C[a][b]W[cc])", "W[cc] C[a]+[b]"},
+    {"a second value of a name, on the next line", "(;N[a]\n[b\\]];B[aa])", "N[a]+[b\\]] | -B[aa]"},
     {"a pass and an empty move have no point", "(;B[tt];W[])", "B[] | -W[]"},
     {"a lower-case identifier is nothing", "(;b[aa])", "."},
     {"long and mixed-case names", "(;White[aa]AddWhite[bb]AddEmpty[cc]Letter[dd]Mark[ee])",
@@ -71,16 +72,33 @@ const std::vector<ReaderCase> kCases = {
      "C[x] " + twelveLetters},
     {"marks likewise", "(;M[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn]B[ss])",
      "B[ss] M[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll]"},
-    {"three letters make an identifier unknown", "(;ABC[aa])", "."},
-    {"an unknown identifier", "(;XY[aa])", "."},
-    {"an unknown value ends at its first bracket, escaped or not", "(;XY[a\\]B[cc]])", "B[cc]"},
-    {"an unknown value may span lines", "(;GaMe[1]VieW[]\nCoPyright[one\ntwo\n]B[aa])", "B[aa]"},
+    {"an identifier of three letters is kept whole", "(;ABC[aa])", "ABC[aa]"},
+    {"an unknown identifier is kept", "(;XY[aa])", "XY[aa]"},
+    {"game information is kept, each property with all its values",
+     "(;PB[Honinbo Shusaku]KM[6.5]TR[aa][bb] \t[cc]\n[dd];B[pd])",
+     "TR[aa][bb][cc][dd] KM[6.5] PB[Honinbo Shusaku] | -B[pd]"},
+    {"long identifiers are kept whole, without their lower-case letters",
+     "(;CoPyright[x]MULTIGOGM[1];B[aa])", "MULTIGOGM[1] CP[x] | -B[aa]"},
+    {"GM, VW and SZ are not kept", "(;GM[1]VW[]SZ[9]FF[4])", "FF[4]", 9},
+    {"an escaped bracket does not end a kept value", "(;XY[a\\]B[cc]])", "XY[a\\]B[cc]"},
+    {"escaped brackets and parentheses in a kept value",
+     "(;GC[by R.U. \\(BadShape\\[8k*\\]\\)];B[pd];W[dp];B[pp])",
+     "GC[by R.U. \\(BadShape\\[8k*\\]\\)] | -B[pd] | --W[dp] | ---B[pp]"},
+    {"a semicolon in a kept value adds no node", "(;GC[X \\[2d\\]; notes];B[aa])",
+     "GC[X \\[2d\\]; notes] | -B[aa]"},
+    {"escapes in a value that is dropped", "(;GM[1\\]; 2]VW[\\]];B[aa])", ". | -B[aa]"},
+    {"an unknown value may span lines", "(;GaMe[1]VieW[]\nCoPyright[one\ntwo\n]B[aa])",
+     "B[aa] CP[one\ntwo\n]"},
     {"an unknown value running into a last line without a newline",
-     "(;XY[one\ntwo];B[aa])", ". | -B[aa]"},
-    {"an unknown value open at the end of the input", "(;B[aa]XY[open", "B[aa]"},
+     "(;XY[one\ntwo];B[aa])", "XY[one\ntwo] | -B[aa]"},
+    {"an unknown value open at the end of the input", "(;B[aa]XY[open", "XY[open] B[aa]"},
+    {"a backslash cut off by the end of the input", "(;XY[a\\", "XY[a]"},
+    {"the letters of a line that ends before a value name nothing", "(;B\nC[x])", "C[x]"},
     {"a property before any node", "(C[x];B[aa])", "B[aa]", 13, kNoNode},
     {"each property before a node is reported", "(B[aa]AB[bb];W[cc])", "W[cc]", 13,
      std::string(kNoNode) + kNoNode},
+    {"a property that would be kept, before any node", "(FF[4];B[aa])", "B[aa]", 13, kNoNode},
+    {"GM before any node is no loss", "(GM[1];B[aa])", "B[aa]"},
     {"sizes 1 to 19 only", "(;SZ[25])", ".", 13},
     {"size 0", "(;SZ[0])", ".", 13},
     {"a size with a leading blank", "(;SZ[ 9])", ".", 9},
@@ -189,7 +207,7 @@ TEST(Reader, ReadsLongLinesWithoutLosingAnything) {
     const std::string body =
         "AB[aa][bb]C[x\\]y\\\\z]AddWhite[cc];W[dd](;B[ee]N[n(1)])(;SZ[9]Letter[ff][gg]XY[q])";
     const std::string expected =
-        "AW[cc] C[x]y\\z] AB[aa][bb] | -W[dd] | --N[n(1)] B[ee] | --L[ff][gg]";
+        "AW[cc] C[x]y\\z] AB[aa][bb] | -W[dd] | --N[n(1)] B[ee] | --XY[q] L[ff][gg]";
     std::vector<std::size_t> pads;
     for (std::size_t pad = 930; pad <= 1030; ++pad) pads.push_back(pad);
     for (std::size_t pad = 65440; pad <= 65540; ++pad) pads.push_back(pad);

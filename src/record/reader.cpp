@@ -41,6 +41,7 @@ PropType codeOf(const std::string& id) {
 
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool isPointLetter(char c) { return c >= 'a' && c <= 's'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
@@ -137,9 +138,8 @@ int Reader::nextChar() {
     return 0;
 }
 
-// A point value "[xy]" at the read position: taken with the blanks and tabs after
-// it, and with the line end after those, so that a list goes on when the next line
-// begins with "[". Anything else is left where it is.
+// A point value "[xy]" at the read position, taken whole; anything else is left
+// where it is.
 bool Reader::readPoint(board::Point& point) {
     const char* s = line_.data() + pos_;
     std::size_t left = line_.size() - pos_;
@@ -148,8 +148,6 @@ bool Reader::readPoint(board::Point& point) {
     point.x = int16_t(s[1] - 'a');
     point.y = int16_t(s[2] - 'a');
     pos_ += 4;
-    while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t')) ++pos_;
-    if (pos_ < line_.size() && line_[pos_] == '\n') readLine();
     return true;
 }
 
@@ -190,12 +188,20 @@ PropType Reader::nextToken() {
     }
 }
 
-// Between the values of one property blanks and tabs may stand, and a line end when
-// the next line begins with "[".
+// Between the values of one property any blanks and line ends may stand, blank
+// lines too.
 bool Reader::nextValue() {
-    while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t')) ++pos_;
-    if (pos_ < line_.size() && line_[pos_] == '\n') readLine();
-    return pos_ < line_.size() && line_[pos_] == '[';
+    for (;;) {
+        if (pos_ >= line_.size()) {
+            if (eof_) return false;
+            readLine();
+            continue;
+        }
+        const char c = line_[pos_];
+        if (c == '[') return true;
+        if (!isSpace(c)) return false;
+        ++pos_;
+    }
 }
 
 // An escaped "]" never ends a value. A backslash cut off by the end of the input is
@@ -250,7 +256,10 @@ void Reader::skipValues() {
 void Reader::addMoveArrayProp(PropType type, Node* node) {
     tree::Property* cell = tree::newProperty(type, "Memory allocation failure (addMoveArrayProp)");
     board::Point point;
-    while (readPoint(point)) board::pointSetAdd(point.x, point.y, cell->points());
+    while (readPoint(point)) {
+        board::pointSetAdd(point.x, point.y, cell->points());
+        if (!nextValue()) break;
+    }
     tree::pushProp(node, cell);
 }
 
@@ -261,10 +270,11 @@ void Reader::doletter(PropType type, Node* node) {
     board::PointList& list = cell->list();
     board::Point point;
     int n = 0;
-    while (n < board::PointList::kCapacity && readPoint(point)) list.points[std::size_t(n++)] = point;
-    tree::pushProp(node, cell);
     while (readPoint(point)) {
+        if (n < board::PointList::kCapacity) list.points[std::size_t(n++)] = point;
+        if (!nextValue()) break;
     }
+    tree::pushProp(node, cell);
 }
 
 // A text value: a backslash takes the next character literally, newlines are kept,

@@ -59,6 +59,8 @@ const std::vector<RecordCase> kRecords = {
     {"a second comment value", "(;C[a][b\\]]B[aa])", "B[aa] C[a]+[b\\]]",
      "(;GM[1]VW[]SZ[19]B[aa]C[a][b\\]])",
      lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Black[aa]", "Comment[a][b\\]]", ")"})},
+    {"a blank line between two values of a list", "(;AB[pd]\n\n[dp];W[dc])", "AB[dp][pd] | -W[dc]",
+     "(;GM[1]VW[]SZ[19]AB[dp][pd];W[dc])", ""},
     {"an empty comment with a second value", "(;C[][b])", "C[]+[b]", "(;GM[1]VW[]SZ[19]C[][b])",
      ""},
 };

@@ -18,12 +18,14 @@ constexpr std::size_t kBlockSize = 1 << 16;
 
 // The token of every identifier of one or two upper-case letters: index
 // (first - 'A') * 27, plus 1 + (second - 'A') for two letters. Filled from the
-// property table, so the table stays the one place that names the properties.
+// property table, so the table stays the one place that names the properties; an
+// identifier that the table does not name is kept.
 struct IdentifierCodes {
     std::array<PropType, 26 * 27> code{};
     constexpr IdentifierCodes() {
-        for (PropType& c : code) c = tree::T_UNKNOWN;
+        for (PropType& c : code) c = tree::T_KEPT;
         for (const tree::PropertyName& p : tree::propertyTable) {
+            if (p.id.empty()) continue;
             int i = (p.id[0] - 'A') * 27 + (p.id.size() == 2 ? 1 + (p.id[1] - 'A') : 0);
             code[i] = p.type;
         }
@@ -31,8 +33,15 @@ struct IdentifierCodes {
 };
 constexpr IdentifierCodes identifierCodes;
 
+PropType codeOf(const std::string& id) {
+    if (id.size() > 2) return tree::T_KEPT;
+    int i = (id[0] - 'A') * 27 + (id.size() == 2 ? 1 + (id[1] - 'A') : 0);
+    return identifierCodes.code[std::size_t(i)];
+}
+
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool isPointLetter(char c) { return c >= 'a' && c <= 's'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
@@ -129,9 +138,8 @@ int Reader::nextChar() {
     return 0;
 }
 
-// A point value "[xy]" at the read position: taken with the blanks and tabs after
-// it, and with the line end after those, so that a list goes on when the next line
-// begins with "[". Anything else is left where it is.
+// A point value "[xy]" at the read position, taken whole; anything else is left
+// where it is.
 bool Reader::readPoint(board::Point& point) {
     const char* s = line_.data() + pos_;
     std::size_t left = line_.size() - pos_;
@@ -140,67 +148,118 @@ bool Reader::readPoint(board::Point& point) {
     point.x = int16_t(s[1] - 'a');
     point.y = int16_t(s[2] - 'a');
     pos_ += 4;
-    while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t')) ++pos_;
-    if (pos_ < line_.size() && line_[pos_] == '\n') readLine();
     return true;
 }
 
-// Identifiers are the upper-case letters met since the last token; everything else
-// between tokens is passed over. A recognised identifier leaves the read position
-// on the "[" of its value; the first value of any other is skipped here.
+// Identifiers are the upper-case letters met since the last token, on the line of
+// their first value; everything else between tokens is passed over. A property
+// token leaves the read position on the "[" of its first value, with its identifier
+// in id_. A value that follows no identifier is skipped when it ends cleanly on its
+// line; otherwise its characters are read as tokens.
 PropType Reader::nextToken() {
-    char id[3];
-    int length = 0;
-    for (;;) {
-        if (pos_ >= line_.size() || line_[pos_] == '\n') {
-            if (eof_) return tree::T_EOF;
-            readLine();
-            continue;
-        }
-        char c = line_[pos_];
-        if (c == ')') {
-            ++pos_;
-            return tree::T_CLOSE;
-        }
-        if (c == '(') {
-            ++pos_;
-            return tree::T_OPEN;
-        }
-        if (c == ';') {
-            ++pos_;
-            return tree::T_NODE;
-        }
-        if (isUpper(c)) id[length++] = c;
-        ++pos_;
-        if (length == 3 || (pos_ < line_.size() && line_[pos_] == '[')) break;
-    }
-    if (length == 1 || length == 2) {
-        int i = (id[0] - 'A') * 27 + (length == 2 ? 1 + (id[1] - 'A') : 0);
-        PropType code = identifierCodes.code[std::size_t(i)];
-        if (code != tree::T_UNKNOWN) return code;
-    }
-    // The value of an unknown property ends at its first "]": no escapes here. A
-    // value that runs into the last line of the input, one without a newline, still
-    // has that line scanned.
+    id_.clear();
     for (;;) {
         if (pos_ >= line_.size()) {
             if (eof_) return tree::T_EOF;
             readLine();
             continue;
         }
-        const void* close = std::memchr(line_.data() + pos_, ']', line_.size() - pos_);
-        if (close != nullptr) {
-            pos_ = std::size_t(static_cast<const char*>(close) - line_.data());
-            return tree::T_UNKNOWN;
+        const char c = line_[pos_];
+        switch (c) {
+            case ')': ++pos_; return tree::T_CLOSE;
+            case '(': ++pos_; return tree::T_OPEN;
+            case ';': ++pos_; return tree::T_NODE;
+            case '\n':
+                // The letters of a line that ends before their value name nothing.
+                id_.clear();
+                break;
+            case '[':
+                if (!id_.empty()) return codeOf(id_);
+                if (std::size_t end = cleanValueEnd(); end != std::string::npos) {
+                    pos_ = end + 1;
+                    continue;
+                }
+                break;
+            default:
+                if (isUpper(c)) id_ += c;
+                break;
         }
-        pos_ = line_.size();
+        ++pos_;
     }
+}
+
+// Between the values of one property any blanks and line ends may stand, blank
+// lines too.
+bool Reader::nextValue() {
+    for (;;) {
+        if (pos_ >= line_.size()) {
+            if (eof_) return false;
+            readLine();
+            continue;
+        }
+        const char c = line_[pos_];
+        if (c == '[') return true;
+        if (!isSpace(c)) return false;
+        ++pos_;
+    }
+}
+
+// An escaped "]" never ends a value. A backslash cut off by the end of the input is
+// dropped, so that the value given back does not escape its own closing bracket.
+void Reader::readRawValue(std::string& out) {
+    ++pos_;  // the "["
+    for (;;) {
+        if (pos_ >= line_.size()) {
+            if (eof_) return;
+            readLine();
+            continue;
+        }
+        const char c = line_[pos_++];
+        if (c == ']') return;
+        if (c == '\\') {
+            if (pos_ >= line_.size()) continue;
+            out += c;
+            out += line_[pos_++];
+            continue;
+        }
+        out += c;
+    }
+}
+
+std::size_t Reader::cleanValueEnd() const {
+    for (std::size_t i = pos_ + 1; i < line_.size(); ++i) {
+        switch (line_[i]) {
+            case ']': return i;
+            case '\\':
+                ++i;
+                if (i < line_.size() && line_[i] == '\n') return std::string::npos;
+                break;
+            case '\n':
+            case '(':
+            case ')':
+            case ';':
+            case '[':
+                return std::string::npos;
+            default: break;
+        }
+    }
+    return std::string::npos;
+}
+
+void Reader::skipValues() {
+    do {
+        text_.clear();
+        readRawValue(text_);
+    } while (nextValue());
 }
 
 void Reader::addMoveArrayProp(PropType type, Node* node) {
     tree::Property* cell = tree::newProperty(type, "Memory allocation failure (addMoveArrayProp)");
     board::Point point;
-    while (readPoint(point)) board::pointSetAdd(point.x, point.y, cell->points());
+    while (readPoint(point)) {
+        board::pointSetAdd(point.x, point.y, cell->points());
+        if (!nextValue()) break;
+    }
     tree::pushProp(node, cell);
 }
 
@@ -211,10 +270,11 @@ void Reader::doletter(PropType type, Node* node) {
     board::PointList& list = cell->list();
     board::Point point;
     int n = 0;
-    while (n < board::PointList::kCapacity && readPoint(point)) list.points[std::size_t(n++)] = point;
-    tree::pushProp(node, cell);
     while (readPoint(point)) {
+        if (n < board::PointList::kCapacity) list.points[std::size_t(n++)] = point;
+        if (!nextValue()) break;
     }
+    tree::pushProp(node, cell);
 }
 
 // A text value: a backslash takes the next character literally, newlines are kept,
@@ -252,24 +312,51 @@ void Reader::doComment(Node* node, PropType type) {
         throw tree::OutOfMemory("Memory Allocation Failure (doComment)");
     }
     tree::pushProp(node, cell);
+    // A text holds one value; what follows it is kept as it was written.
+    if (nextValue()) keepFurtherValues(cell);
+}
+
+// A property that quib does not know: its identifier and every value, as written.
+void Reader::keepProperty(Node* node) {
+    tree::Property* cell = tree::newProperty(tree::T_KEPT, "Memory allocation failure (keepProperty)");
+    std::string& text = cell->kept().text;
+    text = id_;
+    do {
+        text += '[';
+        readRawValue(text);
+        text += ']';
+    } while (nextValue());
+    tree::pushProp(node, cell);
+}
+
+void Reader::keepFurtherValues(tree::Property* owner) {
+    tree::Property* cell = tree::newProperty(tree::T_KEPT, "Memory allocation failure (keepProperty)");
+    std::string& text = cell->kept().text;
+    do {
+        text += '[';
+        readRawValue(text);
+        text += ']';
+    } while (nextValue());
+    tree::keepAfter(owner, cell);
 }
 
 // The SZ value sets boardSize when it is a number from 1 to 19. Only its first 31
-// characters are looked at: enough for any number that could be a size.
+// characters are looked at: enough for any number that could be a size. Values
+// after the first are passed over.
 void Reader::readSize() {
+    text_.clear();
+    readRawValue(text_);
     char digits[32];
     std::size_t length = 0;
-    nextChar();  // the "["
-    for (;;) {
-        if (inputDone()) break;
-        int c = nextChar();
-        if (c == ']') break;
+    for (char c : text_) {
         if (c == 0 || c == '\\') continue;
-        if (length < sizeof digits - 1) digits[length++] = char(c);
+        if (length == sizeof digits - 1) break;
+        digits[length++] = c;
     }
     digits[length] = 0;
     long size = std::strtol(digits, nullptr, 10);
     if (size >= 1 && size <= board::kMaxSize) game_.boardSize = int16_t(size);
+    if (nextValue()) skipValues();
 }
 
 void Reader::attach(Level& level, Node* child) {
@@ -343,21 +430,24 @@ void Reader::addNode(Level& level) {
     level.lastChild = nullptr;
 }
 
-// The value of a recognised identifier: the board size, or a property of the
-// node, read as its kind says.
+// The values of a property token: the board size, a property of the node read as
+// its kind says, or nothing for GM and VW. A property that comes before any node of
+// its level is reported and its values are passed over.
 void Reader::readValue(PropType token, Node* node) {
     const tree::ValueKind kind = tree::kindOf(token);
     if (token == tree::T_SIZE) {
         readSize();
     } else if (kind == tree::ValueKind::None) {
-        // Tokens that are no identifier carry no value.
+        skipValues();
     } else if (node == nullptr) {
-        // The value is then scanned as ordinary characters.
         std::fputs("Error - property w/o node in data\n", diagnostics_);
+        skipValues();
     } else if (kind == tree::ValueKind::List) {
         doletter(token, node);
     } else if (kind == tree::ValueKind::Text) {
         doComment(node, token);
+    } else if (kind == tree::ValueKind::Kept) {
+        keepProperty(node);
     } else {
         addMoveArrayProp(token, node);
     }

@@ -48,9 +48,23 @@ private:
     bool inputDone() const { return pos_ >= line_.size() && eof_; }
     bool readPoint(board::Point& point);
     tree::PropType nextToken();
+    // True when another value of the property begins at the read position.
+    bool nextValue();
+    // Appends the value at the read position exactly as written between its brackets
+    // and moves past its closing bracket; a value still open at the end of the input
+    // ends there.
+    void readRawValue(std::string& out);
+    // The place of the closing bracket of the value at the read position when the
+    // value ends on its line and holds no "(", ")", ";" or "[" (so that it cannot be a
+    // missing bracket); else npos.
+    std::size_t cleanValueEnd() const;
+    void skipValues();
     void addMoveArrayProp(tree::PropType type, tree::Node* node);
     void doletter(tree::PropType type, tree::Node* node);
     void doComment(tree::Node* node, tree::PropType type);
+    void keepProperty(tree::Node* node);
+    // The values from the read position on, kept after the property they belong to.
+    void keepFurtherValues(tree::Property* owner);
     void readSize();
     tree::Node* readTree();
     tree::Node* closeLevel();
@@ -112,6 +126,7 @@ private:
     std::size_t crAt_ = kUnknown;
 
     std::string text_;  // the work buffer of a text value
+    std::string id_;    // the identifier of the property token last returned
     std::vector<Level> levels_;
 };
 

@@ -70,7 +70,6 @@ private:
         std::sort(found.begin(), found.begin() + std::ptrdiff_t(count));
         for (std::size_t k = 0; k < count; ++k)
             putPoint(found[k] / board::kMaxSize, found[k] % board::kMaxSize, out);
-        if (!short_) out += '\n';
         return true;
     }
 
@@ -81,9 +80,7 @@ private:
             if (p.x == -1) break;
             putPoint(p.x, p.y, out);
         }
-        if (out.empty()) return false;
-        if (!short_) out += '\n';
-        return true;
+        return !out.empty();
     }
 
     // Brackets, parentheses and backslashes get a backslash; newlines stay as they are.
@@ -109,31 +106,59 @@ private:
             put(header);
             game_.headerPending = 0;
         }
+        bool kept = false;
         for (const tree::Property* p = node->properties; p != nullptr; p = p->next) {
-            const tree::PropertyName* name = tree::writtenName(p->type);
-            if (name == nullptr) continue;
-            const std::string_view id = short_ ? name->id : name->longName;
-            switch (name->kind) {
-                case tree::ValueKind::Text:
-                    if (p->text().empty()) break;
-                    put(id);
-                    put("[");
-                    writeText(p->text());
-                    put(short_ ? "]" : "]\n");
-                    break;
-                case tree::ValueKind::List:
-                    if (!pointListText(p->list(), value_)) break;
-                    put(id);
-                    put(value_);
-                    break;
-                case tree::ValueKind::Points:
-                    if (!pointSetText(p->points(), value_)) break;
-                    put(id);
-                    put(value_);
-                    break;
-                case tree::ValueKind::None:
-                    break;
+            if (p->type == tree::T_KEPT) {
+                kept = kept || !tree::isContinuation(p);
+                continue;
             }
+            writeProperty(*p, tree::continuationOf(p));
+        }
+        if (kept) writeKept(node);
+    }
+
+    // A known property with the values kept after it, when there are any: then it is
+    // written even when quib's own part of it is empty.
+    void writeProperty(const tree::Property& p, const tree::Property* further) {
+        const tree::PropertyName* name = tree::writtenName(p.type);
+        if (name == nullptr) return;
+        const std::string_view more = further != nullptr ? std::string_view(further->kept().text) : "";
+        const std::string_view id = short_ ? name->id : name->longName;
+        switch (name->kind) {
+            case tree::ValueKind::Text:
+                if (p.text().empty() && more.empty()) return;
+                put(id);
+                put("[");
+                writeText(p.text());
+                put("]");
+                break;
+            case tree::ValueKind::List:
+                if (!pointListText(p.list(), value_) && more.empty()) return;
+                put(id);
+                put(value_);
+                break;
+            case tree::ValueKind::Points:
+                if (!pointSetText(p.points(), value_) && more.empty()) return;
+                put(id);
+                put(value_);
+                break;
+            case tree::ValueKind::Kept:
+            case tree::ValueKind::None:
+                return;
+        }
+        put(more);
+        if (!short_) put("\n");
+    }
+
+    // The properties kept as read come after the node's own, in the order read: the
+    // list holds them the other way round.
+    void writeKept(const Node* node) {
+        kept_.clear();
+        for (const tree::Property* p = node->properties; p != nullptr; p = p->next)
+            if (p->type == tree::T_KEPT && !tree::isContinuation(p)) kept_.push_back(p);
+        for (auto p = kept_.rbegin(); p != kept_.rend(); ++p) {
+            put((*p)->kept().text);
+            if (!short_) put("\n");
         }
     }
 
@@ -175,6 +200,7 @@ private:
     bool failed_ = false;
     std::string buffer_;
     std::string value_;
+    std::vector<const tree::Property*> kept_;
 };
 
 std::string folderOf(const std::string& path) {

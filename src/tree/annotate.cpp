@@ -22,6 +22,7 @@ void removePointEverywhere(Property* property, int x, int y) {
             case ValueKind::Points: board::pointSetRemove(x, y, p->points()); break;
             case ValueKind::List: pointListRemove(x, y, p->list()); break;
             case ValueKind::Text:
+            case ValueKind::Kept:
             case ValueKind::None: break;
         }
     }

@@ -23,6 +23,7 @@ Property* newProperty(PropType type, const char* failureMessage) {
         case ValueKind::Points: p->value.emplace<board::PointSet>(); break;
         case ValueKind::List: p->value.emplace<board::PointList>(); break;
         case ValueKind::Text: p->value.emplace<std::string>(); break;
+        case ValueKind::Kept: p->value.emplace<KeptText>(); break;
         case ValueKind::None: break;
     }
     return p;
@@ -39,6 +40,21 @@ std::string dupstr(const std::string& text) {
 void pushProp(Node* node, Property* property) {
     property->next = node->properties;
     node->properties = property;
+}
+
+bool isContinuation(const Property* property) {
+    if (property == nullptr || property->type != T_KEPT) return false;
+    const KeptText* kept = std::get_if<KeptText>(&property->value);
+    return kept != nullptr && !kept->text.empty() && kept->text[0] == '[';
+}
+
+const Property* continuationOf(const Property* property) {
+    return isContinuation(property->next) ? property->next : nullptr;
+}
+
+void keepAfter(Property* owner, Property* further) {
+    further->next = owner->next;
+    owner->next = further;
 }
 
 Property* findProp(const Node* node, PropType type) {

@@ -31,20 +31,34 @@ enum PropType : int16_t {
     T_SIZE = 12,
     T_UNKNOWN = 13,
     T_EOF = 14,
+    T_KEPT = 15,
+};
+
+// A property kept as it was read, so that a save gives it back: the identifier and
+// values of a property that quib does not know, or, without an identifier, the
+// further values of the property just before it in the list, which holds only what
+// quib shows of it. Each value stands between its brackets exactly as written,
+// escapes included: "GC[by R.U.]", "[second value]".
+struct KeptText {
+    std::string text;
+    bool operator==(const KeptText&) const = default;
 };
 
 // One property of a node. Moves and setup stones hold a PointSet, marks and letters a
-// PointList, comments and names a text; the kind follows from the type.
+// PointList, comments and names a text, kept properties a KeptText; the kind follows
+// from the type.
 struct Property {
     Property* next = nullptr;
     PropType type = T_WHITE;
-    std::variant<std::monostate, board::PointSet, board::PointList, std::string> value;
+    std::variant<std::monostate, board::PointSet, board::PointList, std::string, KeptText> value;
 
     board::PointSet& points() { return std::get<board::PointSet>(value); }
     const board::PointSet& points() const { return std::get<board::PointSet>(value); }
     board::PointList& list() { return std::get<board::PointList>(value); }
     const board::PointList& list() const { return std::get<board::PointList>(value); }
     std::string& text() { return std::get<std::string>(value); }
+    KeptText& kept() { return std::get<KeptText>(value); }
+    const KeptText& kept() const { return std::get<KeptText>(value); }
 
     // From the property pool (pool.h).
     static void* operator new(std::size_t size);
@@ -96,6 +110,13 @@ Property* newProperty(PropType type,
 std::string dupstr(const std::string& text);
 // Puts the property at the head of the node's list.
 void pushProp(Node* node, Property* property);
+// True for the further values of the property before it (a kept property without an
+// identifier).
+bool isContinuation(const Property* property);
+// The further values of the property, when they follow it in its list; else none.
+const Property* continuationOf(const Property* property);
+// Puts the further values right after the property that they belong to.
+void keepAfter(Property* owner, Property* further);
 // The first property of the type in list order (the one added last), or none.
 Property* findProp(const Node* node, PropType type);
 int countChildren(const Node* node);

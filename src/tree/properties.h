@@ -19,6 +19,7 @@ enum class ValueKind : uint8_t {
     Points,  // a point set: moves and setup stones
     List,    // a point list of at most 12 entries: marks and letters
     Text,    // a text: comments and names
+    Kept,    // a kept text: what the record said, given back as read
 };
 
 // What applying a property does to the board.
@@ -39,8 +40,11 @@ struct PropertyName {
 };
 
 // Looked up by exact comparison in this order. GN reads as a name and is written
-// back as N; SZ is the board size, never a property of a node.
-inline constexpr std::array<PropertyName, 11> propertyTable{{
+// back as N; SZ is the board size, never a property of a node; GM and VW are read
+// and dropped, since the header of every save writes them. Every other identifier
+// is kept as read (the last entry), and so are the values after those that a
+// property holds.
+inline constexpr std::array<PropertyName, 14> propertyTable{{
     {"W", T_WHITE, "White", ValueKind::Points, BoardEffect::Move, board::WHITE},
     {"B", T_BLACK, "Black", ValueKind::Points, BoardEffect::Move, board::BLACK},
     {"C", T_COMMENT, "Comment", ValueKind::Text, BoardEffect::None, board::EMPTY},
@@ -52,6 +56,9 @@ inline constexpr std::array<PropertyName, 11> propertyTable{{
     {"M", T_MARK, "Mark", ValueKind::List, BoardEffect::Marks, board::EMPTY},
     {"SZ", T_SIZE, "SiZe", ValueKind::None, BoardEffect::None, board::EMPTY},
     {"GN", T_NAME, "", ValueKind::Text, BoardEffect::None, board::EMPTY},
+    {"GM", T_UNKNOWN, "", ValueKind::None, BoardEffect::None, board::EMPTY},
+    {"VW", T_UNKNOWN, "", ValueKind::None, BoardEffect::None, board::EMPTY},
+    {"", T_KEPT, "", ValueKind::Kept, BoardEffect::None, board::EMPTY},
 }};
 
 // The first entry of the type, or none for a type that no property has.

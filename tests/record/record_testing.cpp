@@ -85,31 +85,36 @@ void appendPoint(std::string& out, int x, int y) {
     out += ']';
 }
 
-// The property as the description shows it, or empty when the options drop it.
+// The property as the description shows it, or empty when the options drop it. The
+// values kept after a property follow it after a "+".
 std::string describeProperty(const Property* p, const DescribeOptions& options) {
+    if (p->type == tree::T_KEPT) return p->kept().text;
+    const Property* further = tree::continuationOf(p);
+    const std::string more = further != nullptr ? "+" + further->kept().text : "";
+    const bool dropEmpty = options.boardSize > 0 && further == nullptr;
     std::string out = idOf(p->type);
     std::string values;
     int limit = options.boardSize > 0 ? options.boardSize : board::kMaxSize;
     if (isPointSet(p->type)) {
         for (const board::Point& pt : pointsOf(p->points()))
             if (pt.x < limit && pt.y < limit) appendPoint(values, pt.x, pt.y);
-        if (values.empty() && options.boardSize > 0) return "";
+        if (values.empty() && dropEmpty) return "";
         out += values.empty() ? "[]" : values;
     } else if (p->type == tree::T_LETTER || p->type == tree::T_MARK) {
         for (const board::Point& pt : p->list().points) {
             if (pt.x == -1) break;
             appendPoint(values, pt.x, pt.y);
         }
-        if (values.empty() && options.boardSize > 0) return "";
+        if (values.empty() && dropEmpty) return "";
         out += values.empty() ? "[]" : values;
     } else if (p->type == tree::T_COMMENT || p->type == tree::T_NAME) {
-        if (p->text().empty() && options.boardSize > 0) return "";
+        if (p->text().empty() && dropEmpty) return "";
         out += "[" + p->text() + "]";
     } else {
         if (options.boardSize > 0) return "";
         out += "<" + std::to_string(int(p->type)) + ">";
     }
-    return out;
+    return out + more;
 }
 
 }  // namespace
@@ -156,12 +161,17 @@ std::string describe(const Node* root, DescribeOptions options) {
     preOrder(root, [&](const Node* n, long depth) {
         if (!out.empty()) out += " | ";
         out.append(std::size_t(depth), '-');
-        std::vector<std::string> props;
+        // In the writer's view the properties kept as read come first: a save puts
+        // them after the node's own in the order read, and a read turns that round.
+        std::vector<std::string> kept, props;
         for (const Property* p = n->properties; p != nullptr; p = p->next) {
+            if (tree::isContinuation(p)) continue;  // shown with the property before it
             std::string d = describeProperty(p, options);
-            if (!d.empty()) props.push_back(d);
+            if (d.empty()) continue;
+            (p->type == tree::T_KEPT && options.boardSize > 0 ? kept : props).push_back(d);
         }
         if (options.reverse) std::reverse(props.begin(), props.end());
+        props.insert(props.begin(), kept.begin(), kept.end());
         if (props.empty()) out += '.';
         for (std::size_t i = 0; i < props.size(); ++i) {
             if (i > 0) out += ' ';
@@ -175,6 +185,9 @@ Loss writerLoss(const Node* root, int boardSize) {
     Loss loss;
     preOrder(root, [&](const Node* n, long) {
         for (const Property* p = n->properties; p != nullptr; p = p->next) {
+            // Kept properties are written as read, and so is a property with values
+            // kept after it.
+            if (p->type == tree::T_KEPT || tree::continuationOf(p) != nullptr) continue;
             if (isPointSet(p->type)) {
                 long on = 0, off = 0;
                 for (const board::Point& pt : pointsOf(p->points()))

@@ -1,7 +1,7 @@
 # Writing records from the running program: "w" saves the tree read from a record in
 # the long form (and with -s in the short form), byte for byte as the fixtures; a save
 # that cannot be made says so and leaves the old file as it was. The record read has
-# what a save leaves out or changes: properties the program does not keep, a pass, a
+# what a save leaves out or changes: properties the program keeps as written, a pass, a
 # name given as GN, texts with brackets and backslashes, variations.
 source "$(dirname "$0")/harness.sh" "$1"
 

@@ -1,0 +1,96 @@
+// Records as other programs write them: each small record is read, written in both
+// forms and read again. What quib does not know is kept and given back as read; what
+// it knows is written as always.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "record_testing.h"
+
+namespace quib::record {
+namespace {
+
+using testing::describe;
+using testing::DescribeOptions;
+using testing::readText;
+using testing::writeText;
+
+std::string lines(const std::vector<std::string>& each) {
+    std::string out;
+    for (const std::string& l : each) out += l + "\n";
+    return out;
+}
+
+struct RecordCase {
+    const char* what;
+    std::string record;
+    std::string tree;       // describe() of what is read
+    std::string shortForm;  // the whole save in the short form
+    std::string longForm;   // the whole save in the long form; empty: not checked
+};
+
+const std::vector<RecordCase> kRecords = {
+    {"game information in the root", "(;PB[Lee Sedol]KM[6.5]\n;B[pd])",
+     "KM[6.5] PB[Lee Sedol] | -B[pd]", "(;GM[1]VW[]SZ[19]PB[Lee Sedol]KM[6.5];B[pd])",
+     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "PB[Lee Sedol]", "KM[6.5]", ";", "Black[pd]",
+            ")"})},
+    {"unknown identifiers of three and of two letters", "(;ABC[aa]XY[aa]C[c])",
+     "C[c] XY[aa] ABC[aa]", "(;GM[1]VW[]SZ[19]C[c]ABC[aa]XY[aa])",
+     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Comment[c]", "ABC[aa]", "XY[aa]", ")"})},
+    {"labels", "(;LB[dd:A][pp:two words];B[dd])", "LB[dd:A][pp:two words] | -B[dd]",
+     "(;GM[1]VW[]SZ[19]LB[dd:A][pp:two words];B[dd])", ""},
+    {"kept properties follow the node's own in the order read",
+     "(;FF[4]B[aa]GC[x]C[y]AP[z])", "AP[z] C[y] GC[x] B[aa] FF[4]",
+     "(;GM[1]VW[]SZ[19]C[y]B[aa]FF[4]GC[x]AP[z])",
+     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Comment[y]", "Black[aa]", "FF[4]", "GC[x]",
+            "AP[z]", ")"})},
+    {"escaped brackets and parentheses in a kept value",
+     "(;GC[by R.U. \\(BadShape\\[8k*\\]\\)];B[pd];W[dp];B[pp])",
+     "GC[by R.U. \\(BadShape\\[8k*\\]\\)] | -B[pd] | --W[dp] | ---B[pp]",
+     "(;GM[1]VW[]SZ[19]GC[by R.U. \\(BadShape\\[8k*\\]\\)];B[pd];W[dp];B[pp])", ""},
+    {"a semicolon in a kept value", "(;GC[X \\[2d\\]; notes])", "GC[X \\[2d\\]; notes]",
+     "(;GM[1]VW[]SZ[19]GC[X \\[2d\\]; notes])", ""},
+    {"a kept value over lines, with several values", "(;XY[one\ntwo]ZZ[1][2])",
+     "ZZ[1][2] XY[one\ntwo]", "(;GM[1]VW[]SZ[19]XY[one\ntwo]ZZ[1][2])",
+     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "XY[one", "two]", "ZZ[1][2]", ")"})},
+    {"the header's properties are not kept", "(;GM[1]FF[4]VW[aa:bb]SZ[9])", "FF[4]",
+     "(;GM[1]VW[]SZ[9]FF[4])", ""},
+    {"a second comment value", "(;C[a][b\\]]B[aa])", "B[aa] C[a]+[b\\]]",
+     "(;GM[1]VW[]SZ[19]B[aa]C[a][b\\]])",
+     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Black[aa]", "Comment[a][b\\]]", ")"})},
+    {"a blank line between two values of a list", "(;AB[pd]\n\n[dp];W[dc])", "AB[dp][pd] | -W[dc]",
+     "(;GM[1]VW[]SZ[19]AB[dp][pd];W[dc])", ""},
+    {"an empty comment with a second value", "(;C[][b])", "C[]+[b]", "(;GM[1]VW[]SZ[19]C[][b])",
+     ""},
+};
+
+TEST(RealWorldRecords, ReadWriteAndReadBack) {
+    for (const RecordCase& c : kRecords) {
+        SCOPED_TRACE(c.what);
+        board::GameState game;
+        tree::NodeCounter counter;
+        tree::Node* root = readText(c.record, game, counter);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(describe(root), c.tree);
+        for (bool shortFormat : {true, false}) {
+            SCOPED_TRACE(shortFormat ? "short form" : "long form");
+            board::GameState saving = game;
+            const std::string written = writeText(root, saving, shortFormat);
+            if (shortFormat) {
+                EXPECT_EQ(written, c.shortForm);
+            } else if (!c.longForm.empty()) {
+                EXPECT_EQ(written, c.longForm);
+            }
+            board::GameState again;
+            tree::Node* back = readText(written, again, counter);
+            EXPECT_EQ(describe(back), describe(root, DescribeOptions{true, game.boardSize}));
+            EXPECT_EQ(again.boardSize, game.boardSize);
+            tree::freeTree(back);
+        }
+        tree::freeTree(root);
+    }
+}
+
+}  // namespace
+}  // namespace quib::record

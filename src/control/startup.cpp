@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "../console/terminal.h"
+#include "../record/record_file.h"
 #include "../ui/version.h"
 #include "program.h"
 
@@ -38,6 +37,10 @@ void initialize(Program& program, ui::Display& display) {
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+    // A write beyond the file size limit then fails with EFBIG, and the save with it.
+    std::signal(SIGXFSZ, SIG_IGN);
+    program.reader.setDiagnostics(program.diagnostics.stream());
+    program.reader.setStopRequest(&console::interruptRequested);
     program.reader.resetReader();
     program.game.boardSize = 19;
 }
@@ -77,20 +80,14 @@ void parseArguments(Program& program, ui::Display& display, int argc, char** arg
     }
     program.fileIndex = 0;
     openFile(program, program.fileNames[0]);
+    if (!program.openRefusal.empty()) usageError(display, program.openRefusal.c_str());
     if (program.inputFile == nullptr) usageError(display, "File not found");
 }
 
 void openFile(Program& program, const char* name) {
     program.currentFileName = name;
-    program.inputFile = std::fopen(name, "rb");
-    // A folder opens on this system but reads as nothing: it is no record, and taking
-    // it for an empty game would hide the mistyped name.
-    struct stat st;
-    if (program.inputFile != nullptr && fstat(fileno(program.inputFile), &st) == 0 &&
-        S_ISDIR(st.st_mode)) {
-        std::fclose(program.inputFile);
-        program.inputFile = nullptr;
-    }
+    const record::OpenResult result = record::openRecord(name, program.inputFile);
+    program.openRefusal = record::refusalMessage(result, name);
     if (program.inputFile == nullptr) program.currentFileName.clear();
 }
 
@@ -99,6 +96,7 @@ void shutdown(Program& program, ui::Display& display) {
     display.refresh();
     display.close();
     display.clearScreen();
+    program.diagnostics.writeTo(stderr);
     std::fputs("Thank you for using quib\n", stdout);
     std::fflush(stdout);
     std::exit(program.exitStatus);

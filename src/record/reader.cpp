@@ -43,6 +43,7 @@ void Reader::resetReader() {
     line_.clear();
     pos_ = 0;
     skipToGame_ = true;
+    stopped_ = false;
     // The next file comes on a new stream, which may even reuse the old one's address.
     input_ = nullptr;
     eof_ = false;
@@ -73,6 +74,10 @@ bool Reader::fillBlock() {
     blockPos_ = blockEnd_ = 0;
     lfAt_ = crAt_ = kUnknown;
     if (streamDone_) return false;
+    if (stopRequested()) {
+        streamDone_ = true;
+        return false;
+    }
     if (block_.empty()) block_.resize(kBlockSize);
     blockEnd_ = std::fread(block_.data(), 1, block_.size(), input_);
     if (blockEnd_ == 0) streamDone_ = true;
@@ -286,7 +291,7 @@ Node* Reader::readTree() {
     levels_.assign(1, Level{});
     for (;;) {
         Level& level = levels_.back();
-        PropType token = nextToken();
+        PropType token = stopRequested() ? tree::T_EOF : nextToken();
         switch (token) {
             case tree::T_OPEN:
                 if (levels_.size() == 2 && level.first == nullptr) {

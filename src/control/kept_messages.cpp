@@ -29,6 +29,9 @@ ssize_t KeptMessages::write(void* cookie, const char* bytes, std::size_t size) {
         std::size_t cut = room;
         while (cut > 0 && bytes[cut - 1] != '\n') --cut;
         self->kept_.append(bytes, cut);
+        // The stream hands over its buffer, not lines: a line begun in an earlier
+        // piece and not ended within the limit goes too (its newline is counted).
+        self->kept_.erase(self->kept_.rfind('\n') + 1);
         self->full_ = true;
         start = cut;
     }

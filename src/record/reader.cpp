@@ -6,6 +6,7 @@
 #include <new>
 
 #include "../tree/properties.h"
+#include "record_file.h"
 
 namespace quib::record {
 
@@ -49,6 +50,7 @@ void Reader::resetReader() {
     eof_ = false;
     blockPos_ = blockEnd_ = 0;
     streamDone_ = false;
+    bytesRead_ = 0;
 }
 
 void Reader::LineBuffer::append(const char* bytes, std::size_t n) {
@@ -74,12 +76,15 @@ bool Reader::fillBlock() {
     blockPos_ = blockEnd_ = 0;
     lfAt_ = crAt_ = kUnknown;
     if (streamDone_) return false;
-    if (stopRequested()) {
+    // A file that grows while it is read, or one whose size is not known before it
+    // is read, still ends at the largest size of a record.
+    if (stopRequested() || bytesRead_ >= kMaxRecordBytes) {
         streamDone_ = true;
         return false;
     }
     if (block_.empty()) block_.resize(kBlockSize);
     blockEnd_ = std::fread(block_.data(), 1, block_.size(), input_);
+    bytesRead_ += blockEnd_;
     if (blockEnd_ == 0) streamDone_ = true;
     return blockEnd_ > 0;
 }
@@ -375,6 +380,7 @@ Node* Reader::readGame(std::FILE* input) {
         eof_ = false;
         blockPos_ = blockEnd_ = 0;
         streamDone_ = false;
+        bytesRead_ = 0;
     }
     try {
         if (skipToGame_) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -119,6 +120,7 @@ private:
     std::size_t blockPos_ = 0;
     std::size_t blockEnd_ = 0;
     bool streamDone_ = false;
+    std::uint64_t bytesRead_ = 0;  // from the stream since it was first read
     // Where the next LF and CR of the block are, when known.
     static constexpr std::size_t kUnknown = std::size_t(-1);
     std::size_t lfAt_ = kUnknown;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds quib and runs every test: the unit and corpus tests and the terminal tests
 # on a normal build, the same again with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the fuzz targets for a bounded time seeded from the corpus.
+# and the fuzz targets for a bounded time seeded from the corpus (and from fuzz/seeds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -48,6 +48,8 @@ if [ -n "$fuzzers" ]; then
         work=$(mktemp -d)
         mkdir "$work/in" "$work/crash"
         cp "$seeds"/* "$work/in/" 2>/dev/null || true
+        # Seeds of the target's own: the inputs that reach its files and keys.
+        cp fuzz/seeds/"$name"/* "$work/in/" 2>/dev/null || true
         echo "-- $name"
         status=0
         "build-fuzz/$name" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=20 \

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "../board/board.h"
@@ -50,6 +51,9 @@ void readEnvironmentOptions(ui::Display& display);
 // Reads flags and file names and opens the first file; a bad command line ends the
 // program through usageError.
 void parseArguments(Program& program, ui::Display& display, int argc, char** argv);
+// The same, without the way out: the message of the usage error, or none when the
+// command line was good and the first file (if any) is open.
+std::optional<std::string> readArguments(Program& program, int argc, char** argv);
 // Opens the file as inputFile and remembers its name; inputFile is none when it did
 // not open, and openRefusal then says why when the file is there but is no record
 // (a FIFO, a device, a file too large).

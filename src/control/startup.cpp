@@ -56,32 +56,38 @@ void readEnvironmentOptions(ui::Display& display) {
 }
 
 void parseArguments(Program& program, ui::Display& display, int argc, char** argv) {
+    if (std::optional<std::string> error = readArguments(program, argc, argv))
+        usageError(display, error->c_str());
+}
+
+std::optional<std::string> readArguments(Program& program, int argc, char** argv) {
     program.fileCount = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (arg[0] != '-') {
             program.fileNames[program.fileCount++] = arg;
-            if (program.fileCount == kMaxFiles + 1) usageError(display, "Too many files specified");
+            if (program.fileCount == kMaxFiles + 1) return "Too many files specified";
             continue;
         }
         const OptionEntry* entry = nullptr;
         for (const OptionEntry& e : optionTable)
             if (std::strcmp(arg, e.text) == 0) entry = &e;
-        if (entry == nullptr) usageError(display, "Bad option");
+        if (entry == nullptr) return "Bad option";
         if (entry->value != nullptr) {
-            if (i + 1 >= argc) usageError(display, "String expected on option");
+            if (i + 1 >= argc) return "String expected on option";
             program.*(entry->value) = argv[++i];
         }
         program.*(entry->flag) = true;
     }
     if (program.fileCount == 0) {
         program.inputFile = stdin;
-        return;
+        return std::nullopt;
     }
     program.fileIndex = 0;
     openFile(program, program.fileNames[0]);
-    if (!program.openRefusal.empty()) usageError(display, program.openRefusal.c_str());
-    if (program.inputFile == nullptr) usageError(display, "File not found");
+    if (!program.openRefusal.empty()) return program.openRefusal;
+    if (program.inputFile == nullptr) return "File not found";
+    return std::nullopt;
 }
 
 void openFile(Program& program, const char* name) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds quib and runs every test: the unit and corpus tests and the terminal tests
 # on a normal build, the same again with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the fuzz targets for a bounded time seeded from the repository's records and the
-# corpus. The corpus lies beside the repository (../shared/corpus); without it the tests
-# over it are skipped, and the closing line counts them as such.
+# and the fuzz targets for a bounded time seeded from the repository's records, from
+# fuzz/seeds and from the corpus. The corpus lies beside the repository
+# (../shared/corpus); without it the tests over it are skipped, and the closing line
+# counts them as such.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -60,6 +61,8 @@ if [ -n "$fuzzers" ]; then
         work=$(mktemp -d)
         mkdir "$work/in" "$work/crash"
         cp "$seeds"/* "$work/in/" 2>/dev/null || true
+        # Seeds of the target's own: the inputs that reach its files and keys.
+        cp fuzz/seeds/"$name"/* "$work/in/" 2>/dev/null || true
         echo "-- $name"
         status=0
         "build-fuzz/$name" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=20 \

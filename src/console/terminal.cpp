@@ -1,10 +1,12 @@
 #include "terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -132,14 +134,45 @@ void Terminal::resize() {
     screen_.markAllDirty();
 }
 
+// The next byte from the terminal or KEY_RESIZE; kNothing when a signal cut the
+// wait short, ERR when nothing came within waitMs. The wait is a poll of its own, so
+// that a terminal that has hung up, or whose input has ended, is told from one that
+// is only quiet: it sets hungUp_ instead of giving ERR at once again and again.
+int Terminal::nextInput(int waitMs) {
+    timeout(0);
+    int ch = getch();
+    if (ch != ERR) return ch;
+    struct pollfd in {};
+    in.fd = STDIN_FILENO;
+    in.events = POLLIN;
+    int ready = poll(&in, 1, waitMs);
+    if (ready < 0) return kNothing;
+    if (ready == 0) return ERR;
+    if ((in.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        hungUp_ = true;
+        return kNothing;
+    }
+    ch = getch();
+    // Readable, yet nothing could be read: the end of the input.
+    if (ch == ERR) {
+        hungUp_ = true;
+        return kNothing;
+    }
+    return ch;
+}
+
 int Terminal::readKey() {
     while (queueHead_ >= queue_.size()) {
         queue_.clear();
         queueHead_ = 0;
+        // A terminal that has gone away ends the program as SIGHUP does.
+        if (hungUp_) {
+            interruptRequested = 1;
+            if (!onInterrupt) throw std::runtime_error("The terminal has gone away");
+        }
         if (interruptRequested && onInterrupt) onInterrupt();
         paint();
-        timeout(decoder_.pending() ? kEscTimeoutMs : kPollMs);
-        int ch = getch();
+        int ch = nextInput(decoder_.pending() ? kEscTimeoutMs : kPollMs);
         if (ch == ERR) {
             if (decoder_.pending()) decoder_.expire(queue_);
         } else if (ch == KEY_RESIZE) {

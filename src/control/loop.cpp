@@ -51,6 +51,8 @@ bool CommandLoop::readInput() {
         rootNode = program_.reader.readGame(program_.inputFile);
         std::fclose(program_.inputFile);
         program_.inputFile = nullptr;
+        // A signal stopped the read: the program ends as it does at the key read.
+        if (program_.reader.stopped()) shutdown(program_, display_);
     }
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     currentNode = rootNode;
@@ -125,12 +127,24 @@ void CommandLoop::reload() {
     play.cursorY = 0;
 }
 
+namespace {
+// Tells why a file named for reading was refused, when it was, and waits for Return.
+void reportRefusal(const Program& program, ui::Display& display) {
+    if (program.openRefusal.empty()) return;
+    std::string text = program.openRefusal + "  Hit return.";
+    if (text.size() > 77) text.resize(77);  // a long name is cut at the screen's edge
+    std::string answer;
+    display.prompt(text, answer, 1);
+}
+}  // namespace
+
 // Moving between the files of the command line. Unsaved changes are not dropped
 // without the leave check; when it says no, the file shown stays.
 void CommandLoop::changeFile(int16_t index) {
     if (treeModified && !confirmLeave()) return;
     program_.fileIndex = index;
     openFile(program_, program_.fileNames[program_.fileIndex]);
+    reportRefusal(program_, display_);
     if (program_.inputFile != nullptr) reload();
 }
 
@@ -139,6 +153,7 @@ void CommandLoop::load() {
     std::string name;
     if (display_.prompt("Load file? ", name, 48) > 0) {
         openFile(program_, name.c_str());
+        reportRefusal(program_, display_);
         if (program_.inputFile != nullptr) reload();
     }
 }

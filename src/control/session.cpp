@@ -24,6 +24,12 @@ int runProgram(int argc, char** argv) {
         static console::Terminal terminal(screen);
         setTerminalRestorer([] { terminal.restore(); });
         static Session session(screen, terminal);
+        // The fatal error path also writes the reader's kept diagnostics, once the
+        // terminal is given back.
+        setTerminalRestorer([] {
+            terminal.restore();
+            session.program.diagnostics.writeTo(stderr);
+        });
         session.display.attachTerminal(&terminal);
         terminal.onInterrupt = [] { shutdown(session.program, session.display); };
         initialize(session.program, session.display);

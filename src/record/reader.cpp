@@ -6,6 +6,7 @@
 #include <new>
 
 #include "../tree/properties.h"
+#include "record_file.h"
 
 namespace quib::record {
 
@@ -52,11 +53,13 @@ void Reader::resetReader() {
     line_.clear();
     pos_ = 0;
     skipToGame_ = true;
+    stopped_ = false;
     // The next file comes on a new stream, which may even reuse the old one's address.
     input_ = nullptr;
     eof_ = false;
     blockPos_ = blockEnd_ = 0;
     streamDone_ = false;
+    bytesRead_ = 0;
 }
 
 void Reader::LineBuffer::append(const char* bytes, std::size_t n) {
@@ -82,8 +85,15 @@ bool Reader::fillBlock() {
     blockPos_ = blockEnd_ = 0;
     lfAt_ = crAt_ = kUnknown;
     if (streamDone_) return false;
+    // A file that grows while it is read, or one whose size is not known before it
+    // is read, still ends at the largest size of a record.
+    if (stopRequested() || bytesRead_ >= kMaxRecordBytes) {
+        streamDone_ = true;
+        return false;
+    }
     if (block_.empty()) block_.resize(kBlockSize);
     blockEnd_ = std::fread(block_.data(), 1, block_.size(), input_);
+    bytesRead_ += blockEnd_;
     if (blockEnd_ == 0) streamDone_ = true;
     return blockEnd_ > 0;
 }
@@ -373,7 +383,7 @@ Node* Reader::readTree() {
     levels_.assign(1, Level{});
     for (;;) {
         Level& level = levels_.back();
-        PropType token = nextToken();
+        PropType token = stopRequested() ? tree::T_EOF : nextToken();
         switch (token) {
             case tree::T_OPEN:
                 if (levels_.size() == 2 && level.first == nullptr) {
@@ -460,6 +470,7 @@ Node* Reader::readGame(std::FILE* input) {
         eof_ = false;
         blockPos_ = blockEnd_ = 0;
         streamDone_ = false;
+        bytesRead_ = 0;
     }
     try {
         if (skipToGame_) {

@@ -38,8 +38,8 @@ const char* const editorHelpLines[] = {
     " Press ^D or ESC to exit and save your comment",
     " Press ^X to exit and discard any changes you have made",
     "",
-    "  (Warning:  comments longer than the comment window",
-    "             will be truncated if edited)",
+    "  (Comments longer than the comment window scroll",
+    "   in the editor as the cursor moves through them)",
     "",
     "               Hit any key to return",
 };

@@ -43,8 +43,8 @@ constexpr int kCommentWidth = 33;
 constexpr int kCommentRows = 12;
 constexpr int kCommentRight = kCommentLeft + kCommentWidth - 1;
 constexpr int kCommentBottom = kCommentTop + kCommentRows - 1;
-// The comment editor's window holds one row more, row 15, where the cursor stands
-// for a moment after a line break on the last row.
+// The comment editor's window holds one row more, row 15, which it clears; its text
+// stands on the comment window's rows, which move through a longer text.
 constexpr int kEditorBottom = kCommentBottom + 1;
 
 // The node line: the number and name of the node shown, from column 48 of row 16; the

@@ -185,39 +185,115 @@ TEST_F(EditorTest, ANewlineTypedOverACharacterShowsBlank) {
     EXPECT_EQ(screen.rowText(3, 47, 50), "ab d");
 }
 
-TEST_F(EditorTest, TheLastCellCatchesTheCursor) {
-    // Twelve full rows, then one more character: it overwrites the last cell.
+// Rows past the window's twelve are the grid's too: typing on goes on below, and the
+// window moves down by eleven rows to show the cursor.
+TEST_F(EditorTest, TheGridGrowsBelowTheWindow) {
+    // Twelve full rows, then one more character: it begins row 13.
     std::string full;
     for (int row = 0; row < 12; ++row) full += std::string(33, char('a' + row));
     auto result = edit(std::nullopt, Keys().text(full).text("Z").key(kCtrlD));
-    EXPECT_EQ(result, full.substr(0, 395) + "Z");
+    EXPECT_EQ(result, full + "Z");
     const auto& last = keys.seen.back();
-    EXPECT_EQ(last.column, 79);
-    EXPECT_EQ(last.row, 14);
-    EXPECT_EQ(screen.rowText(15, 47, 79), std::string(33, ' '));  // row 15 holds no text
-    // ^N goes no further than the last row; a line break there leaves the cursor on
-    // the last cell, where ^F goes no further either.
+    EXPECT_EQ(last.column, 48);
+    EXPECT_EQ(last.row, 4);  // row 13 of the grid, the window's second row
+    EXPECT_EQ(grid(), std::string(33, 'l') + "|Z|||||||||||");
+    EXPECT_EQ(screen.rowText(3, 46, 46), "-");
+    // ^N goes no further than the last row; a line break there makes a new row, and
+    // ^F on the last cell of the last row goes no further either.
     keys.seen.clear();
     result = edit(std::string(11, '\n') + "ab",
                   Keys().key(kCtrlN).text("c").key(kEnter).key(kCtrlF).text("d").key(kCtrlD));
     std::vector<std::pair<int, int>> cursor;
     for (const auto& s : keys.seen) cursor.push_back({s.column, s.row});
     EXPECT_EQ(cursor, (std::vector<std::pair<int, int>>{
-                          {49, 14}, {49, 14}, {50, 14}, {79, 14}, {79, 14}, {79, 14}}));
-    EXPECT_EQ(screen.rowText(14, 47, 79), "abc" + std::string(29, ' ') + "d");
-    // The empty cells before the "d" end the row's text.
-    EXPECT_EQ(result, std::string(11, '\n') + "abc\n");
+                          {49, 14}, {49, 14}, {50, 14}, {47, 4}, {48, 4}, {49, 4}}));
+    EXPECT_EQ(result, std::string(11, '\n') + "abc\n d");
+    // A text that fills its last row leaves the cursor on a new row below it.
+    keys.seen.clear();
+    result = edit(std::string(11, '\n') + std::string(33, 'y'),
+                  Keys().key(kCtrlN).key(kCtrlD));
+    EXPECT_EQ(result, std::string(11, '\n') + std::string(33, 'y'));
+    EXPECT_EQ(keys.seen.front().column, 47);
+    EXPECT_EQ(keys.seen.front().row, 4);
+    EXPECT_EQ(keys.seen.back().column, 47);
+    EXPECT_EQ(keys.seen.back().row, 4);
 }
 
-TEST_F(EditorTest, ALongCommentIsLoadedAsFarAsItFits) {
-    std::string comment;
-    for (int i = 1; i <= 14; ++i) comment += "line " + std::to_string(i) + "\n";
-    std::string twelve = comment.substr(0, comment.find("line 13"));
-    EXPECT_EQ(edit(comment, Keys().key(kCtrlD)), twelve);
-    EXPECT_EQ(edit(comment, Keys().key(kCtrlX)), comment);
-    // The cursor that the load left below the last row waits on the last cell.
-    EXPECT_EQ(keys.seen.back().column, 79);
-    EXPECT_EQ(keys.seen.back().row, 14);
+// A comment of any length is loaded whole, and ^D without a change gives back every
+// byte, whatever its lines are like.
+TEST_F(EditorTest, ALongCommentComesBackByteForByte) {
+    std::string twoThousand;
+    for (int i = 0; twoThousand.size() < 2000; ++i)
+        twoThousand += "word" + std::to_string(i) + (i % 7 == 6 ? "\n" : " ");
+    twoThousand.resize(2000);
+    std::string bytes;
+    for (int b = 1; b < 256; ++b) bytes += char(b);
+    const std::vector<std::string> texts = {
+        twoThousand,
+        std::string(2000, 'x'),                         // rows that run on into the next
+        std::string(40, '\n') + "end",                  // empty lines
+        std::string(33 * 20, 'q'),                      // ends on the last cell of a row
+        "a\n" + std::string(33 * 14, 'r') + "\n\n\n",  // ends in newlines
+        bytes + bytes + bytes,                          // every byte but 0
+    };
+    for (const std::string& text : texts) {
+        EXPECT_EQ(edit(text, Keys().key(kCtrlD)), text) << text.size() << " bytes";
+        EXPECT_EQ(edit(text, Keys().key(kEsc)), text) << text.size() << " bytes";
+        EXPECT_EQ(edit(text, Keys().key(kCtrlX)), text) << text.size() << " bytes";
+    }
+    // Typing at the end of a long comment adds to it.
+    EXPECT_EQ(edit(twoThousand, Keys().text("!").key(kCtrlD)), twoThousand + "!");
+}
+
+// The window moves by eleven rows, as the comment window's pages do, when the cursor
+// leaves it up or down, and the markers say what lies beyond it.
+TEST_F(EditorTest, TheWindowScrollsWithTheCursor) {
+    std::string text;
+    for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\n";
+    // Loaded, the cursor stands after the text, on row 31: the window shows rows 23
+    // to 34.
+    std::vector<std::string> windows;
+    std::vector<std::string> markers;
+    auto look = [&] {
+        windows.push_back(grid());
+        markers.push_back(screen.rowText(3, 46, 46) + screen.rowText(14, 46, 46));
+    };
+    keys.script.then(look);
+    keys.script.key(kCtrlP);  // row 30: still shown
+    for (int i = 0; i < 8; ++i) keys.script.key(kCtrlP);  // to row 22: up a page
+    keys.script.then(look);
+    for (int i = 0; i < 11; ++i) keys.script.key(kCtrlP);  // to row 11: the first page
+    keys.script.then(look);
+    keys.script.key(kCtrlN);  // row 12: the first page's last row
+    keys.script.then(look);
+    keys.script.key(kCtrlN);  // row 13: down a page
+    keys.script.then(look);
+    keys.script.key(kCtrlX);
+    std::optional<std::string> result = text;
+    display.editComment(result);
+    EXPECT_EQ(result, text);
+    auto lines = [](int first, int last) {
+        std::string s;
+        for (int i = first; i < first + 13; ++i)
+            s += (i > first ? "|" : "") + (i <= last && i < first + 12 ? "line " + std::to_string(i) : "");
+        return s;
+    };
+    ASSERT_EQ(windows.size(), 5u);
+    EXPECT_EQ(windows[0], lines(23, 30));
+    EXPECT_EQ(markers[0], "- ");
+    EXPECT_EQ(windows[1], lines(12, 30));
+    EXPECT_EQ(markers[1], "-+");
+    EXPECT_EQ(windows[2], lines(1, 30));
+    EXPECT_EQ(markers[2], " +");
+    EXPECT_EQ(windows[3], lines(1, 30));
+    EXPECT_EQ(windows[4], lines(12, 30));
+    // The cursor stood on the rows of the grid it reached, in the window.
+    std::vector<int> rows;
+    for (const auto& s : keys.seen) rows.push_back(s.row);
+    EXPECT_EQ(rows.front(), 3 + 30 - 22);  // row 31 of the grid
+    EXPECT_EQ(rows[size_t(1 + 8)], 3 + 21 - 11);  // row 22, on the second page
+    EXPECT_EQ(rows[size_t(1 + 8 + 11)], 3 + 10);  // row 11 on the first page
+    EXPECT_EQ(rows.back(), 3 + 1);  // row 13, the second page's second row
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../record/charset.h"
 #include "layout.h"
 #include "screen.h"
 
@@ -17,14 +18,17 @@ constexpr int kMaxCommentLines = 300;
 constexpr int kMaxCommentWidth = 49;
 
 // A text wrapped into lines, and the text itself with its soft line breaks made
-// spaces, as far as the wrapping read it.
+// spaces, as far as the wrapping read it; each line holds the bytes of its
+// characters, which decode in shownAs as they did in the text.
 struct WrappedText {
     std::vector<std::string> lines;
     std::string text;
+    record::Charset shownAs;
 };
 
-// Wraps a text into lines of at most width characters (1 to 49), at most 300 lines;
-// the text ends at its end or at its first NUL.
+// Wraps a text into lines of at most width cells (1 to 49), at most 300 lines; the
+// text is read as characters of the charset (one a byte in code page 437, and when it
+// does not decode in the charset) and ends at its end or at its first NUL.
 //
 // A newline joins two lines of one paragraph (a soft break) unless it follows a
 // newline, or a newline or a space follows it: those end the line (hard breaks), so
@@ -32,8 +36,10 @@ struct WrappedText {
 // skipped. At a soft break the spaces before it go, except the first character after
 // the previous soft break, and one space stands for the break. A line full at the
 // width ends after its last space, the word being read going on to the next line; a
-// word longer than the width is cut into pieces.
-WrappedText wrapText(const std::string& text, int width);
+// word longer than the width is cut into pieces. A wide character that would cross
+// the width counts as filling the line: it goes on to the next line.
+WrappedText wrapText(const std::string& text, int width,
+                     const record::Charset& charset = record::cp437Charset());
 
 class CommentWindow {
 public:
@@ -42,8 +48,9 @@ public:
     static constexpr int kShownLines = layout::kCommentRows;
     static constexpr int kPageStep = kShownLines - 1;
 
-    // Shows new lines, from the first.
-    void show(std::vector<std::string> lines);
+    // Shows new lines, from the first; their bytes are characters of the charset.
+    void show(std::vector<std::string> lines,
+              const record::Charset& charset = record::cp437Charset());
     // The window shows nothing; the lines are kept until the next show.
     void hide() { shown_ = false; }
     // A page down, while more than 12 lines remain from the top on. False when the
@@ -58,12 +65,14 @@ public:
     int lineCount() const { return int(lines_.size()); }
     // Line i of the wrapped text, or an empty line outside it.
     const std::string& line(int i) const;
+    const record::Charset& charset() const { return charset_; }
     // Whether lines stand above the first shown, or below the last shown.
     bool moreAbove() const { return top_ != 0; }
     bool moreBelow() const { return lineCount() - top_ > kShownLines; }
 
 private:
     std::vector<std::string> lines_;
+    record::Charset charset_;
     int top_ = 0;
     bool shown_ = false;
 };

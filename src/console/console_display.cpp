@@ -39,7 +39,7 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     switch (key) {
         case ' ': return CMD_MOVE;
         case keycode::kCtrlF:
-            captureScreen(screen_, keys_, terminal_ == nullptr || terminal_->utf8());
+            captureScreen(screen_, keys_, utf8Terminal());
             return CMD_NONE;
         case keycode::kCtrlL: return CMD_REDRAW;
         case '?': showHelp(screen_, keys_, tables_); return CMD_NONE;
@@ -93,10 +93,15 @@ void ConsoleDisplay::parseOption(const char*& pos) {
     readDisplayOption(pos, tables_, inverseVideo_);
 }
 
+record::Charset ConsoleDisplay::textCharset() const {
+    if (!utf8Terminal() || context_.charset == nullptr) return record::cp437Charset();
+    return *context_.charset;
+}
+
 void ConsoleDisplay::showText(std::string& text) {
-    WrappedText wrapped = wrapText(text, layout::kCommentWidth);
+    WrappedText wrapped = wrapText(text, layout::kCommentWidth, textCharset());
     text = std::move(wrapped.text);
-    comment_.show(std::move(wrapped.lines));
+    comment_.show(std::move(wrapped.lines), wrapped.shownAs);
     drawCommentWindow(screen_, comment_);
 }
 

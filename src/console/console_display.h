@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../board/board.h"
+#include "../record/charset.h"
 #include "../tree/node.h"
 #include "../ui/display.h"
 #include "commands.h"
@@ -24,11 +25,13 @@ namespace quib::console {
 // Column names on screen: the letters without I.
 inline constexpr char columnLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
 
-// What the console reads of the program's state to draw it.
+// What the console reads of the program's state to draw it: the charset of the record
+// shown is that of its comments and names (code page 437 when none is given).
 struct DisplayContext {
     board::GameState& game;
     board::PlayState& play;
     const std::string& currentFileName;
+    const record::Charset* charset = nullptr;
 };
 
 class ConsoleDisplay : public ui::Display {
@@ -69,6 +72,11 @@ public:
     const CommentWindow& comment() const { return comment_; }
     // The first child shown in the variation list.
     int variationTop() const { return variationTop_; }
+    // True when the terminal shows characters (a UTF-8 one, or none, as in tests).
+    bool utf8Terminal() const { return terminal_ == nullptr || terminal_->utf8(); }
+    // The charset that the record's texts are shown in: the record's own on a UTF-8
+    // terminal, code page 437 on any other, where texts show byte by byte as ever.
+    record::Charset textCharset() const;
 
 private:
     void drawNodeInfo(tree::Node* node);

@@ -59,9 +59,9 @@ char captureLookalike(unsigned char byte) {
 // as text of the characters shown.
 std::string capturedRow(const Screen& screen, int row, bool utf8) {
     int last = kColumns;
-    while (last > 1 && screen.cell(last, row).byte == ' ') --last;
+    while (last > 1 && screen.cell(last, row).blank()) --last;
+    if (utf8) return screen.shownText(row, 1, last);
     std::string bytes = screen.rowText(row, 1, last);
-    if (utf8) return cp437ToUtf8(bytes);
     for (char& c : bytes) c = captureLookalike(static_cast<unsigned char>(c));
     return bytes;
 }

@@ -4,6 +4,7 @@
 
 #include "../tree/traverse.h"
 #include "console_display.h"
+#include "text.h"
 
 namespace quib::console {
 
@@ -116,8 +117,10 @@ void ConsoleDisplay::drawBoard(board::Board& board) {
     screen_.moveCursor(kHelpHintColumn, kCommandRow + 1);
     screen_.writeText("(? for help)");
 
+    // A file name is in the charset of the terminal it was typed on.
     screen_.moveCursor(kFileNameColumn, kFileNameRow);
-    writeCells(screen_, context_.currentFileName, kFileNameWidth);
+    writeShown(screen_, context_.currentFileName,
+               utf8Terminal() ? record::utf8Charset() : record::cp437Charset(), kFileNameWidth);
 }
 
 void ConsoleDisplay::showNodeInfo(tree::Node* node) {
@@ -127,10 +130,11 @@ void ConsoleDisplay::showNodeInfo(tree::Node* node) {
 
 void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     if (node == nullptr) return;
+    const record::Charset charset = textCharset();
     screen_.moveCursor(kNodeColumn, kNodeRow);
     screen_.writeFormatted(" Node #%d: ", int(node->number));
     if (const tree::Property* name = tree::findProp(node, tree::T_NAME))
-        writeCells(screen_, name->text(), kNodeNameWidth - decimalDigits(node->number));
+        writeShown(screen_, name->text(), charset, kNodeNameWidth - decimalDigits(node->number));
     screen_.clearToEndOfRow();
 
     // The list scrolls no further than to show the last child on its last row.
@@ -149,7 +153,7 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
         screen_.writeFormatted("%c:", 'A' + variationTop_ + i);
         screen_.clearToEndOfRow();
         if (const tree::Property* name = tree::findProp(child, tree::T_NAME))
-            writeCells(screen_, name->text(), kVariationNameWidth);
+            writeShown(screen_, name->text(), charset, kVariationNameWidth);
     }
     for (; i < kVariationRows; ++i) {
         screen_.moveCursor(kVariationColumn, kVariationTop + i);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "cp437.h"
+
 namespace quib::console {
 
 Screen::Screen() { markAllDirty(); }
@@ -27,24 +29,60 @@ void Screen::moveCursor(int column, int row) {
     row_ = row;
 }
 
-void Screen::put(int column, int row, uint8_t byte) {
+void Screen::put(int column, int row, const Cell& c) {
     int i = index(column, row);
-    Cell c{byte, attribute_};
     ++cellsWritten;
     if (cells_[i] == c) return;
+    breakPair(column, row);
     cells_[i] = c;
     dirty_[i] = true;
     anyDirty_ = true;
 }
 
-void Screen::writeChar(uint8_t c) {
-    int x = screenColumn(), y = screenRow();
-    if (column_ >= 1 && x <= right_ && row_ >= 1 && y <= bottom_) put(x, y, c);
-    ++column_;
+void Screen::blankCell(int column, int row) {
+    int i = index(column, row);
+    cells_[i] = Cell{' ', cells_[i].attribute};
+    dirty_[i] = true;
+    anyDirty_ = true;
+}
+
+void Screen::breakPair(int column, int row) {
+    const Cell& here = cells_[index(column, row)];
+    if (here.continuation && column > 1 && cells_[index(column - 1, row)].wide)
+        blankCell(column - 1, row);
+    if (here.wide && column < kColumns && cells_[index(column + 1, row)].continuation)
+        blankCell(column + 1, row);
+}
+
+void Screen::advance(int cells) {
+    column_ += cells;
     if (left_ + column_ - 1 > right_) {
         column_ = 1;
         ++row_;
     }
+}
+
+void Screen::writeChar(uint8_t c) {
+    int x = screenColumn(), y = screenRow();
+    if (column_ >= 1 && x <= right_ && row_ >= 1 && y <= bottom_) put(x, y, Cell{c, attribute_});
+    advance(1);
+}
+
+void Screen::writeShownChar(const ShownChar& shown) {
+    if (shown.width < 2) {
+        int x = screenColumn(), y = screenRow();
+        if (column_ >= 1 && x <= right_ && row_ >= 1 && y <= bottom_)
+            put(x, y, Cell{shown.byte, attribute_, shown.character});
+        advance(1);
+        return;
+    }
+    if (screenColumn() == right_) writeChar(' ');
+    int x = screenColumn(), y = screenRow();
+    if (column_ >= 1 && x < right_ && row_ >= 1 && y <= bottom_) {
+        put(x, y, Cell{shown.byte, attribute_, shown.character, true, false});
+        put(x + 1, y, Cell{' ', attribute_, 0, false, true});
+    }
+    advance(2);
 }
 
 void Screen::writeText(const std::string& text) {
@@ -78,12 +116,12 @@ void Screen::clearToEndOfRow() {
     int y = screenRow();
     if (row_ < 1 || y > bottom_) return;
     for (int x = screenColumn(); x <= right_; ++x)
-        if (x >= left_) put(x, y, ' ');
+        if (x >= left_) put(x, y, Cell{' ', attribute_});
 }
 
 void Screen::clearWindow() {
     for (int y = top_; y <= bottom_; ++y)
-        for (int x = left_; x <= right_; ++x) put(x, y, ' ');
+        for (int x = left_; x <= right_; ++x) put(x, y, Cell{' ', attribute_});
     column_ = 1;
     row_ = 1;
 }
@@ -96,6 +134,16 @@ void Screen::restoreScreen(const CellGrid& buffer) {
 std::string Screen::rowText(int row, int fromColumn, int toColumn) const {
     std::string s;
     for (int x = fromColumn; x <= toColumn; ++x) s += char(cell(x, row).byte);
+    return s;
+}
+
+std::string Screen::shownText(int row, int fromColumn, int toColumn) const {
+    std::string s;
+    for (int x = fromColumn; x <= toColumn; ++x) {
+        const Cell& c = cell(x, row);
+        if (c.continuation) continue;
+        s += utf8(c.character != 0 ? c.character : kCp437[c.byte]);
+    }
     return s;
 }
 

@@ -1,6 +1,8 @@
 // The screen model: 80 x 25 cells of a code page 437 byte and a PC attribute, with
-// the text window, the cursor and the current attribute. Every console primitive
-// works on this model; the terminal sink mirrors it and tests read it back.
+// the text window, the cursor and the current attribute. A cell may hold a character
+// of a text beside its byte, and a wide character takes two cells, the second a
+// continuation of the first. Every console primitive works on this model; the
+// terminal sink mirrors it and tests read it back.
 #pragma once
 
 #include <array>
@@ -16,7 +18,23 @@ constexpr int kRows = 25;
 struct Cell {
     uint8_t byte = ' ';
     uint8_t attribute = 0x07;
+    // A character of a text, shown in place of the byte (which then holds '?'), or 0.
+    char32_t character = 0;
+    // The character takes this cell and the next, which is its continuation.
+    bool wide = false;
+    // The second cell of the wide character in the cell before; it shows nothing.
+    bool continuation = false;
     bool operator==(const Cell&) const = default;
+    bool blank() const { return byte == ' ' && character == 0 && !continuation; }
+};
+
+// What one character of a text puts on the screen: a code page 437 byte, or a
+// character one or two cells wide.
+struct ShownChar {
+    char32_t character = 0;  // 0: the byte, through code page 437
+    uint8_t byte = ' ';
+    uint8_t width = 1;
+    bool operator==(const ShownChar&) const = default;
 };
 
 using CellGrid = std::array<Cell, kColumns * kRows>;
@@ -44,6 +62,10 @@ public:
     // window's right edge to the first column of the next row. Nothing is written
     // below the window; the screen never scrolls.
     void writeChar(uint8_t c);
+    // Writes a character of a text as writeChar does, in two cells when it is wide; a
+    // wide character that would cross the window's right edge goes to the next row,
+    // a blank taking the last cell.
+    void writeShownChar(const ShownChar& shown);
     // As writeChar, except that CR goes to the window's first column and LF down a row.
     void writeText(const std::string& text);
     // printf-style (%d, %2d, %c, %s), written as by writeText.
@@ -58,6 +80,9 @@ public:
     const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
     // The bytes of a screen row from a column, as they stand (CP437 bytes).
     std::string rowText(int row, int fromColumn = 1, int toColumn = kColumns) const;
+    // The characters of a screen row from a column as UTF-8 text: the characters of
+    // texts as they are, other cells through code page 437, continuations as nothing.
+    std::string shownText(int row, int fromColumn = 1, int toColumn = kColumns) const;
     // The whole screen as 25 lines of 80 bytes, each line ended by a newline.
     std::string dump() const;
 
@@ -71,7 +96,12 @@ public:
 
 private:
     static int index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
-    void put(int column, int row, uint8_t byte);
+    void put(int column, int row, const Cell& cell);
+    // A wide character loses both its cells when one of them is written over: the
+    // other becomes a blank.
+    void breakPair(int column, int row);
+    void blankCell(int column, int row);
+    void advance(int cells);
 
     CellGrid cells_;
     std::array<bool, kColumns * kRows> dirty_{};

@@ -97,7 +97,9 @@ void Terminal::paintCell(int column, int row) {
         if (a & 8) attrs |= A_BOLD;
     }
     if (utf8_) {
-        wchar_t wc[2] = {wchar_t(kCp437[c.byte]), 0};
+        // A wide character is painted from its first cell, over both.
+        if (c.continuation) return;
+        wchar_t wc[2] = {wchar_t(c.character != 0 ? c.character : kCp437[c.byte]), 0};
         cchar_t cc;
         setcchar(&cc, wc, attrs, pair, nullptr);
         mvadd_wch(row - 1, column - 1, &cc);

@@ -55,6 +55,10 @@ bool CommandLoop::readInput() {
         if (program_.reader.stopped()) shutdown(program_, display_);
     }
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
+    // A record read from UTF-16 holds its texts in UTF-8.
+    readOnly = named && program_.reader.readAsUtf16();
+    program_.charset = readOnly ? record::utf8Charset() : record::recordCharset(rootNode);
+    if (readOnly) noteReadOnly();
     currentNode = rootNode;
     return named;
 }
@@ -71,6 +75,10 @@ void CommandLoop::turn() {
     // The side to move and the move and status lines are brought up to date before
     // each key.
     position.refreshMoveInfo();
+    if (!notice_.empty()) {
+        display_.showMessage(notice_);
+        notice_.clear();
+    }
     CommandCode c = display_.getCommand(currentNode);
     if (c >= CMD_VARIATION && c <= CMD_VARIATION + 127) {
         if (Node* child = tree::nthChild(currentNode, c - CMD_VARIATION)) {
@@ -82,7 +90,17 @@ void CommandLoop::turn() {
     }
 }
 
+void CommandLoop::noteReadOnly() {
+    // Blanks up to the status line cover a longer move line.
+    notice_ = "UTF-16 record: read-only.";
+    notice_.resize(44, ' ');
+}
+
 bool CommandLoop::askModify() {
+    if (readOnly) {
+        noteReadOnly();
+        return false;
+    }
     if (!treeEditable && display_.askYesNo("Modify tree", 0)) treeEditable = true;
     if (treeEditable) treeModified = true;
     return treeEditable;
@@ -161,6 +179,10 @@ void CommandLoop::load() {
 // The Write command. The changes stay counted when the save fails, so that Quit and
 // Load still ask before they are lost.
 void CommandLoop::write() {
+    if (readOnly) {
+        noteReadOnly();
+        return;
+    }
     std::string name;
     if (display_.prompt("Save name? ", name, 48) > 0 && save(name.c_str()) == 0)
         treeModified = false;

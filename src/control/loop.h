@@ -38,6 +38,9 @@ public:
     board::Board shownBoard;
     bool treeEditable = true;
     bool treeModified = false;
+    // A record read through conversion (UTF-16) is shown, never changed or written:
+    // written back it would no longer be in its own encoding.
+    bool readOnly = false;
     int32_t jumpTarget = 0;
     bool done = false;
     tree::CutBuffer cutBuffer;
@@ -72,8 +75,13 @@ private:
     void load();
     int save(const char* name);
 
+    // Says on the message line that the record is read-only.
+    void noteReadOnly();
+
     Program& program_;
     ui::Display& display_;
+    // Shown on the message line after the move line of the next turn, once.
+    std::string notice_;
 };
 
 }  // namespace quib::control

@@ -10,6 +10,7 @@
 
 #include "../board/board.h"
 #include "../ui/display.h"
+#include "../record/charset.h"
 #include "../record/reader.h"
 #include "../tree/node.h"
 #include "kept_messages.h"
@@ -30,6 +31,8 @@ struct Program {
     int16_t fileCount = 0;
     int16_t fileIndex = 0;
     std::string currentFileName;
+    // The charset of the texts of the tree shown, found when it is read.
+    record::Charset charset;
     // Why the last file opened was refused ("Not a regular file: NAME"); empty when
     // it opened or was not found.
     std::string openRefusal;

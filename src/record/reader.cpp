@@ -60,6 +60,8 @@ void Reader::resetReader() {
     blockPos_ = blockEnd_ = 0;
     streamDone_ = false;
     bytesRead_ = 0;
+    utf16_ = Utf16::None;
+    pending16_.clear();
 }
 
 void Reader::LineBuffer::append(const char* bytes, std::size_t n) {
@@ -81,21 +83,114 @@ void Reader::LineBuffer::release() {
     size_ = capacity_ = 0;
 }
 
+// A record written in UTF-16 shows it by a byte-order mark, or else by its zero
+// bytes: the ASCII of the properties leaves every other byte zero. A UTF-8 mark is
+// passed over, so that the "(" after it starts the game.
+void Reader::noteEncoding() {
+    const auto* b = reinterpret_cast<const unsigned char*>(block_.data());
+    const std::size_t n = blockEnd_;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        blockPos_ = 3;
+        return;
+    }
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        utf16_ = b[0] == 0xFF ? Utf16::Little : Utf16::Big;
+        blockPos_ = 2;
+        return;
+    }
+    const std::size_t pairs = std::min<std::size_t>(n, 1024) / 2;
+    std::size_t zeroFirst = 0, zeroSecond = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        zeroFirst += b[2 * i] == 0;
+        zeroSecond += b[2 * i + 1] == 0;
+    }
+    if (pairs >= 2 && zeroSecond * 2 >= pairs && zeroFirst * 16 <= pairs) utf16_ = Utf16::Little;
+    if (pairs >= 2 && zeroFirst * 2 >= pairs && zeroSecond * 16 <= pairs) utf16_ = Utf16::Big;
+}
+
+// The UTF-16 bytes held and read so far become UTF-8 in the block. A unit cut by the
+// end of a read, or a high surrogate whose partner has not been read yet, waits for
+// the next read; at the end of the input it is dropped, and a surrogate without its
+// partner becomes U+FFFD.
+void Reader::convertUtf16(bool last) {
+    const auto* b = reinterpret_cast<const unsigned char*>(pending16_.data());
+    const std::size_t n = pending16_.size();
+    const bool big = utf16_ == Utf16::Big;
+    auto unit = [&](std::size_t i) -> char32_t {
+        return big ? char32_t(b[i] << 8 | b[i + 1]) : char32_t(b[i + 1] << 8 | b[i]);
+    };
+    std::string& out = converted_;
+    out.clear();
+    auto put = [&](char32_t c) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    };
+    std::size_t i = 0;
+    while (i + 2 <= n) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 4 > n && !last) break;
+            const char32_t low = i + 4 <= n ? unit(i + 2) : 0;
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                put(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                i += 4;
+                continue;
+            }
+            put(0xFFFD);
+        } else {
+            put(u >= 0xDC00 && u <= 0xDFFF ? 0xFFFD : u);
+        }
+        i += 2;
+    }
+    pending16_.erase(0, last ? n : i);
+    if (block_.size() < out.size()) block_.resize(out.size());
+    std::memcpy(block_.data(), out.data(), out.size());
+    blockPos_ = 0;
+    blockEnd_ = out.size();
+}
+
 bool Reader::fillBlock() {
     blockPos_ = blockEnd_ = 0;
     lfAt_ = crAt_ = kUnknown;
-    if (streamDone_) return false;
-    // A file that grows while it is read, or one whose size is not known before it
-    // is read, still ends at the largest size of a record.
-    if (stopRequested() || bytesRead_ >= kMaxRecordBytes) {
-        streamDone_ = true;
-        return false;
+    for (;;) {
+        if (streamDone_) return false;
+        // A file that grows while it is read, or one whose size is not known before
+        // it is read, still ends at the largest size of a record.
+        if (stopRequested() || bytesRead_ >= kMaxRecordBytes) {
+            streamDone_ = true;
+            if (utf16_ != Utf16::None && !pending16_.empty()) convertUtf16(true);
+            return blockEnd_ > 0;
+        }
+        if (block_.size() < kBlockSize) block_.resize(kBlockSize);
+        const bool first = bytesRead_ == 0;
+        std::size_t got = std::fread(block_.data(), 1, kBlockSize, input_);
+        bytesRead_ += got;
+        if (got == 0) {
+            streamDone_ = true;
+            if (utf16_ != Utf16::None && !pending16_.empty()) convertUtf16(true);
+            return blockEnd_ > 0;
+        }
+        blockEnd_ = got;
+        if (first) noteEncoding();
+        if (utf16_ != Utf16::None) {
+            pending16_.append(block_.data() + blockPos_, blockEnd_ - blockPos_);
+            convertUtf16(false);
+        }
+        if (blockPos_ < blockEnd_) return true;
     }
-    if (block_.empty()) block_.resize(kBlockSize);
-    blockEnd_ = std::fread(block_.data(), 1, block_.size(), input_);
-    bytesRead_ += blockEnd_;
-    if (blockEnd_ == 0) streamDone_ = true;
-    return blockEnd_ > 0;
 }
 
 // The position in the block of the next c at or after blockPos_, or blockEnd_. The
@@ -471,6 +566,8 @@ Node* Reader::readGame(std::FILE* input) {
         blockPos_ = blockEnd_ = 0;
         streamDone_ = false;
         bytesRead_ = 0;
+        utf16_ = Utf16::None;
+        pending16_.clear();
     }
     try {
         if (skipToGame_) {

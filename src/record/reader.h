@@ -38,6 +38,10 @@ public:
     // finishes the shutdown. None unless set.
     void setStopRequest(const volatile std::sig_atomic_t* request) { stopRequest_ = request; }
     bool stopped() const { return stopped_; }
+    // True when the record read was written in UTF-16 (with a byte-order mark, or
+    // told by its zero bytes): it was read through conversion, its texts are UTF-8,
+    // and writing it back would change its encoding.
+    bool readAsUtf16() const { return utf16_ != Utf16::None; }
 
 private:
     // One level of parentheses being read: the first node of the level (its result),
@@ -81,6 +85,8 @@ private:
     void attach(Level& level, tree::Node* child);
 
     bool fillBlock();
+    void noteEncoding();
+    void convertUtf16(bool last);
     bool stopRequested() {
         if (stopRequest_ != nullptr && *stopRequest_ != 0) stopped_ = true;
         return stopped_;
@@ -139,6 +145,12 @@ private:
     static constexpr std::size_t kUnknown = std::size_t(-1);
     std::size_t lfAt_ = kUnknown;
     std::size_t crAt_ = kUnknown;
+    // A record in UTF-16: the bytes read and not yet converted, and the UTF-8 made of
+    // the last ones.
+    enum class Utf16 : std::uint8_t { None, Little, Big };
+    Utf16 utf16_ = Utf16::None;
+    std::string pending16_;
+    std::string converted_;
 
     std::string text_;  // the work buffer of a text value
     std::string id_;    // the identifier of the property token last returned

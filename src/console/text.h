@@ -1,0 +1,56 @@
+// Texts of records as the screen shows them: their bytes decoded in the record's
+// charset into characters, each one or two cells wide, and characters typed turned
+// into the bytes of that charset. A text that does not decode, and every text in code
+// page 437, is shown as today: one cell a byte. The texts themselves never change
+// here; each character keeps the place of its bytes in the text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../record/charset.h"
+#include "screen.h"
+
+namespace quib::console {
+
+// A character of a text: where its bytes stand in the text, and what it shows.
+struct TextChar {
+    std::size_t offset = 0;
+    std::size_t size = 1;
+    ShownChar shown;
+    // The character for the rules of wrapping and editing: a byte shown through code
+    // page 437 counts as itself, so a newline is '\n' either way.
+    char32_t code() const { return shown.character != 0 ? shown.character : shown.byte; }
+};
+
+struct DecodedText {
+    std::vector<TextChar> chars;
+    // The charset that decoded it: code page 437 when it did not decode in the one
+    // asked for.
+    record::Charset shownAs;
+};
+
+// The characters of a text in the charset. ASCII characters and the control
+// characters show as the bytes they are (through code page 437, so that none reaches
+// the terminal as a control sequence); other characters as themselves, or as '?'
+// when they cannot be shown; a character of no width (a combining mark) goes with
+// the character before it.
+DecodedText decodeText(std::string_view text, const record::Charset& charset);
+// What a character of a text shows: itself one or two cells wide, a control character
+// as its byte, '?' for one that cannot be shown.
+ShownChar shownCharOf(char32_t c);
+// The cells a character takes, by wcwidth in a UTF-8 locale: 2 for East Asian wide
+// and full-width characters, 1 for most, 0 for combining marks, -1 for one that
+// cannot be shown.
+int characterWidth(char32_t c);
+// The bytes of the character in the charset, or none when the charset cannot hold it.
+std::optional<std::string> encodeCharacter(char32_t c, const record::Charset& charset);
+// Writes the characters of the text from the cursor, up to a NUL and at most the
+// given number of cells; a wide character that does not fit whole ends the text there.
+void writeShown(Screen& screen, std::string_view text, const record::Charset& charset,
+                int cells);
+
+}  // namespace quib::console

@@ -151,7 +151,7 @@ void CommandLoop::changeFile(int16_t index) {
 void CommandLoop::load() {
     if (!confirmLeave()) return;
     std::string name;
-    if (display_.prompt("Load file? ", name, 48) > 0) {
+    if (display_.prompt("Load file? ", name, kFileNameMaximum) > 0) {
         openFile(program_, name.c_str());
         reportRefusal(program_, display_);
         if (program_.inputFile != nullptr) reload();
@@ -162,7 +162,7 @@ void CommandLoop::load() {
 // Load still ask before they are lost.
 void CommandLoop::write() {
     std::string name;
-    if (display_.prompt("Save name? ", name, 48) > 0 && save(name.c_str()) == 0)
+    if (display_.prompt("Save name? ", name, kFileNameMaximum) > 0 && save(name.c_str()) == 0)
         treeModified = false;
 }
 

@@ -71,6 +71,12 @@ void CommandLoop::turn() {
     // The side to move and the move and status lines are brought up to date before
     // each key.
     position.refreshMoveInfo();
+    // A word from the last command stands over the move line until the next key.
+    if (!notice_.empty()) {
+        display_.clearMessage();
+        display_.showMessage(notice_);
+        notice_.clear();
+    }
     CommandCode c = display_.getCommand(currentNode);
     if (c >= CMD_VARIATION && c <= CMD_VARIATION + 127) {
         if (Node* child = tree::nthChild(currentNode, c - CMD_VARIATION)) {
@@ -139,13 +145,20 @@ void reportRefusal(const Program& program, ui::Display& display) {
 }  // namespace
 
 // Moving between the files of the command line. Unsaved changes are not dropped
-// without the leave check; when it says no, the file shown stays.
+// without the leave check; when it says no, the file shown stays. A file that does
+// not open leaves the game shown and says why; the index stays on it, so that the
+// next move goes on past it.
 void CommandLoop::changeFile(int16_t index) {
     if (treeModified && !confirmLeave()) return;
     program_.fileIndex = index;
-    openFile(program_, program_.fileNames[program_.fileIndex]);
+    const char* name = program_.fileNames[program_.fileIndex];
+    openFile(program_, name);
     reportRefusal(program_, display_);
-    if (program_.inputFile != nullptr) reload();
+    if (program_.inputFile != nullptr) {
+        reload();
+    } else if (program_.openRefusal.empty()) {
+        notice_ = openFailure(name);
+    }
 }
 
 void CommandLoop::load() {

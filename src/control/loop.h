@@ -74,6 +74,8 @@ private:
 
     Program& program_;
     ui::Display& display_;
+    // A message for the message line, shown once the next turn has drawn the move line.
+    std::string notice_;
 };
 
 }  // namespace quib::control

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "../tests/support/scripted_keys.h"
 #include "console/screen.h"
 #include "control/session.h"
 #include "fuzz_checks.h"

@@ -305,10 +305,10 @@ bool saveInPlace(const std::string& target, std::string copyName, const Node* ro
             if (!ok) restored = copyWhole(copy, fd);
         }
     } catch (...) {
-        copyWhole(copy, fd);
+        restored = copyWhole(copy, fd);
         close(copy);
         close(fd);
-        unlink(copyName.c_str());
+        if (restored) unlink(copyName.c_str());
         throw;
     }
     close(copy);

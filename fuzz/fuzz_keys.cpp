@@ -6,7 +6,7 @@
 //   must be exactly the PC codes of those keys, whatever keys come before or after;
 // - bytes: each byte is fed as it is, except 0xFE, a time-out, and 0xFD, which feeds
 //   the next byte whatever it is; every code given is a byte, a byte fed outside a
-//   sequence comes out as itself, at most two codes come of one byte, and nothing is
+//   sequence comes out as itself (a NUL byte as nothing), at most two codes come of one byte, and nothing is
 //   held back after a time-out;
 // - timed: the text up to the first zero byte is the value of ESCDELAY, then pairs of
 //   bytes: a pause (none, 1 ms, or just under, at, just over or far over the ESC wait)
@@ -83,7 +83,7 @@ void keys(const uint8_t* data, size_t size) {
             // A plain byte (ESC aside, which only comes as a key of the table).
             const uint8_t plain = b == 27 ? 'e' : b;
             decoder.feed(plain, out);
-            expected.push_back(plain);
+            if (plain != 0) expected.push_back(plain);  // a NUL byte is no key
         } else if (b >= 0xF0) {
             // Bytes above 126 (UTF-8 text, say) pass as themselves.
             decoder.feed(b, out);
@@ -117,7 +117,9 @@ void bytes(const uint8_t* data, size_t size) {
         if (out.size() > 2) fail();
         for (int code : out)
             if (code < 0 || code > 255) fail();
-        if (ground && b != 27 && (out.size() != 1 || out[0] != b || decoder.pending())) fail();
+        if (ground && b == 0 && (!out.empty() || decoder.pending())) fail();
+        if (ground && b != 27 && b != 0 && (out.size() != 1 || out[0] != b || decoder.pending()))
+            fail();
         if (ground && b == 27 && (!out.empty() || !decoder.pending())) fail();
     }
 }

@@ -62,7 +62,7 @@ void KeyDecoder::feed(unsigned char byte, std::vector<int>& out) {
         case State::Ground:
             if (byte == 27) {
                 state_ = State::Escape;
-            } else {
+            } else if (byte != 0) {
                 out.push_back(byte);
             }
             return;
@@ -77,7 +77,7 @@ void KeyDecoder::feed(unsigned char byte, std::vector<int>& out) {
             } else {
                 // Alt with a key: the key alone.
                 state_ = State::Ground;
-                out.push_back(byte);
+                if (byte != 0) out.push_back(byte);
             }
             return;
         case State::Ss3: {

@@ -41,7 +41,8 @@ public:
     virtual int readKey() = 0;
 };
 
-// Decodes terminal input: plain bytes pass as they are; escape sequences of the
+// Decodes terminal input: plain bytes pass as they are, but a NUL (Ctrl-@), which
+// would read as the start of an extended key, is dropped; escape sequences of the
 // cursor, editing and function keys become 0 and a scan code; a lone ESC becomes 27
 // once the ESC wait passes without a following byte; other sequences are dropped
 // whole, so that no unknown key acts as ESC. The wait runs from the last byte of the

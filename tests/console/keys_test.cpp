@@ -52,6 +52,9 @@ TEST(KeyDecoder, TerminalKeysBecomePcCodes) {
         {"two ESCs", "\x1b\x1b", {27, 27}},
         {"alt-x gives x", "\x1bx", {'x'}},
         {"keys around a sequence", "a\x1b[Ab", {'a', 0, 72, 'b'}},
+        // A NUL (Ctrl-@, Ctrl-Space) would read as the start of an extended key.
+        {"a NUL byte is no key", std::string("\0H", 2), {'H'}},
+        {"alt with a NUL byte is no key", std::string("\x1b\0H", 3), {'H'}},
     };
     for (const KeyCase& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << c.name;
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "../tests/support/scripted_keys.h"
 #include "console/screen.h"
 #include "control/session.h"
 #include "fuzz_checks.h"
@@ -64,7 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             pieces.back() += data[i] == '/' ? '_' : char(data[i]);
         }
     }
-    setenv("QUIB", pieces[0].c_str(), 1);
+    // setenv keeps every value it ever had; the one buffer given to putenv is
+    // large enough for any input, so it never moves.
+    static std::string quib = [] {
+        std::string s;
+        s.reserve(1 << 17);
+        return s;
+    }();
+    quib.assign("QUIB=").append(pieces[0].substr(0, (1 << 17) - 8));
+    putenv(quib.data());
     std::vector<std::string> args(pieces.begin() + 1, pieces.end());
     args.insert(args.begin(), "quib");
     std::vector<char*> argv;

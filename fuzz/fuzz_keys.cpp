@@ -1,13 +1,20 @@
 // libFuzzer target: the key decoder, fed bytes and time-outs. The first byte picks
-// one of two ways to read the rest:
+// one of three ways to read the rest:
 // - keys: each byte picks a key the way a terminal sends it (a plain byte, a cursor,
 //   editing or function key with or without modifiers, Alt with a key, a lone ESC, an
 //   unknown sequence), with or without a time-out after it; what the decoder gives
 //   must be exactly the PC codes of those keys, whatever keys come before or after;
 // - bytes: each byte is fed as it is, except 0xFE, a time-out, and 0xFD, which feeds
 //   the next byte whatever it is; every code given is a byte, a byte fed outside a
-//   sequence comes out as itself, at most two codes come of one byte, and nothing is
-//   held back after a time-out.
+//   sequence comes out as itself (a NUL byte as nothing), at most two codes come of one byte, and nothing is
+//   held back after a time-out;
+// - timed: the text up to the first zero byte is the value of ESCDELAY, then pairs of
+//   bytes: a pause (none, 1 ms, or just under, at, just over or far over the ESC wait)
+//   and a byte fed at its time on the decoder's clock (or 0xFE, a wait that ended
+//   without one). The clock's decoder must give what the untimed one gives when each
+//   pause longer than the wait before a byte, or as long as it before a wait that
+//   ends, is a time-out, and its wait must be what is left of the ESC wait.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -76,7 +83,7 @@ void keys(const uint8_t* data, size_t size) {
             // A plain byte (ESC aside, which only comes as a key of the table).
             const uint8_t plain = b == 27 ? 'e' : b;
             decoder.feed(plain, out);
-            expected.push_back(plain);
+            if (plain != 0) expected.push_back(plain);  // a NUL byte is no key
         } else if (b >= 0xF0) {
             // Bytes above 126 (UTF-8 text, say) pass as themselves.
             decoder.feed(b, out);
@@ -110,8 +117,40 @@ void bytes(const uint8_t* data, size_t size) {
         if (out.size() > 2) fail();
         for (int code : out)
             if (code < 0 || code > 255) fail();
-        if (ground && b != 27 && (out.size() != 1 || out[0] != b || decoder.pending())) fail();
+        if (ground && b == 0 && (!out.empty() || decoder.pending())) fail();
+        if (ground && b != 27 && b != 0 && (out.size() != 1 || out[0] != b || decoder.pending()))
+            fail();
         if (ground && b == 27 && (!out.empty() || !decoder.pending())) fail();
+    }
+}
+
+void timed(const uint8_t* data, size_t size) {
+    size_t i = 0;
+    std::string value;
+    while (i < size && data[i] != 0) value += char(data[i++]);
+    ++i;
+    const int delay = quib::console::escDelayFrom(value.c_str());
+    if (delay < 0 || delay > quib::console::kMaxEscDelayMs) fail();
+    KeyDecoder clocked(delay), untimed;
+    if (clocked.escDelayMs() != delay) fail();
+    std::vector<int> out, expected;
+    long long now = 1000, last = now;
+    const long long pauses[] = {0, 1, delay - 1, delay, delay + 1, 3LL * delay + 7};
+    for (; i + 1 < size; i += 2) {
+        now += std::max(0LL, pauses[data[i] % 6]);
+        if (data[i + 1] == 0xFE) {
+            clocked.tick(now, out);
+            if (untimed.pending() && now - last >= delay) untimed.expire(expected);
+        } else {
+            clocked.feedAt(now, data[i + 1], out);
+            if (untimed.pending() && now - last > delay) untimed.expire(expected);
+            untimed.feed(data[i + 1], expected);
+            last = now;
+        }
+        if (out != expected || clocked.pending() != untimed.pending()) fail();
+        const int wait = clocked.waitMs(now);
+        if (!clocked.pending() ? wait != -1 : wait != std::clamp<long long>(last + delay - now, 0, delay))
+            fail();
     }
 }
 
@@ -119,10 +158,10 @@ void bytes(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    if (data[0] & 1) {
-        keys(data + 1, size - 1);
-    } else {
-        bytes(data + 1, size - 1);
+    switch (data[0] % 3) {
+        case 0: bytes(data + 1, size - 1); break;
+        case 1: keys(data + 1, size - 1); break;
+        default: timed(data + 1, size - 1); break;
     }
     return 0;
 }

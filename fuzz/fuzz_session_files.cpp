@@ -4,9 +4,10 @@
 // runs in a folder of this target's own, laid anew for each input: the record as
 // "g" and the command line's further files "s" (a record), "l" (another name of it),
 // "m" (missing), "p" (a FIFO) and "d" (a folder). A "/" is never typed, so every name
-// that the keys give (Write, Load, the capture, the mail file "r") stays inside it.
-// Whatever the record and the keys, no command may crash, leak or leave the tree
-// badly linked, and no save may leave a temporary file behind.
+// that the keys give (Write, Load, the capture, the mail file "r") stays inside it,
+// and a name to save to never begins with ".". Whatever the record and the keys, no
+// command may crash, leak or leave the tree badly linked, and no save may leave a
+// temporary file behind.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +18,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/keys.h"
+#include "../tests/support/scripted_keys.h"
 #include "console/screen.h"
 #include "control/session.h"
 #include "fuzz_checks.h"
@@ -55,6 +56,28 @@ void layFolder(const uint8_t* record, size_t size) {
     mkdir("d", 0700);
 }
 
+// The keys, with one change: a name typed at "Save name? " or "Save screen as? "
+// never begins with ".", so that any file of the folder whose name does is one that a
+// save left behind (its temporary file or its copy).
+class FolderKeys : public quib::console::ScriptedKeys {
+public:
+    explicit FolderKeys(const quib::console::Screen& screen) : screen_(screen) {}
+    int readKey() override {
+        int key = ScriptedKeys::readKey();
+        if (key == '.' && screen_.screenRow() == 24) {
+            for (const char* question : {" Save name? ", " Save screen as? "}) {
+                const int length = int(std::strlen(question));
+                if (screen_.screenColumn() == 1 + length && screen_.rowText(24, 1, length) == question)
+                    return '_';
+            }
+        }
+        return key;
+    }
+
+private:
+    const quib::console::Screen& screen_;
+};
+
 // True when the folder holds a file whose name begins with ".": a temporary file or
 // a copy that a save left behind.
 bool leftovers() {
@@ -80,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     layFolder(data, recordSize);
 
     quib::console::Screen screen;
-    quib::console::ScriptedKeys keys;
+    FolderKeys keys(screen);
     int typed = 0;
     for (size_t i = at; i < size && typed < 4000; ++i) {
         if (data[i] == '/') continue;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "../ui/display.h"
 #include "../ui/version.h"
 #include "cp437.h"
 #include "keycodes.h"
@@ -140,7 +141,7 @@ void captureScreen(Screen& screen, KeySource& keys, bool utf8) {
     Screen image = screen;
     std::string name;
     bool written = false;
-    if (prompt(screen, keys, "Save screen as? ", name, 32) > 0) {
+    if (prompt(screen, keys, "Save screen as? ", name, ui::kFileNameMaximum) > 0) {
         if (std::FILE* f = openCaptureFile(name)) {
             for (int row = 1; row <= kRows; ++row) {
                 std::string line = capturedRow(image, row, utf8) + "\n";

@@ -1,6 +1,8 @@
 // The message line, line prompts and yes/no questions.
 #include "prompts.h"
 
+#include <algorithm>
+
 #include "keycodes.h"
 #include "layout.h"
 
@@ -15,7 +17,9 @@ const char* const yesNoSuffix[2] = {" (y/N)? ", " (Y/n)? "};
 
 void showMessage(Screen& screen, const std::string& text) {
     screen.moveCursor(kMessageColumn, kMessageRow);
-    screen.writeText(text);
+    // Cell by cell and kept to the row: a message may carry a file name, whose bytes
+    // never move the cursor nor run on into the row below.
+    writeCells(screen, text, layout::kMessageWidth);
 }
 
 void clearMessage(Screen& screen) {
@@ -23,27 +27,53 @@ void clearMessage(Screen& screen) {
     screen.clearToEndOfRow();
 }
 
+namespace {
+
+// Shows the end of an answer too long for its row: its last visible characters from
+// the start column, the cursor standing after them in the last column.
+void drawAnswerEnd(Screen& screen, int start, const std::string& answer, int visible) {
+    screen.moveCursor(start, kMessageRow);
+    writeCells(screen, answer.substr(answer.size() - size_t(visible)), visible);
+}
+
+}  // namespace
+
 int prompt(Screen& screen, KeySource& keys, const std::string& question, std::string& answer,
            int maximum) {
     screen.moveCursor(kMessageColumn, kMessageRow);
     screen.writeText(question);
     screen.clearToEndOfRow();
     const int start = kMessageColumn + int(question.size());
+    // The answer takes the cells up to the last column but one; the last one is the
+    // cursor's when the answer is longer than that.
+    const int visible = std::max(0, kColumns - start);
     answer.clear();
     for (;;) {
-        int n = int(answer.size());
-        screen.moveCursor(start + n, kMessageRow);
-        int key = keys.readKey();
+        const int n = int(answer.size());
+        screen.moveCursor(start + std::min(n, visible), kMessageRow);
+        const int key = keys.readKey();
         if (keycode::isReturn(key)) break;
+        // ESC and Ctrl-C leave the prompt as an empty line does.
+        if (key == keycode::kEsc || key == keycode::kCtrlC) {
+            answer.clear();
+            break;
+        }
         if (keycode::isPrintable(key)) {
-            if (n < maximum) {
+            if (n >= maximum) continue;
+            answer += char(key);
+            if (n < visible) {
                 screen.writeChar(uint8_t(key));
-                answer += char(key);
+            } else {
+                drawAnswerEnd(screen, start, answer, visible);
             }
         } else if (n > 0 && keycode::isErase(key)) {
             answer.pop_back();
-            screen.moveCursor(start + n - 1, kMessageRow);
-            screen.writeChar(' ');
+            if (n <= visible) {
+                screen.moveCursor(start + n - 1, kMessageRow);
+                screen.writeChar(' ');
+            } else {
+                drawAnswerEnd(screen, start, answer, visible);
+            }
         }
     }
     clearMessage(screen);

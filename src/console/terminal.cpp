@@ -5,6 +5,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,8 +21,13 @@ volatile std::sig_atomic_t interruptRequested = 0;
 
 namespace {
 
-constexpr int kEscTimeoutMs = 25;
 constexpr int kPollMs = 100;
+
+// The decoder's clock: milliseconds that only go forward.
+long long steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 // PC colour numbers to curses colours.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
@@ -53,7 +60,10 @@ std::optional<std::string> terminalUnusable() {
     return terminalTypeUnusable();
 }
 
-Terminal::Terminal(Screen& screen) : screen_(screen) {
+// The ESC wait is the decoder's: curses reads bytes one by one here (no keypad), so
+// its own ESCDELAY handling never runs, and the decoder takes the variable instead.
+Terminal::Terminal(Screen& screen)
+    : screen_(screen), decoder_(escDelayFrom(std::getenv("ESCDELAY"))) {
     const char* codeset = nl_langinfo(CODESET);
     utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
     initscr();
@@ -174,13 +184,13 @@ int Terminal::readKey() {
         }
         if (interruptRequested && onInterrupt) onInterrupt();
         paint();
-        int ch = nextInput(decoder_.pending() ? kEscTimeoutMs : kPollMs);
+        int ch = nextInput(decoder_.pending() ? decoder_.waitMs(steadyMs()) : kPollMs);
         if (ch == ERR) {
-            if (decoder_.pending()) decoder_.expire(queue_);
+            decoder_.tick(steadyMs(), queue_);
         } else if (ch == KEY_RESIZE) {
             resize();
         } else if (ch >= 0 && ch <= 255) {
-            decoder_.feed(static_cast<unsigned char>(ch), queue_);
+            decoder_.feedAt(steadyMs(), static_cast<unsigned char>(ch), queue_);
         }
     }
     return queue_[queueHead_++];

@@ -75,7 +75,9 @@ void CommandLoop::turn() {
     // The side to move and the move and status lines are brought up to date before
     // each key.
     position.refreshMoveInfo();
+    // A word from the last command stands over the move line until the next key.
     if (!notice_.empty()) {
+        display_.clearMessage();
         display_.showMessage(notice_);
         notice_.clear();
     }
@@ -90,11 +92,7 @@ void CommandLoop::turn() {
     }
 }
 
-void CommandLoop::noteReadOnly() {
-    // Blanks up to the status line cover a longer move line.
-    notice_ = "UTF-16 record: read-only.";
-    notice_.resize(44, ' ');
-}
+void CommandLoop::noteReadOnly() { notice_ = "UTF-16 record: read-only."; }
 
 bool CommandLoop::askModify() {
     if (readOnly) {
@@ -157,19 +155,26 @@ void reportRefusal(const Program& program, ui::Display& display) {
 }  // namespace
 
 // Moving between the files of the command line. Unsaved changes are not dropped
-// without the leave check; when it says no, the file shown stays.
+// without the leave check; when it says no, the file shown stays. A file that does
+// not open leaves the game shown and says why; the index stays on it, so that the
+// next move goes on past it.
 void CommandLoop::changeFile(int16_t index) {
     if (treeModified && !confirmLeave()) return;
     program_.fileIndex = index;
-    openFile(program_, program_.fileNames[program_.fileIndex]);
+    const char* name = program_.fileNames[program_.fileIndex];
+    openFile(program_, name);
     reportRefusal(program_, display_);
-    if (program_.inputFile != nullptr) reload();
+    if (program_.inputFile != nullptr) {
+        reload();
+    } else if (program_.openRefusal.empty()) {
+        notice_ = openFailure(name);
+    }
 }
 
 void CommandLoop::load() {
     if (!confirmLeave()) return;
     std::string name;
-    if (display_.prompt("Load file? ", name, 48) > 0) {
+    if (display_.prompt("Load file? ", name, kFileNameMaximum) > 0) {
         openFile(program_, name.c_str());
         reportRefusal(program_, display_);
         if (program_.inputFile != nullptr) reload();
@@ -184,7 +189,7 @@ void CommandLoop::write() {
         return;
     }
     std::string name;
-    if (display_.prompt("Save name? ", name, 48) > 0 && save(name.c_str()) == 0)
+    if (display_.prompt("Save name? ", name, kFileNameMaximum) > 0 && save(name.c_str()) == 0)
         treeModified = false;
 }
 

@@ -80,7 +80,7 @@ private:
 
     Program& program_;
     ui::Display& display_;
-    // Shown on the message line after the move line of the next turn, once.
+    // A message for the message line, shown once the next turn has drawn the move line.
     std::string notice_;
 };
 

@@ -61,6 +61,10 @@ std::optional<std::string> readArguments(Program& program, int argc, char** argv
 // not open, and openRefusal then says why when the file is there but is no record
 // (a FIFO, a device, a file too large).
 void openFile(Program& program, const char* name);
+// Why the file of that name did not open when it was not refused, for the message
+// line: "File not found: NAME" when there is no such file, "Cannot read NAME" when
+// there is one that quib cannot read (no permission, a folder).
+std::string openFailure(const char* name);
 // Clears and closes the display, writes the kept diagnostics to the error stream and
 // the farewell line, exits with exitStatus.
 [[noreturn]] void shutdown(Program& program, ui::Display& display);

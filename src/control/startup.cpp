@@ -1,7 +1,10 @@
 // Start-up, the command line and shutdown.
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
 
 #include "../console/terminal.h"
 #include "../record/record_file.h"
@@ -95,6 +98,13 @@ void openFile(Program& program, const char* name) {
     const record::OpenResult result = record::openRecord(name, program.inputFile);
     program.openRefusal = record::refusalMessage(result, name);
     if (program.inputFile == nullptr) program.currentFileName.clear();
+}
+
+std::string openFailure(const char* name) {
+    struct stat st;
+    if (stat(name, &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return std::string("File not found: ") + name;
+    return std::string("Cannot read ") + name;
 }
 
 void shutdown(Program& program, ui::Display& display) {

@@ -234,15 +234,15 @@ bool resolveLinks(const std::string& name, std::string& target) {
 // start of each, and cuts to where the copy ends. False when any step fails.
 bool copyWhole(int from, int to) {
     if (lseek(from, 0, SEEK_SET) != 0 || lseek(to, 0, SEEK_SET) != 0) return false;
-    std::vector<char> block(1 << 16);
+    char block[1 << 16];  // no allocation: the copy is also written back after one failed
     off_t copied = 0;
     for (;;) {
-        ssize_t n = read(from, block.data(), block.size());
+        ssize_t n = read(from, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
         for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(to, block.data() + done, std::size_t(n - done));
+            ssize_t w = write(to, block + done, std::size_t(n - done));
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) return false;
             done += w;
@@ -298,17 +298,19 @@ bool saveInPlace(const std::string& target, std::string copyName, const Node* ro
         return false;
     }
     bool ok = false;
+    bool writing = false;
     bool restored = true;
     try {
         if (copyWhole(fd, copy)) {
+            writing = true;
             ok = writeRecordAt(fd, root, game, shortFormat);
             if (!ok) restored = copyWhole(copy, fd);
         }
     } catch (...) {
-        copyWhole(copy, fd);
+        if (writing) restored = copyWhole(copy, fd);
         close(copy);
         close(fd);
-        unlink(copyName.c_str());
+        if (restored) unlink(copyName.c_str());
         throw;
     }
     close(copy);

@@ -111,7 +111,7 @@ void ConsoleDisplay::clearText() {
 }
 
 void ConsoleDisplay::editComment(std::optional<std::string>& text) {
-    console::editComment(screen_, keys_, text);
+    console::editComment(screen_, keys_, text, textCharset());
 }
 
 void ConsoleDisplay::showMessage(const std::string& text) { console::showMessage(screen_, text); }

@@ -2,9 +2,13 @@
 // the board. The grid has at least the window's 12 rows and grows with the text, so
 // that no comment is ever cut; the window shows 12 of its rows and moves by the
 // comment window's pages when the cursor leaves it.
+//
+// A cell holds one character of the text with its bytes as the record holds them, so
+// that a text left as it was is built again byte for byte. A wide character takes two
+// cells, the second a continuation; one that would begin in the last column leaves
+// that column to a pad, which holds nothing, and begins the next row.
 #include "editor.h"
 
-#include <array>
 #include <vector>
 
 #include "../tree/node.h"
@@ -12,6 +16,7 @@
 #include "keycodes.h"
 #include "layout.h"
 #include "prompts.h"
+#include "text.h"
 
 namespace quib::console {
 
@@ -22,7 +27,10 @@ namespace {
 constexpr int kGridColumns = layout::kCommentWidth;
 constexpr int kShownRows = layout::kCommentRows;
 constexpr int kScrollStep = CommentWindow::kPageStep;
-constexpr char kEmpty = 0;
+
+const char* const kEditorKeys = "^D - Done, save   ^X - Exit, no save";
+// As long as the line of keys, which it stands in for until the next key.
+const char* const kRefused = "Not in the record's charset.        ";
 
 // The editor's window: the comment window and the row below it, which the editor
 // clears as it opens; the text stands on the comment window's 12 rows.
@@ -31,73 +39,78 @@ void setEditorWindow(Screen& screen) {
                      layout::kEditorBottom);
 }
 
+struct EditCell {
+    enum class Kind : uint8_t { Empty, Char, Continuation, Pad };
+    Kind kind = Kind::Empty;
+    std::string bytes;  // of a character: as the text holds it
+    ShownChar shown;
+
+    bool empty() const { return kind == Kind::Empty; }
+    bool wide() const { return kind == Kind::Char && shown.width == 2; }
+    bool is(char c) const { return kind == Kind::Char && bytes.size() == 1 && bytes[0] == c; }
+    static EditCell character(std::string bytes, ShownChar shown) {
+        return EditCell{Kind::Char, std::move(bytes), shown};
+    }
+    static EditCell plain(char c) {
+        return character(std::string(1, c), ShownChar{0, uint8_t(c), 1});
+    }
+};
+
+using Row = std::vector<EditCell>;
+
 // The grid and the cursor, both in grid cells from 1. The window shows the rows after
 // the first top ones; grid row r stands on window row r - top.
 class EditGrid {
 public:
-    explicit EditGrid(Screen& screen) : screen_(screen), cells_(kShownRows) {}
+    EditGrid(Screen& screen, const record::Charset& charset)
+        : screen_(screen), charset_(charset), cells_(kShownRows, Row(kGridColumns)) {}
 
     int x = 1, y = 1;
 
     int rows() const { return int(cells_.size()); }
     int top() const { return top_; }
-    char& cell(int column, int row) { return cells_[size_t(row - 1)][size_t(column - 1)]; }
+    EditCell& cell(int column, int row) { return cells_[size_t(row - 1)][size_t(column - 1)]; }
 
-    void store(char c) {
-        cell(x, y) = c;
-        show(x, y, c);
-    }
-    void erase(int column, int row) {
-        cell(column, row) = kEmpty;
-        show(column, row, ' ');
+    // Stores a character at the cursor, over what stood there, and moves past it; a
+    // wide one that does not fit in the row's last cell leaves a pad there and goes
+    // to the next row.
+    void type(const std::string& bytes, ShownChar shown) {
+        if (shown.width == 2 && x == kGridColumns) {
+            put(x, y, EditCell{EditCell::Kind::Pad, {}, {}});
+            nextRow();
+        }
+        put(x, y, EditCell::character(bytes, shown));
+        if (shown.width == 2) put(x + 1, y, EditCell{EditCell::Kind::Continuation, {}, {}});
+        draw(x, y);
+        advance(shown.width);
     }
     // Going on below the last row adds a row: the grid holds whatever is typed.
     void nextRow() {
         x = 1;
-        if (++y > rows()) cells_.emplace_back();
+        if (++y > rows()) cells_.emplace_back(kGridColumns);
     }
-    void advance() {
-        if (++x > kGridColumns) nextRow();
-    }
-    // Turns the empty cells of a row into spaces, from a column leftwards up to the
-    // nearest character or column 1.
-    void fillLeftwards(int row, int fromColumn) {
-        for (int column = fromColumn; column >= 1 && cell(column, row) == kEmpty; --column) {
-            cell(column, row) = ' ';
-            show(column, row, ' ');
-        }
-    }
-    void fillIfEmpty(int column, int row) {
-        if (cell(column, row) != kEmpty) return;
-        cell(column, row) = ' ';
-        show(column, row, ' ');
-    }
-    int lastUsedColumn(int row) {
-        int column = kGridColumns;
-        while (column > 1 && cell(column, row) == kEmpty) --column;
-        return column;
+    void advance(int cells) {
+        x += cells;
+        if (x > kGridColumns) nextRow();
     }
 
     // The whole text from the first cell on, a newline going to the next row; the
     // cursor is left after it.
     void load(const std::string& text) {
-        for (char c : text) {
-            if (c == '\0') break;
-            store(c);
-            if (c == '\n')
-                nextRow();
-            else
-                advance();
+        const DecodedText decoded = decodeText(text, charset_);
+        for (const TextChar& c : decoded.chars) {
+            if (c.code() == 0) break;
+            type(text.substr(c.offset, c.size), c.shown);
+            if (c.code() == '\n') nextRow();
         }
     }
 
     // What an editing key does to the grid and the cursor; other keys do nothing.
     void apply(int key) {
         if (isPrintable(key)) {
-            store(char(key));
-            advance();
+            type(std::string(1, char(key)), ShownChar{0, uint8_t(key), 1});
         } else if (isReturn(key)) {
-            store('\n');
+            type("\n", ShownChar{0, '\n', 1});
             nextRow();
         } else if (isErase(key)) {
             backspace();
@@ -106,6 +119,7 @@ public:
             if (row < 1 || row > rows()) return;
             fillLeftwards(row, x);
             y = row;
+            ontoCharacter();
         } else if (key == kCtrlB) {
             left();
         } else if (key == kCtrlF) {
@@ -117,9 +131,9 @@ public:
     // the text.
     std::string text() {
         std::string built;
-        for (int row = 1; row <= rows() && cell(1, row) != kEmpty; ++row)
-            for (int column = 1; column <= kGridColumns && cell(column, row) != kEmpty; ++column)
-                built += cell(column, row);
+        for (int row = 1; row <= rows() && !cell(1, row).empty(); ++row)
+            for (int column = 1; column <= kGridColumns && !cell(column, row).empty(); ++column)
+                built += cell(column, row).bytes;
         return built;
     }
 
@@ -134,12 +148,63 @@ public:
     }
 
 private:
-    // The cell left of the cursor is emptied and the cursor moves onto it; at the
-    // start of a row that is the last used cell of the row above.
+    // Puts a cell in place; a wide character written over in either of its cells
+    // leaves a space in the other, so that the rest of the row keeps its place.
+    void put(int column, int row, EditCell c) {
+        EditCell& here = cell(column, row);
+        if (here.kind == EditCell::Kind::Continuation) {
+            cell(column - 1, row) = EditCell::plain(' ');
+            draw(column - 1, row);
+        } else if (here.wide()) {
+            cell(column + 1, row) = EditCell::plain(' ');
+            draw(column + 1, row);
+        }
+        here = std::move(c);
+        draw(column, row);
+    }
+    // Empties the character at a cell, both cells of a wide one.
+    void erase(int column, int row) {
+        if (cell(column, row).wide()) {
+            cell(column + 1, row) = EditCell{};
+            draw(column + 1, row);
+        }
+        cell(column, row) = EditCell{};
+        draw(column, row);
+    }
+    // The cursor on the second cell of a wide character goes to its first.
+    void ontoCharacter() {
+        if (cell(x, y).kind == EditCell::Kind::Continuation) --x;
+    }
+    // Turns the empty cells of a row into spaces, from a column leftwards up to the
+    // nearest character or column 1.
+    void fillLeftwards(int row, int fromColumn) {
+        for (int column = fromColumn; column >= 1 && cell(column, row).empty(); --column) {
+            cell(column, row) = EditCell::plain(' ');
+            draw(column, row);
+        }
+    }
+    void fillIfEmpty(int column, int row) {
+        if (!cell(column, row).empty()) return;
+        cell(column, row) = EditCell::plain(' ');
+        draw(column, row);
+    }
+    // The last cell of the row that holds a character (the first of a wide one), or
+    // column 1.
+    int lastUsedColumn(int row) {
+        int column = kGridColumns;
+        while (column > 1 && (cell(column, row).empty() ||
+                              cell(column, row).kind == EditCell::Kind::Pad))
+            --column;
+        if (cell(column, row).kind == EditCell::Kind::Continuation) --column;
+        return column;
+    }
+    // The character left of the cursor is emptied and the cursor moves onto it; at
+    // the start of a row that is the last character of the row above.
     void backspace() {
         if (x > 1) {
-            erase(x - 1, y);
             --x;
+            ontoCharacter();
+            erase(x, y);
         } else if (y > 1) {
             --y;
             x = lastUsedColumn(y);
@@ -149,36 +214,54 @@ private:
     void left() {
         if (x > 1) {
             --x;
+            ontoCharacter();
         } else if (y > 1) {
             fillLeftwards(y - 1, kGridColumns);
             x = kGridColumns;
             --y;
+            ontoCharacter();
         }
     }
     // Passing over a cell makes an empty one a space, so that text typed further on
-    // keeps its place when the text is built.
+    // keeps its place when the text is built; a wide character is passed whole.
     void right() {
-        if (x == kGridColumns && y == rows()) return;
+        const int step = cell(x, y).wide() ? 2 : 1;
+        if (x + step > kGridColumns && y == rows()) return;
         fillIfEmpty(x, y);
-        advance();
+        advance(step);
         fillIfEmpty(x, y);
     }
 
-    // A newline holds its cell but shows nothing. Rows outside the window are not
-    // drawn.
-    void show(int column, int row, char c) {
+    // Draws a cell where the window shows it: a character as itself (a wide one over
+    // its two cells), a newline, a pad and an empty cell as a blank. Rows outside the
+    // window are not drawn.
+    void draw(int column, int row) {
         if (row <= top_ || row > top_ + kShownRows) return;
+        const EditCell& c = cell(column, row);
+        if (c.kind == EditCell::Kind::Continuation) return;
         screen_.moveCursor(column, row - top_);
-        screen_.writeChar(c == '\n' || c == kEmpty ? uint8_t(' ') : uint8_t(c));
+        if (c.kind == EditCell::Kind::Char && !c.is('\n')) {
+            screen_.writeShownChar(c.shown);
+        } else {
+            screen_.writeChar(' ');
+        }
     }
     void redraw() {
-        for (int row = top_ + 1; row <= top_ + kShownRows; ++row)
-            for (int column = 1; column <= kGridColumns; ++column)
-                show(column, row, row <= rows() ? cell(column, row) : kEmpty);
+        for (int row = top_ + 1; row <= top_ + kShownRows; ++row) {
+            if (row > rows()) {
+                screen_.moveCursor(1, row - top_);
+                screen_.clearToEndOfRow();
+                continue;
+            }
+            for (int column = 1; column <= kGridColumns; ++column) {
+                if (cell(column, row).kind == EditCell::Kind::Continuation) continue;
+                draw(column, row);
+            }
+        }
     }
     bool rowUsed(int row) {
         for (int column = 1; column <= kGridColumns; ++column)
-            if (cell(column, row) != kEmpty) return true;
+            if (!cell(column, row).empty()) return true;
         return false;
     }
     // While the grid holds more rows than the window, the comment window's markers
@@ -195,38 +278,64 @@ private:
     }
 
     Screen& screen_;
-    std::vector<std::array<char, kGridColumns>> cells_;
+    const record::Charset& charset_;
+    std::vector<Row> cells_;
     int top_ = 0;
 };
 
 // Reads one key; the arrow keys become the Ctrl keys of the same moves and any
 // other extended key gives 0.
-int editorKey(KeySource& keys) {
-    int key = keys.readKey();
-    if (key != 0) return key;
-    switch (keys.readKey()) {
-        case SCAN_UP: return kCtrlP;
-        case SCAN_LEFT: return kCtrlB;
-        case SCAN_RIGHT: return kCtrlF;
-        case SCAN_DOWN: return kCtrlN;
-        default: return 0;
+TypedKeys::Key editorKey(TypedKeys& keys) {
+    TypedKeys::Key key = keys.next();
+    if (key.character != 0 || key.code != 0) return key;
+    switch (keys.raw()) {
+        case SCAN_UP: return {kCtrlP, 0};
+        case SCAN_LEFT: return {kCtrlB, 0};
+        case SCAN_RIGHT: return {kCtrlF, 0};
+        case SCAN_DOWN: return {kCtrlN, 0};
+        default: return {0, 0};
     }
 }
 
 }  // namespace
 
-void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& text) {
-    showMessage(screen, "^D - Done, save   ^X - Exit, no save");
+void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& text,
+                 const record::Charset& charset) {
+    showMessage(screen, kEditorKeys);
     setEditorWindow(screen);
     screen.clearWindow();
-    EditGrid grid(screen);
+    EditGrid grid(screen, charset);
     if (text) grid.load(*text);
 
+    // Characters beyond ASCII are typed where the texts show as characters.
+    TypedKeys typed(keys, charset.kind != record::Charset::Kind::Cp437);
+    bool refused = false;
     int key;
     for (;;) {
         grid.follow();
         screen.moveCursor(grid.x, grid.y - grid.top());
-        key = editorKey(keys);
+        TypedKeys::Key k = editorKey(typed);
+        if (refused) {
+            screen.setWindow(1, 1, kColumns, kRows);
+            showMessage(screen, kEditorKeys);
+            setEditorWindow(screen);
+            refused = false;
+        }
+        key = k.code;
+        if (k.character != 0) {
+            // The character goes in as the record's charset holds it, or not at all.
+            const std::optional<std::string> bytes = encodeCharacter(k.character, charset);
+            const ShownChar shown = shownCharOf(k.character);
+            if (bytes && shown.character != 0) {
+                grid.type(*bytes, shown);
+            } else {
+                screen.setWindow(1, 1, kColumns, kRows);
+                showMessage(screen, kRefused);
+                setEditorWindow(screen);
+                refused = true;
+            }
+            continue;
+        }
         if (key == kEsc || key == kCtrlD || key == kCtrlX) break;
         grid.apply(key);
     }

@@ -199,6 +199,35 @@ std::optional<std::string> encodeCharacter(char32_t c, const record::Charset& ch
     return std::string(out, std::size_t(outp - out));
 }
 
+int TypedKeys::raw() {
+    if (held_ >= 0) {
+        int k = held_;
+        held_ = -1;
+        return k;
+    }
+    return keys_.readKey();
+}
+
+TypedKeys::Key TypedKeys::next() {
+    for (;;) {
+        const int first = raw();
+        if (!utf8_ || first < 0xC2 || first > 0xF4) return Key{first, 0};
+        const int length = first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+        std::string bytes(1, char(first));
+        while (int(bytes.size()) < length) {
+            const int k = raw();
+            if (k < 0x80 || k > 0xBF) {
+                held_ = k;
+                break;
+            }
+            bytes += char(k);
+        }
+        char32_t c;
+        if (int(bytes.size()) == length && record::utf8Sequence(bytes, 0, c) == bytes.size())
+            return Key{0, c};
+    }
+}
+
 void writeShown(Screen& screen, std::string_view text, const record::Charset& charset,
                 int cells) {
     const DecodedText decoded = decodeText(text, charset);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../record/charset.h"
+#include "keys.h"
 #include "screen.h"
 
 namespace quib::console {
@@ -48,6 +49,27 @@ ShownChar shownCharOf(char32_t c);
 int characterWidth(char32_t c);
 // The bytes of the character in the charset, or none when the charset cannot hold it.
 std::optional<std::string> encodeCharacter(char32_t c, const record::Charset& charset);
+// Keys read as typed text. In a UTF-8 terminal a character beyond ASCII arrives as its
+// bytes, one key each; joined, they give the character. A sequence broken off by
+// another key is dropped, and that key is read next. Without UTF-8 every key passes
+// as it is, as do all keys below 128.
+class TypedKeys {
+public:
+    TypedKeys(KeySource& keys, bool utf8) : keys_(keys), utf8_(utf8) {}
+    struct Key {
+        int code = 0;            // the key, when character is 0
+        char32_t character = 0;  // a typed character beyond ASCII
+    };
+    Key next();
+    // The next key as it comes, or the one held back.
+    int raw();
+
+private:
+    KeySource& keys_;
+    bool utf8_;
+    int held_ = -1;
+};
+
 // Writes the characters of the text from the cursor, up to a NUL and at most the
 // given number of cells; a wide character that does not fit whole ends the text there.
 void writeShown(Screen& screen, std::string_view text, const record::Charset& charset,

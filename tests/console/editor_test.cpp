@@ -6,6 +6,7 @@
 
 #include "../support/scripted_keys.h"
 #include "console/console_display.h"
+#include "record/charset.h"
 
 namespace quib::console {
 namespace {
@@ -77,9 +78,11 @@ protected:
     board::GameState game;
     board::PlayState play;
     std::string fileName;
+    // The record's charset: code page 437 unless a test says otherwise.
+    record::Charset charset;
     Screen screen;
     WatchedKeys keys{screen};
-    ConsoleDisplay display{screen, keys, {game, play, fileName}};
+    ConsoleDisplay display{screen, keys, {game, play, fileName, &charset}};
 };
 
 TEST_F(EditorTest, KeysBuildTheText) {
@@ -294,6 +297,144 @@ TEST_F(EditorTest, TheWindowScrollsWithTheCursor) {
     EXPECT_EQ(rows[size_t(1 + 8)], 3 + 21 - 11);  // row 22, on the second page
     EXPECT_EQ(rows[size_t(1 + 8 + 11)], 3 + 10);  // row 11 on the first page
     EXPECT_EQ(rows.back(), 3 + 1);  // row 13, the second page's second row
+}
+
+// Texts in a charset beyond code page 437: a cell holds a character, a wide one two
+// cells, and the characters typed beyond ASCII go in as the charset's bytes.
+class CharacterEditorTest : public EditorTest {
+protected:
+    CharacterEditorTest() { charset = record::utf8Charset(); }
+    // The editor's window as characters, rows right-trimmed and joined by "|".
+    std::string shown() const {
+        std::string s;
+        for (int row = 3; row <= 14; ++row) {
+            std::string r = screen.shownText(row, 47, 79);
+            r.erase(r.find_last_not_of(' ') + 1);
+            s += (row > 3 ? "|" : "") + r;
+        }
+        s.erase(s.find_last_not_of('|') + 1);
+        return s;
+    }
+    static std::string repeat(const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    }
+};
+
+const std::string kWei = "\xE5\x9B\xB4", kQi = "\xE6\xA3\x8B";  // 围 and 棋, wide
+const std::string kHan = "\xED\x95\x9C";                        // 한, wide
+
+TEST_F(CharacterEditorTest, KeysBuildTheTextOfCharacters) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> text;
+        Keys keys;
+        std::optional<std::string> result;
+        std::string window;
+    };
+    const std::vector<Case> cases = {
+        {"typing beyond ASCII", std::nullopt,
+         Keys().text("caf\xC3\xA9 " + kWei + kQi + " ok \xEB\xB0\x94\xEB\x91\x91").key(kCtrlD),
+         "caf\xC3\xA9 " + kWei + kQi + " ok \xEB\xB0\x94\xEB\x91\x91",
+         "caf\xC3\xA9 " + kWei + kQi + " ok \xEB\xB0\x94\xEB\x91\x91"},
+        {"Backspace takes a whole wide character", std::nullopt,
+         Keys().text(kWei + kQi).key(kBackspace).text("x").key(kCtrlD), kWei + "x", kWei + "x"},
+        {"Backspace at column 1 takes the wide character above", std::nullopt,
+         Keys().text(kWei + kQi).key(kEnter).key(kBackspace).key(kBackspace).text("y").key(kCtrlD),
+         kWei + "y", kWei + "y"},
+        {"^B and ^F step over a wide character", std::nullopt,
+         Keys().text("a" + kWei + "b").key(kCtrlB).key(kCtrlB).text("X").key(kCtrlF).text("Y")
+             .key(kCtrlD),
+         "aX Y", "aX Y"},
+        {"a letter over half a wide character leaves a space", std::nullopt,
+         Keys().text(kWei + kQi).key(kCtrlB).key(kCtrlB).text("x").key(kCtrlD), "x " + kQi,
+         "x " + kQi},
+        {"a wide character over two narrow ones", "abc",
+         Keys().key(kCtrlB).key(kCtrlB).key(kCtrlB).text(kHan).key(kCtrlD), kHan + "c", kHan + "c"},
+        {"^P onto the second cell of a wide character goes to its first", kWei + "\nab",
+         Keys().key(kCtrlB).key(kCtrlP).text("x").key(kCtrlD), "x \nab", "x|ab"},
+        {"a wide character in the last column begins the next row",
+         std::nullopt, Keys().text(std::string(32, 'a') + kWei + "b").key(kCtrlD),
+         std::string(32, 'a') + kWei + "b", std::string(32, 'a') + "|" + kWei + "b"},
+        {"the pad it leaves holds nothing and takes a letter", std::nullopt,
+         Keys().text(std::string(32, 'a') + kWei).key(kCtrlB).key(kCtrlB).text("z").key(kCtrlD),
+         std::string(32, 'a') + "z" + kWei, std::string(32, 'a') + "z|" + kWei},
+        {"^F passes the pad and fills nothing", std::nullopt,
+         Keys().text(std::string(32, 'a') + kWei).key(kCtrlB).key(kCtrlB).key(kCtrlF).key(kCtrlF)
+             .text("!").key(kCtrlD),
+         std::string(32, 'a') + kWei + "!", std::string(32, 'a') + "|" + kWei + "!"},
+        {"a character that cannot be shown is refused", std::nullopt,
+         Keys().text("a\xC2\x85" "b").key(kCtrlD), "ab", "ab"},
+        {"a broken sequence is dropped, the key after it read", std::nullopt,
+         Keys().text("a\xE5\x9B" "b").key(kCtrlD), "ab", "ab"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(edit(c.text, c.keys), c.result) << c.what;
+        EXPECT_EQ(shown(), c.window) << c.what;
+    }
+}
+
+// A long comment of characters, wide ones across the ends of rows, comes back byte for
+// byte after ^D; so does a text that is not UTF-8, shown byte by byte.
+TEST_F(CharacterEditorTest, ALongTextOfCharactersComesBackByteForByte) {
+    std::string mixed;
+    for (int i = 0; mixed.size() < 6000; ++i)
+        mixed += (i % 3 == 0 ? "Z\xC3\xBCrich " : i % 3 == 1 ? kWei + kQi + "a" : "\n" + kHan);
+    const std::vector<std::string> texts = {
+        repeat(kWei, 2000),           // 2,000 wide characters
+        std::string(1, 'a') + repeat(kQi, 700),  // every row ends in a pad
+        mixed,
+        "sp\xE4t " + repeat(kWei, 40),  // not UTF-8: a byte a cell
+    };
+    for (const std::string& text : texts) {
+        EXPECT_TRUE(edit(text, Keys().key(kCtrlD)) == text) << text.size() << " bytes";
+        EXPECT_TRUE(edit(text, Keys().key(kEsc)) == text) << text.size() << " bytes";
+    }
+    // The wide characters stand two cells each, sixteen a row: the cursor after 2,000
+    // waits on row 125 of the grid in its last column, which the window shows from
+    // row 122 on (eleven pages of eleven rows down).
+    keys.seen.clear();
+    edit(repeat(kWei, 2000), Keys().key(kCtrlX));
+    EXPECT_EQ(keys.seen.back().column, 79);
+    EXPECT_EQ(keys.seen.back().row, 3 + (125 - 122));
+    const std::string row16 = repeat(kWei, 16);
+    EXPECT_EQ(shown(), row16 + "|" + row16 + "|" + row16 + "|" + row16);
+}
+
+// The text typed is the record's charset: a character that it holds goes in as its
+// bytes there, one that it does not is refused with a word on the message line, which
+// gives the editor's keys back at the next key.
+TEST_F(CharacterEditorTest, AGbkRecordTakesWhatGbkHolds) {
+    charset = {record::Charset::Kind::Legacy, "GBK"};
+    const std::string gbkWeiQi = "\xCE\xA7\xC6\xE5";
+    std::vector<std::string> messages;
+    auto note = [&] {
+        std::string m = screen.rowText(24, 2, 45);
+        m.erase(m.find_last_not_of(' ') + 1);
+        messages.push_back(m);
+    };
+    keys.script.then(note);
+    keys.script.type("\xE5\x9B\xB4");  // 围: GBK holds it
+    keys.script.then(note);
+    keys.script.type(kHan);  // 한: GBK has no Hangul
+    keys.script.then(note);
+    keys.script.type("!");
+    keys.script.then(note);
+    keys.script.key(kCtrlD);
+    std::optional<std::string> text = gbkWeiQi;
+    display.editComment(text);
+    EXPECT_EQ(text, gbkWeiQi + "\xCE\xA7!");
+    EXPECT_EQ(messages, (std::vector<std::string>{"^D - Done, save   ^X - Exit, no save",
+                                                  "^D - Done, save   ^X - Exit, no save",
+                                                  "Not in the record's charset.",
+                                                  "^D - Done, save   ^X - Exit, no save"}));
+    EXPECT_EQ(shown(), kWei + kQi + kWei + "!");
+}
+
+// A record in code page 437 keeps the keys it always had: bytes beyond ASCII do nothing.
+TEST_F(EditorTest, ACodePage437RecordTakesOnlyAscii) {
+    EXPECT_EQ(edit(std::nullopt, Keys().text("caf\xC3\xA9 ok").key(kCtrlD)), "caf ok");
 }
 
 }  // namespace

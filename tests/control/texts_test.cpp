@@ -207,6 +207,28 @@ TEST(Texts, TextsThatDoNotDecodeShowAsBytes) {
     }
 }
 
+// An edit in a GBK record: the characters typed in UTF-8 are saved as GBK, beside the
+// record's own bytes, which stay as they were.
+TEST(Texts, AnEditIsSavedInTheRecordsCharset) {
+    record::testing::TempFolder folder;
+    RecordRun run(kTexts + "gbk.sgf");
+    run.type(">");  // node 1, commented
+    // Edit the comment: at its end, 围 and a Hangul syllable that GBK has not.
+    run.type("cy\r\xE5\x9B\xB4\xED\x95\x9C!\x04");
+    run.type("w" + folder.file("out.sgf") + "\r");
+    const std::string saved = record::testing::fileBytes(folder.file("out.sgf"));
+    const std::string comment = "\xBA\xDA\xC6\xE5\xB5\xDA\xD2\xBB\xCA\xD6\xCF\xC2\xD4\xDA"
+                                "\xD3\xD2\xC9\xCF\xBD\xC7\xB5\xC4\xD0\xC7\xCE\xBB\xA3\xAC"
+                                "\xB0\xD7\xC6\xE5\xD3\xA6\xB6\xD4\xA1\xA3";
+    EXPECT_NE(saved.find("Comment[" + comment + "\xCE\xA7!]"), std::string::npos) << saved;
+    // The rest of the record's texts are there as they were read.
+    const std::string game = record::testing::fileBytes(kTexts + "gbk.sgf");
+    const std::string name = game.substr(game.find("GN[") + 3, game.find(']', game.find("GN[")) -
+                                                                   game.find("GN[") - 3);
+    EXPECT_NE(saved.find("Name[" + name + "]"), std::string::npos);
+    EXPECT_NE(saved.find("CA[GBK]"), std::string::npos);
+}
+
 std::string utf16le(const std::string& utf8) {
     std::string out = "\xFF\xFE";
     for (std::size_t i = 0; i < utf8.size();) {

@@ -1,7 +1,7 @@
 # Texts in other languages on a real terminal: in a UTF-8 locale a Japanese comment
-# and names show as their characters, each wide character in two cells, and a screen
-# capture holds them in UTF-8; in the C locale the same record shows as it always
-# did, a '?' for every byte beyond ASCII.
+# and names show as their characters, each wide character in two cells, a screen
+# capture holds them in UTF-8 and the editor takes typed characters; in the C locale
+# the same record shows as it always did, a '?' for every byte beyond ASCII.
 source "$(dirname "$0")/harness.sh" "$1"
 # Columns are counted in characters of the captured pane, each of which is one cell
 # left of the comment window.
@@ -36,6 +36,20 @@ keys -l "cap.txt"
 keys Enter
 _captured() { sed -n 3p "$WORK/cap.txt" | grep -qF "│19│ 黒の一手目は右上の小目。白は左下"; }
 check "the capture holds the comment in UTF-8" _captured
+# The editor takes typed characters as they are: the comment goes on with a wide one
+# at its end, and the save holds it in UTF-8 after the comment's own bytes.
+keys c
+keys y Enter
+expect_from 4 47 "の星に打ちました。Zürich ok"
+keys -l "碁!"
+expect_from 4 47 "の星に打ちました。Zürich ok碁!"
+keys C-d
+expect_from 4 47 "の星に打ちました。Zürich ok碁!"
+keys w
+keys -l "out.sgf"
+keys Enter
+_saved() { grep -qF "Comment[黒の一手目は右上の小目。白は左下の星に打ちました。Zürich ok碁!]" "$WORK/out.sgf"; }
+check "the save holds the comment with the character typed" _saved
 keys Escape
 check "status 0 after ESC" [ "$(wait_exit)" = 0 ]
 end_quib

@@ -114,12 +114,18 @@ void ConsoleDisplay::editComment(std::optional<std::string>& text) {
     console::editComment(screen_, keys_, text, textCharset());
 }
 
-void ConsoleDisplay::showMessage(const std::string& text) { console::showMessage(screen_, text); }
+void ConsoleDisplay::showMessage(const std::string& text) {
+    console::showMessage(screen_, text, terminalCharset());
+}
 
 void ConsoleDisplay::clearMessage() { console::clearMessage(screen_); }
 
-int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int maximum) {
-    return console::prompt(screen_, keys_, question, answer, maximum);
+int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int maximum,
+                           ui::Answer kind) {
+    PromptTexts texts{terminalCharset(), record::cp437Charset(), true};
+    if (kind == ui::Answer::RecordText) texts = {terminalCharset(), textCharset(), false};
+    if (kind == ui::Answer::FileName) texts.answer = terminalCharset();
+    return console::prompt(screen_, keys_, question, answer, maximum, texts);
 }
 
 int ConsoleDisplay::askYesNo(const std::string& question, int defaultAnswer) {

@@ -53,7 +53,8 @@ public:
     void parseOption(const char*& pos) override;
     void showMessage(const std::string& text) override;
     void clearMessage() override;
-    int prompt(const std::string& question, std::string& answer, int maximum) override;
+    int prompt(const std::string& question, std::string& answer, int maximum,
+               ui::Answer kind = ui::Answer::Ascii) override;
     void placeCursor(int x, int y) override;
     void highlightPoint(const board::Board& board, int x, int y) override;
     void drawLabel(int x, int y, char c) override;
@@ -77,6 +78,11 @@ public:
     // The charset that the record's texts are shown in: the record's own on a UTF-8
     // terminal, code page 437 on any other, where texts show byte by byte as ever.
     record::Charset textCharset() const;
+    // The charset of what the terminal shows and sends: UTF-8 or code page 437. File
+    // names and the messages that carry them are in it.
+    record::Charset terminalCharset() const {
+        return utf8Terminal() ? record::utf8Charset() : record::cp437Charset();
+    }
 
 private:
     void drawNodeInfo(tree::Node* node);

@@ -141,7 +141,9 @@ void captureScreen(Screen& screen, KeySource& keys, bool utf8) {
     Screen image = screen;
     std::string name;
     bool written = false;
-    if (prompt(screen, keys, "Save screen as? ", name, ui::kFileNameMaximum) > 0) {
+    const record::Charset terminal = utf8 ? record::utf8Charset() : record::cp437Charset();
+    if (prompt(screen, keys, "Save screen as? ", name, ui::kFileNameMaximum,
+               {terminal, terminal, true}) > 0) {
         if (std::FILE* f = openCaptureFile(name)) {
             for (int row = 1; row <= kRows; ++row) {
                 std::string line = capturedRow(image, row, utf8) + "\n";

@@ -2,9 +2,11 @@
 #include "prompts.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "keycodes.h"
 #include "layout.h"
+#include "text.h"
 
 namespace quib::console {
 
@@ -13,13 +15,14 @@ using layout::kMessageRow;
 
 namespace {
 const char* const yesNoSuffix[2] = {" (y/N)? ", " (Y/n)? "};
+const char* const kRefused = " (not in the record's charset)";
 }  // namespace
 
-void showMessage(Screen& screen, const std::string& text) {
+void showMessage(Screen& screen, const std::string& text, const record::Charset& charset) {
     screen.moveCursor(kMessageColumn, kMessageRow);
     // Cell by cell and kept to the row: a message may carry a file name, whose bytes
     // never move the cursor nor run on into the row below.
-    writeCells(screen, text, layout::kMessageWidth);
+    writeShown(screen, text, charset, layout::kMessageWidth);
 }
 
 void clearMessage(Screen& screen) {
@@ -29,55 +32,122 @@ void clearMessage(Screen& screen) {
 
 namespace {
 
-// Shows the end of an answer too long for its row: its last visible characters from
-// the start column, the cursor standing after them in the last column.
-void drawAnswerEnd(Screen& screen, int start, const std::string& answer, int visible) {
-    screen.moveCursor(start, kMessageRow);
-    writeCells(screen, answer.substr(answer.size() - size_t(visible)), visible);
+// An answer as typed: its characters, each with its bytes and what it shows.
+class Answer {
+public:
+    struct Piece {
+        std::string bytes;
+        ShownChar shown;
+    };
+    void add(std::string bytes, ShownChar shown) {
+        cells_ += shown.width;
+        pieces_.push_back({std::move(bytes), shown});
+    }
+    void removeLast() {
+        cells_ -= pieces_.back().shown.width;
+        pieces_.pop_back();
+    }
+    void clear() {
+        pieces_.clear();
+        cells_ = 0;
+    }
+    bool empty() const { return pieces_.empty(); }
+    int characters() const { return int(pieces_.size()); }
+    int bytes() const {
+        int n = 0;
+        for (const Piece& p : pieces_) n += int(p.bytes.size());
+        return n;
+    }
+    const Piece& last() const { return pieces_.back(); }
+    std::string text() const {
+        std::string s;
+        for (const Piece& p : pieces_) s += p.bytes;
+        return s;
+    }
+    // Draws the answer from the start column: the whole of it when it fits in the
+    // visible cells, else as much of its end as fits; the rest of the row is cleared.
+    // The cells it took.
+    int draw(Screen& screen, int start, int visible) const {
+        std::size_t first = 0;
+        int cells = cells_;
+        while (cells > visible && first < pieces_.size()) cells -= pieces_[first++].shown.width;
+        screen.moveCursor(start, kMessageRow);
+        for (std::size_t i = first; i < pieces_.size(); ++i) screen.writeShownChar(pieces_[i].shown);
+        screen.clearToEndOfRow();
+        return cells;
+    }
+
+private:
+    std::vector<Piece> pieces_;
+    int cells_ = 0;
+};
+
+// The cells that a text takes on the message row, as showMessage writes it.
+int cellsOf(const std::string& text, const record::Charset& charset) {
+    int cells = 0;
+    for (const TextChar& c : decodeText(text, charset).chars) {
+        if (c.code() == 0) break;
+        cells += c.shown.width;
+    }
+    return cells;
 }
 
 }  // namespace
 
-int prompt(Screen& screen, KeySource& keys, const std::string& question, std::string& answer,
-           int maximum) {
+int prompt(Screen& screen, KeySource& keys, const std::string& question, std::string& text,
+           int maximum, const PromptTexts& texts) {
     screen.moveCursor(kMessageColumn, kMessageRow);
-    screen.writeText(question);
+    writeShown(screen, question, texts.question, layout::kMessageWidth);
     screen.clearToEndOfRow();
-    const int start = kMessageColumn + int(question.size());
+    const int start = kMessageColumn + std::min(cellsOf(question, texts.question),
+                                                int(layout::kMessageWidth));
     // The answer takes the cells up to the last column but one; the last one is the
     // cursor's when the answer is longer than that.
     const int visible = std::max(0, kColumns - start);
-    answer.clear();
+    TypedKeys typed(keys, texts.answer.kind != record::Charset::Kind::Cp437);
+    Answer answer;
+    int shown = 0;
     for (;;) {
-        const int n = int(answer.size());
-        screen.moveCursor(start + std::min(n, visible), kMessageRow);
-        const int key = keys.readKey();
-        if (keycode::isReturn(key)) break;
+        screen.moveCursor(start + shown, kMessageRow);
+        const TypedKeys::Key key = typed.next();
+        if (key.character == 0 && keycode::isReturn(key.code)) break;
         // ESC and Ctrl-C leave the prompt as an empty line does.
-        if (key == keycode::kEsc || key == keycode::kCtrlC) {
+        if (key.character == 0 && (key.code == keycode::kEsc || key.code == keycode::kCtrlC)) {
             answer.clear();
             break;
         }
-        if (keycode::isPrintable(key)) {
-            if (n >= maximum) continue;
-            answer += char(key);
-            if (n < visible) {
-                screen.writeChar(uint8_t(key));
-            } else {
-                drawAnswerEnd(screen, start, answer, visible);
+        std::optional<std::string> bytes;
+        ShownChar look;
+        if (key.character != 0) {
+            bytes = encodeCharacter(key.character, texts.answer);
+            look = shownCharOf(key.character);
+            if (look.character == 0) continue;  // nothing a cell could show
+            if (!bytes) {
+                // Said after the answer, until the next key draws the answer again.
+                shown = answer.draw(screen, start, visible);
+                screen.moveCursor(start + shown, kMessageRow);
+                writeCells(screen, kRefused, std::max(0, kColumns - (start + shown)));
+                continue;
             }
-        } else if (n > 0 && keycode::isErase(key)) {
-            answer.pop_back();
-            if (n <= visible) {
-                screen.moveCursor(start + n - 1, kMessageRow);
-                screen.writeChar(' ');
-            } else {
-                drawAnswerEnd(screen, start, answer, visible);
-            }
+        } else if (keycode::isPrintable(key.code)) {
+            bytes = std::string(1, char(key.code));
+            look = ShownChar{0, uint8_t(key.code), 1};
+        } else if (!answer.empty() && keycode::isErase(key.code)) {
+            answer.removeLast();
+            shown = answer.draw(screen, start, visible);
+            continue;
+        } else {
+            continue;
         }
+        const int size = texts.maximumInBytes ? int(bytes->size()) : 1;
+        const int used = texts.maximumInBytes ? answer.bytes() : answer.characters();
+        if (used + size > maximum) continue;
+        answer.add(*bytes, look);
+        shown = answer.draw(screen, start, visible);
     }
     clearMessage(screen);
-    return int(answer.size());
+    text = answer.text();
+    return answer.characters();
 }
 
 int askYesNo(Screen& screen, KeySource& keys, const std::string& question, int defaultAnswer) {

@@ -4,22 +4,38 @@
 
 #include <string>
 
+#include "../record/charset.h"
 #include "keys.h"
 #include "screen.h"
 
 namespace quib::console {
 
 // Writes the text over what the line holds, without clearing the rest of it; what
-// does not fit on the row is cut.
-void showMessage(Screen& screen, const std::string& text);
+// does not fit on the row is cut. The text shows as characters of the charset (a
+// message that carries a file name: the terminal's), byte by byte in code page 437.
+void showMessage(Screen& screen, const std::string& text,
+                 const record::Charset& charset = record::cp437Charset());
 void clearMessage(Screen& screen);
-// Asks on the message line and reads an answer of at most maximum printable
-// characters up to Return, Backspace and Delete erasing; ESC or Ctrl-C leaves it as
-// Return on an empty line does. An answer longer than the row shows its end. The
-// line is cleared at the end. Returns the number of characters typed, which answer
-// then holds.
+
+// The texts of a prompt: the charset that its question shows in, and the one that its
+// answer is typed in. In code page 437 the answer takes the printable ASCII keys; in
+// any other the characters typed beyond ASCII too, each as that charset's bytes (a
+// wide one in two cells), and one that the charset cannot hold is refused with a word
+// after the answer. The most an answer holds counts its bytes (a file name) or its
+// characters (a text of the record).
+struct PromptTexts {
+    record::Charset question;
+    record::Charset answer;
+    bool maximumInBytes = true;
+};
+
+// Asks on the message line and reads an answer of at most maximum characters up to
+// Return, Backspace and Delete erasing the last; ESC or Ctrl-C leaves it as Return on
+// an empty line does. An answer longer than the row shows its end. The line is
+// cleared at the end. Returns the number of characters typed, which answer then
+// holds as bytes.
 int prompt(Screen& screen, KeySource& keys, const std::string& question, std::string& answer,
-           int maximum);
+           int maximum, const PromptTexts& texts = {});
 // Asks a yes/no question with the default 0 (no) or 1 (yes) shown in its suffix;
 // returns 1 for yes.
 int askYesNo(Screen& screen, KeySource& keys, const std::string& question, int defaultAnswer);

@@ -119,8 +119,7 @@ void ConsoleDisplay::drawBoard(board::Board& board) {
 
     // A file name is in the charset of the terminal it was typed on.
     screen_.moveCursor(kFileNameColumn, kFileNameRow);
-    writeShown(screen_, context_.currentFileName,
-               utf8Terminal() ? record::utf8Charset() : record::cp437Charset(), kFileNameWidth);
+    writeShown(screen_, context_.currentFileName, terminalCharset(), kFileNameWidth);
 }
 
 void ConsoleDisplay::showNodeInfo(tree::Node* node) {

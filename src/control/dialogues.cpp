@@ -86,7 +86,7 @@ void editNodeComment(Node* node, ui::Display& display) {
 
 void nameNode(Node* node, ui::Display& display) {
     std::string line;
-    display.prompt("Name: ", line, 40);
+    display.prompt("Name: ", line, 40, ui::Answer::RecordText);
     tree::setName(node, line);
 }
 

@@ -174,7 +174,7 @@ void CommandLoop::changeFile(int16_t index) {
 void CommandLoop::load() {
     if (!confirmLeave()) return;
     std::string name;
-    if (display_.prompt("Load file? ", name, kFileNameMaximum) > 0) {
+    if (display_.prompt("Load file? ", name, kFileNameMaximum, Answer::FileName) > 0) {
         openFile(program_, name.c_str());
         reportRefusal(program_, display_);
         if (program_.inputFile != nullptr) reload();
@@ -189,7 +189,7 @@ void CommandLoop::write() {
         return;
     }
     std::string name;
-    if (display_.prompt("Save name? ", name, kFileNameMaximum) > 0 && save(name.c_str()) == 0)
+    if (display_.prompt("Save name? ", name, kFileNameMaximum, Answer::FileName) > 0 && save(name.c_str()) == 0)
         treeModified = false;
 }
 

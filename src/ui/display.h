@@ -65,6 +65,11 @@ enum : CommandCode {
     CMD_VARIATION,  // 44 + n
 };
 
+// What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
+// the record (a node name), or a file name. The two last take typed characters
+// beyond ASCII where the terminal shows them.
+enum class Answer : uint8_t { Ascii, RecordText, FileName };
+
 constexpr int kCommandCount = 43;
 constexpr int kGlyphCount = 13;
 
@@ -94,8 +99,11 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     virtual void clearMessage() = 0;
     // Asks on the message line; returns the number of characters typed (0..maximum),
-    // which answer then holds. ESC and Ctrl-C leave it as an empty line does.
-    virtual int prompt(const std::string& question, std::string& answer, int maximum) = 0;
+    // which answer then holds. ESC and Ctrl-C leave it as an empty line does. The kind
+    // of answer says what may be typed: ASCII; a text of the record, in its charset;
+    // a file name, in the terminal's.
+    virtual int prompt(const std::string& question, std::string& answer, int maximum,
+                       Answer kind = Answer::Ascii) = 0;
     virtual void placeCursor(int x, int y) = 0;
     virtual void highlightPoint(const board::Board& board, int x, int y) = 0;
     virtual void drawLabel(int x, int y, char c) = 0;

@@ -228,5 +228,83 @@ TEST_F(TextDisplayTest, TheCommentWindowShowsCharacters) {
     for (int x = 47; x <= 80; ++x) EXPECT_FALSE(screen.cell(x, 3).continuation) << x;
 }
 
+// The prompts take typed characters: a node name in the record's charset, a file name
+// in the terminal's; the yes/no questions and the numbers stay ASCII.
+TEST_F(TextDisplayTest, PromptsTakeTypedCharacters) {
+    struct Case {
+        const char* what;
+        record::Charset charset;
+        ui::Answer kind;
+        std::string typed;
+        std::string answer;
+        std::string row;  // the message row as the last key is read
+    };
+    const record::Charset gbk{record::Charset::Kind::Legacy, "GBK"};
+    const std::string han = "\xED\x95\x9C";
+    const std::vector<Case> cases = {
+        {"a name in UTF-8", kUtf8, ui::Answer::RecordText, "Z\xC3\xBCrich " + kWei + kQi,
+         "Z\xC3\xBCrich " + kWei + kQi, " Name: Z\xC3\xBCrich " + kWei + kQi},
+        {"Backspace takes a whole character", kUtf8, ui::Answer::RecordText,
+         "a" + kWei + kQi + "\x08" "\x7F" "b", "ab", " Name: ab"},
+        {"a name in GBK", gbk, ui::Answer::RecordText, kWei + kQi, "\xCE\xA7\xC6\xE5",
+         " Name: " + kWei + kQi},
+        {"GBK cannot hold Hangul: said after the answer", gbk, ui::Answer::RecordText,
+         kWei + han, "\xCE\xA7", " Name: " + kWei + " (not in the record's charset)"},
+        {"the word goes at the next key", gbk, ui::Answer::RecordText, kWei + han + "x",
+         "\xCE\xA7x", " Name: " + kWei + "x"},
+        {"a name in code page 437 takes ASCII only", kCp437, ui::Answer::RecordText,
+         "Z\xC3\xBCrich", "Zrich", " Name: Zrich"},
+        {"a file name is UTF-8 whatever the record", gbk, ui::Answer::FileName,
+         han + ".sgf", han + ".sgf", " Name: " + han + ".sgf"},
+        {"a number is ASCII", kUtf8, ui::Answer::Ascii, "1" + kWei + "2", "12", " Name: 12"},
+    };
+    for (const Case& c : cases) {
+        charset = c.charset;
+        std::string seen, answer;
+        keys.type(c.typed);
+        keys.then([&] {
+            seen = screen.shownText(24);
+            seen.erase(seen.find_last_not_of(' ') + 1);
+        });
+        keys.key(13);
+        display.prompt("Name: ", answer, 40, c.kind);
+        EXPECT_EQ(answer, c.answer) << c.what;
+        EXPECT_EQ(seen, c.row) << c.what;
+    }
+}
+
+// A name counts its characters, a file name its bytes; an answer longer than the row
+// shows as much of its end as fits, a wide character whole or not at all.
+TEST_F(TextDisplayTest, PromptsCountAndScrollCharacters) {
+    std::string answer;
+    keys.type(repeat(kWei, 45) + "\r");
+    EXPECT_EQ(display.prompt("Name: ", answer, 40, ui::Answer::RecordText), 40);
+    EXPECT_EQ(answer, repeat(kWei, 40));
+    keys.type(repeat(kWei, 45) + "\r");
+    EXPECT_EQ(display.prompt("Save name? ", answer, 20, ui::Answer::FileName), 6);
+    EXPECT_EQ(answer, repeat(kWei, 6));
+    // From column 13 up to column 79: 67 cells, 33 wide characters and the cursor in
+    // column 79.
+    std::string seen;
+    int cursor = 0;
+    keys.type("a" + repeat(kQi, 39));
+    keys.then([&] {
+        seen = screen.shownText(24);
+        cursor = screen.screenColumn();
+    });
+    keys.key(13);
+    display.prompt("Save name? ", answer, 4095, ui::Answer::FileName);
+    EXPECT_EQ(seen, " Save name? " + repeat(kQi, 33) + "  ");
+    EXPECT_EQ(cursor, 79);
+}
+
+TEST_F(TextDisplayTest, MessagesShowFileNamesAsCharacters) {
+    display.showMessage("File not found: " + kWei + "\xC3\xA4.sgf");
+    EXPECT_EQ(screen.shownText(24, 1, 25), " File not found: " + kWei + "\xC3\xA4.sgf ");
+    display.clearMessage();
+    display.showMessage("File not found: sp\xE4t.sgf");  // not UTF-8: byte by byte
+    EXPECT_EQ(screen.rowText(24, 2, 25), "File not found: sp\xE4t.sgf");
+}
+
 }  // namespace
 }  // namespace quib::console

@@ -229,6 +229,39 @@ TEST(Texts, AnEditIsSavedInTheRecordsCharset) {
     EXPECT_NE(saved.find("CA[GBK]"), std::string::npos);
 }
 
+// A name typed for a node of a GBK record is kept and saved in GBK; a file whose name
+// is typed in UTF-8 loads, and its name shows as characters.
+TEST(Texts, NamesAndFileNamesAreTypedAsCharacters) {
+    record::testing::TempFolder folder;
+    RecordRun run(kTexts + "gbk.sgf");
+    run.type("ny\r\xE5\x9B\xB4\xE6\xA3\x8B\r");  // the root's name: 围棋
+    EXPECT_EQ(run.row(16, 48), " Node #0: 围棋");
+    EXPECT_EQ(tree::findProp(run.session.loop.rootNode, tree::T_NAME)->text(), "\xCE\xA7\xC6\xE5");
+    const std::string named = folder.file("\xE5\x90\x8D\xE4\xBA\xBA.sgf");  // 名人.sgf
+    run.type("w" + named + "\r");
+    EXPECT_NE(record::testing::fileBytes(named).find("Name[\xCE\xA7\xC6\xE5]"), std::string::npos);
+    // Loaded by its name typed in UTF-8.
+    run.type("#" + named + "\r");
+    EXPECT_EQ(run.session.program.currentFileName, named);
+    EXPECT_EQ(run.row(16, 48), " Node #0: 围棋");
+    // The first 34 cells of the name: the folder's ASCII path, then 名 and 人 in two
+    // cells each, then ".sgf", as far as they fit.
+    std::string expected;
+    int cells = 0;
+    for (const std::string& c : [&] {
+             std::vector<std::string> chars;
+             for (char b : folder.path + "/") chars.push_back(std::string(1, b));
+             for (const char* c : {"名", "人", ".", "s", "g", "f"}) chars.push_back(c);
+             return chars;
+         }()) {
+        const int width = c.size() > 1 ? 2 : 1;
+        if (cells + width > 34) break;
+        expected += c;
+        cells += width;
+    }
+    EXPECT_EQ(run.row(1, 46), expected);
+}
+
 std::string utf16le(const std::string& utf8) {
     std::string out = "\xFF\xFE";
     for (std::size_t i = 0; i < utf8.size();) {

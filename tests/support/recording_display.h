@@ -58,7 +58,7 @@ class RecordingDisplay : public ui::Display {
     void parseOption(const char*&) override {}
     void showMessage(const std::string&) override {}
     void clearMessage() override {}
-    int prompt(const std::string&, std::string& answer, int) override {
+    int prompt(const std::string&, std::string& answer, int, ui::Answer) override {
         answer.clear();
         return 0;
     }

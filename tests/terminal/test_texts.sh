@@ -1,7 +1,8 @@
 # Texts in other languages on a real terminal: in a UTF-8 locale a Japanese comment
 # and names show as their characters, each wide character in two cells, a screen
-# capture holds them in UTF-8 and the editor takes typed characters; in the C locale
-# the same record shows as it always did, a '?' for every byte beyond ASCII.
+# capture holds them in UTF-8, and the editor and the prompts take typed characters;
+# in the C locale the same record shows as it always did, a '?' for every byte beyond
+# ASCII, and typed bytes beyond ASCII do nothing.
 source "$(dirname "$0")/harness.sh" "$1"
 # Columns are counted in characters of the captured pane, each of which is one cell
 # left of the comment window.
@@ -45,11 +46,19 @@ keys -l "碁!"
 expect_from 4 47 "の星に打ちました。Zürich ok碁!"
 keys C-d
 expect_from 4 47 "の星に打ちました。Zürich ok碁!"
-keys w
-keys -l "out.sgf"
+# The name prompt takes them too, and so does the file name prompt.
+keys n
+keys -l "小目です"
+expect_from 24 1 " Name: 小目です"
 keys Enter
-_saved() { grep -qF "Comment[黒の一手目は右上の小目。白は左下の星に打ちました。Zürich ok碁!]" "$WORK/out.sgf"; }
+expect_from 16 48 " Node #1: 小目です"
+keys w
+keys -l "保存.sgf"
+keys Enter
+_saved() { grep -qF "Comment[黒の一手目は右上の小目。白は左下の星に打ちました。Zürich ok碁!]" "$WORK/保存.sgf"; }
 check "the save holds the comment with the character typed" _saved
+_named() { grep -qF "Name[小目です]" "$WORK/保存.sgf"; }
+check "the save holds the name typed" _named
 keys Escape
 check "status 0 after ESC" [ "$(wait_exit)" = 0 ]
 end_quib
@@ -64,7 +73,13 @@ expect_from 3 47 "$(printf '?%.0s' $(seq 20))x$(printf '?%.0s' $(seq 12))"
 expect_from 3 42 "x19x $(printf '?%.0s' $(seq 20))x$(printf '?%.0s' $(seq 12))"
 expect_from 16 48 " Node #1: ??????"
 expect_from 17 47 "A:???"
+keys n
+keys y Enter
+keys -l "Zürich"
+expect_from 24 1 " Name: Zrich"
 keys Escape
+keys Escape
+keys y Enter  # the name left empty is a change
 check "status 0 after ESC" [ "$(wait_exit)" = 0 ]
 
 finish

@@ -192,8 +192,8 @@ private:
     // column 1.
     int lastUsedColumn(int row) {
         int column = kGridColumns;
-        while (column > 1 && (cell(column, row).empty() ||
-                              cell(column, row).kind == EditCell::Kind::Pad))
+        while (column > 1 &&
+               (cell(column, row).empty() || cell(column, row).kind == EditCell::Kind::Pad))
             --column;
         if (cell(column, row).kind == EditCell::Kind::Continuation) --column;
         return column;

@@ -72,7 +72,8 @@ public:
         int cells = cells_;
         while (cells > visible && first < pieces_.size()) cells -= pieces_[first++].shown.width;
         screen.moveCursor(start, kMessageRow);
-        for (std::size_t i = first; i < pieces_.size(); ++i) screen.writeShownChar(pieces_[i].shown);
+        for (std::size_t i = first; i < pieces_.size(); ++i)
+            screen.writeShownChar(pieces_[i].shown);
         screen.clearToEndOfRow();
         return cells;
     }
@@ -99,8 +100,8 @@ int prompt(Screen& screen, KeySource& keys, const std::string& question, std::st
     screen.moveCursor(kMessageColumn, kMessageRow);
     writeShown(screen, question, texts.question, layout::kMessageWidth);
     screen.clearToEndOfRow();
-    const int start = kMessageColumn + std::min(cellsOf(question, texts.question),
-                                                int(layout::kMessageWidth));
+    const int start =
+        kMessageColumn + std::min(cellsOf(question, texts.question), int(layout::kMessageWidth));
     // The answer takes the cells up to the last column but one; the last one is the
     // cursor's when the answer is longer than that.
     const int visible = std::max(0, kColumns - start);

@@ -228,8 +228,7 @@ TypedKeys::Key TypedKeys::next() {
     }
 }
 
-void writeShown(Screen& screen, std::string_view text, const record::Charset& charset,
-                int cells) {
+void writeShown(Screen& screen, std::string_view text, const record::Charset& charset, int cells) {
     const DecodedText decoded = decodeText(text, charset);
     int used = 0;
     for (const TextChar& c : decoded.chars) {

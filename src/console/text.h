@@ -72,7 +72,6 @@ private:
 
 // Writes the characters of the text from the cursor, up to a NUL and at most the
 // given number of cells; a wide character that does not fit whole ends the text there.
-void writeShown(Screen& screen, std::string_view text, const record::Charset& charset,
-                int cells);
+void writeShown(Screen& screen, std::string_view text, const record::Charset& charset, int cells);
 
 }  // namespace quib::console

@@ -19,8 +19,8 @@ std::string comparable(std::string_view name) {
 }
 
 struct Alias {
-    std::string_view name;    // comparable form
-    std::string_view iconv;   // "UTF-8" for UTF-8 itself
+    std::string_view name;   // comparable form
+    std::string_view iconv;  // "UTF-8" for UTF-8 itself
 };
 
 // The names that records use, with the iconv name each is read by.
@@ -196,7 +196,8 @@ std::size_t utf8Sequence(std::string_view bytes, std::size_t at, char32_t& c) {
     if (n == 0) return 0;
     static constexpr unsigned char kLeadBits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
     c = static_cast<unsigned char>(bytes[at]) & kLeadBits[n];
-    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[at + k]) & 0x3F);
+    for (std::size_t k = 1; k < n; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(bytes[at + k]) & 0x3F);
     return n;
 }
 

@@ -16,7 +16,7 @@ namespace quib::record {
 
 struct Charset {
     enum class Kind : uint8_t {
-        Cp437,   // one character a byte, as the console's code page shows it
+        Cp437,  // one character a byte, as the console's code page shows it
         Utf8,
         Legacy,  // a charset of one or two bytes a character, named for iconv
     };

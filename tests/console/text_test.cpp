@@ -60,8 +60,11 @@ TEST(TextTest, DecodesTextsInTheirCharset) {
         {"GBK", "\xCE\xA7\xC6\xE5", kGbk, "0+2:U22260/2 2+2:U26827/2", kGbk},
         {"GBK cut short", "\xCE\xA7\xC6", kGbk, "0+1:b206/1 1+1:b167/1 2+1:b198/1", kCp437},
         {"code page 437", kWei, kCp437, "0+1:b229/1 1+1:b155/1 2+1:b180/1", kCp437},
-        {"a charset iconv does not have", "\xE4", {record::Charset::Kind::Legacy, "NO-SUCH"},
-         "0+1:b228/1", kCp437},
+        {"a charset iconv does not have",
+         "\xE4",
+         {record::Charset::Kind::Legacy, "NO-SUCH"},
+         "0+1:b228/1",
+         kCp437},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decoded(c.text, c.charset), c.chars) << c.what;
@@ -72,13 +75,13 @@ TEST(TextTest, DecodesTextsInTheirCharset) {
 TEST(TextTest, WidthsOfCharacters) {
     EXPECT_EQ(characterWidth(U'a'), 1);
     EXPECT_EQ(characterWidth(U'\x00E4'), 1);
-    EXPECT_EQ(characterWidth(U'\x0416'), 1);    // Cyrillic
-    EXPECT_EQ(characterWidth(U'\x56F4'), 2);    // CJK
-    EXPECT_EQ(characterWidth(U'\xD55C'), 2);    // Hangul
-    EXPECT_EQ(characterWidth(U'\x30BD'), 2);    // katakana
-    EXPECT_EQ(characterWidth(U'\xFF21'), 2);    // full-width A
-    EXPECT_EQ(characterWidth(U'\x20BB7'), 2);   // beyond the first plane
-    EXPECT_EQ(characterWidth(U'\x0301'), 0);    // a combining mark
+    EXPECT_EQ(characterWidth(U'\x0416'), 1);   // Cyrillic
+    EXPECT_EQ(characterWidth(U'\x56F4'), 2);   // CJK
+    EXPECT_EQ(characterWidth(U'\xD55C'), 2);   // Hangul
+    EXPECT_EQ(characterWidth(U'\x30BD'), 2);   // katakana
+    EXPECT_EQ(characterWidth(U'\xFF21'), 2);   // full-width A
+    EXPECT_EQ(characterWidth(U'\x20BB7'), 2);  // beyond the first plane
+    EXPECT_EQ(characterWidth(U'\x0301'), 0);   // a combining mark
 }
 
 TEST(TextTest, EncodesCharactersThatTheCharsetHolds) {
@@ -87,8 +90,7 @@ TEST(TextTest, EncodesCharactersThatTheCharsetHolds) {
     EXPECT_EQ(encodeCharacter(U'\x56F4', kGbk), "\xCE\xA7");
     EXPECT_EQ(encodeCharacter(U'\x0416', kGbk), "\xA7\xA8");
     EXPECT_EQ(encodeCharacter(U'\xD55C', kGbk), std::nullopt);  // GBK has no Hangul
-    EXPECT_EQ(encodeCharacter(U'\x0416', {record::Charset::Kind::Legacy, "WINDOWS-1251"}),
-              "\xC6");
+    EXPECT_EQ(encodeCharacter(U'\x0416', {record::Charset::Kind::Legacy, "WINDOWS-1251"}), "\xC6");
     EXPECT_EQ(encodeCharacter(U'\xD55C', {record::Charset::Kind::Legacy, "CP949"}), "\xC7\xD1");
     EXPECT_EQ(encodeCharacter(U'a', kCp437), "a");
     EXPECT_EQ(encodeCharacter(U'\x00E4', kCp437), std::nullopt);
@@ -112,8 +114,7 @@ TEST(TextTest, WrapsWideCharactersByCells) {
         {"a soft break between wide characters", kWei + "\n" + kQi, {kWei + " " + kQi}},
         {"a hard break", kWei + "\n\n" + kQi, {kWei, "", kQi}},
         {"spaces before a soft break go", kWei + "   \n" + kQi + " x", {kWei + " " + kQi + " x"}},
-        {"a soft break that fills the line", repeat(kWei, 16) + "\n" + kQi,
-         {w16 + " ", kQi}},
+        {"a soft break that fills the line", repeat(kWei, 16) + "\n" + kQi, {w16 + " ", kQi}},
     };
     for (const Case& c : cases) {
         WrappedText w = wrapText(c.text, 33, kUtf8);
@@ -245,17 +246,17 @@ TEST_F(TextDisplayTest, PromptsTakeTypedCharacters) {
         {"a name in UTF-8", kUtf8, ui::Answer::RecordText, "Z\xC3\xBCrich " + kWei + kQi,
          "Z\xC3\xBCrich " + kWei + kQi, " Name: Z\xC3\xBCrich " + kWei + kQi},
         {"Backspace takes a whole character", kUtf8, ui::Answer::RecordText,
-         "a" + kWei + kQi + "\x08" "\x7F" "b", "ab", " Name: ab"},
+         "a" + kWei + kQi + std::string{8, 127} + "b", "ab", " Name: ab"},
         {"a name in GBK", gbk, ui::Answer::RecordText, kWei + kQi, "\xCE\xA7\xC6\xE5",
          " Name: " + kWei + kQi},
-        {"GBK cannot hold Hangul: said after the answer", gbk, ui::Answer::RecordText,
-         kWei + han, "\xCE\xA7", " Name: " + kWei + " (not in the record's charset)"},
+        {"GBK cannot hold Hangul: said after the answer", gbk, ui::Answer::RecordText, kWei + han,
+         "\xCE\xA7", " Name: " + kWei + " (not in the record's charset)"},
         {"the word goes at the next key", gbk, ui::Answer::RecordText, kWei + han + "x",
          "\xCE\xA7x", " Name: " + kWei + "x"},
         {"a name in code page 437 takes ASCII only", kCp437, ui::Answer::RecordText,
          "Z\xC3\xBCrich", "Zrich", " Name: Zrich"},
-        {"a file name is UTF-8 whatever the record", gbk, ui::Answer::FileName,
-         han + ".sgf", han + ".sgf", " Name: " + han + ".sgf"},
+        {"a file name is UTF-8 whatever the record", gbk, ui::Answer::FileName, han + ".sgf",
+         han + ".sgf", " Name: " + han + ".sgf"},
         {"a number is ASCII", kUtf8, ui::Answer::Ascii, "1" + kWei + "2", "12", " Name: 12"},
     };
     for (const Case& c : cases) {

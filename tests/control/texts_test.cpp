@@ -121,7 +121,8 @@ void expectTextsKept(const std::string& path) {
         board::GameState saving = game;
         ASSERT_EQ(record::saveGame(saved, root, saving, shortFormat), 0);
         board::GameState again;
-        tree::Node* back = record::testing::readText(record::testing::fileBytes(saved), again, counter);
+        tree::Node* back =
+            record::testing::readText(record::testing::fileBytes(saved), again, counter);
         std::vector<std::string> after = textsOf(back);
         // A save puts a node's kept properties after its own and reverses their order;
         // the texts are compared as a set of each node's texts.
@@ -136,8 +137,8 @@ void expectTextsKept(const std::string& path) {
 
 struct Fixture {
     const char* file;
-    const char* charset;  // the name of the charset found
-    std::string comment;  // the first comment, in UTF-8
+    const char* charset;   // the name of the charset found
+    std::string comment;   // the first comment, in UTF-8
     std::string firstRow;  // what the comment window's first row shows
     std::string nodeLine;  // row 16 from column 48 with that comment shown
 };
@@ -146,8 +147,8 @@ const std::vector<Fixture> kFixtures = {
     {"utf8.sgf", "UTF-8",
      "黒の一手目は右上の小目。白は左下の星に打ちました。表のソは二字目が\\です。",
      "黒の一手目は右上の小目。白は左下", " Node #1: 右上の小目"},
-    {"gbk.sgf", "GBK", "黑棋第一手下在右上角的星位，白棋应对。",
-     "黑棋第一手下在右上角的星位，白棋", " Node #1: 星位"},
+    {"gbk.sgf", "GBK", "黑棋第一手下在右上角的星位，白棋应对。", "黑棋第一手下在右上角的星位，白棋",
+     " Node #1: 星位"},
     {"shift_jis.sgf", "CP932", "表のソとポは二字目が\\と]です。黒は右上の小目に打ちました。",
      "表のソとポは二字目が\\と]です。黒", " Node #1: 小目"},
     {"euc_kr.sgf", "CP949", "흑이 우상귀 화점에 두었습니다.", "흑이 우상귀 화점에 두었습니다.",
@@ -202,7 +203,8 @@ TEST(Texts, TextsThatDoNotDecodeShowAsBytes) {
         RecordRun run(folder.file("r.sgf"));
         EXPECT_EQ(run.session.program.charset.name, c.charset);
         EXPECT_EQ(run.characterCells(), 0);
-        const std::string text = tree::findProp(run.session.loop.currentNode, tree::T_COMMENT)->text();
+        const std::string text =
+            tree::findProp(run.session.loop.currentNode, tree::T_COMMENT)->text();
         EXPECT_EQ(run.screen.rowText(3, 47, 46 + int(text.size())), text);
     }
 }
@@ -217,14 +219,15 @@ TEST(Texts, AnEditIsSavedInTheRecordsCharset) {
     run.type("cy\r\xE5\x9B\xB4\xED\x95\x9C!\x04");
     run.type("w" + folder.file("out.sgf") + "\r");
     const std::string saved = record::testing::fileBytes(folder.file("out.sgf"));
-    const std::string comment = "\xBA\xDA\xC6\xE5\xB5\xDA\xD2\xBB\xCA\xD6\xCF\xC2\xD4\xDA"
-                                "\xD3\xD2\xC9\xCF\xBD\xC7\xB5\xC4\xD0\xC7\xCE\xBB\xA3\xAC"
-                                "\xB0\xD7\xC6\xE5\xD3\xA6\xB6\xD4\xA1\xA3";
+    const std::string comment =
+        "\xBA\xDA\xC6\xE5\xB5\xDA\xD2\xBB\xCA\xD6\xCF\xC2\xD4\xDA"
+        "\xD3\xD2\xC9\xCF\xBD\xC7\xB5\xC4\xD0\xC7\xCE\xBB\xA3\xAC"
+        "\xB0\xD7\xC6\xE5\xD3\xA6\xB6\xD4\xA1\xA3";
     EXPECT_NE(saved.find("Comment[" + comment + "\xCE\xA7!]"), std::string::npos) << saved;
     // The rest of the record's texts are there as they were read.
     const std::string game = record::testing::fileBytes(kTexts + "gbk.sgf");
-    const std::string name = game.substr(game.find("GN[") + 3, game.find(']', game.find("GN[")) -
-                                                                   game.find("GN[") - 3);
+    const std::string name =
+        game.substr(game.find("GN[") + 3, game.find(']', game.find("GN[")) - game.find("GN[") - 3);
     EXPECT_NE(saved.find("Name[" + name + "]"), std::string::npos);
     EXPECT_NE(saved.find("CA[GBK]"), std::string::npos);
 }

@@ -47,7 +47,7 @@ TEST(Charset, NamesAreComparedWithoutCaseAndWithTheirAliases) {
         {"macintosh", Charset::Kind::Legacy, "MACINTOSH"},
         {"foo", Charset::Kind::Cp437, ""},
         {"", Charset::Kind::Cp437, ""},
-        {"UTF-16", Charset::Kind::Cp437, ""},  // texts are bytes; a UTF-16 file is told apart
+        {"UTF-16", Charset::Kind::Cp437, ""},       // texts are bytes; a UTF-16 file is told apart
         {"ISO-2022-JP", Charset::Kind::Cp437, ""},  // shift states: not a charset of texts here
     };
     for (const Case& c : cases) {
@@ -71,10 +71,10 @@ TEST(Charset, Utf8IsWellFormedOrNot) {
         {"plain", true},
         {"sp\xC3\xA4t", true},
         {"\xE5\x9B\xB4\xE6\xA3\x8B", true},
-        {"\xF0\xA0\x80\x80", true},  // U+20000
-        {"sp\xE4t", false},          // Latin-1
-        {"\xC0\xAF", false},         // overlong
-        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF0\xA0\x80\x80", true},   // U+20000
+        {"sp\xE4t", false},           // Latin-1
+        {"\xC0\xAF", false},          // overlong
+        {"\xED\xA0\x80", false},      // a surrogate
         {"\xF4\x90\x80\x80", false},  // above U+10FFFF
         {"\xE5\x9B", false},          // cut short
         {"\xB4", false},              // a lone continuation byte
@@ -150,7 +150,8 @@ std::string utf16(const std::u32string& text, bool big) {
 // A record in UTF-16, with or without its byte-order mark, reads as the same record
 // in UTF-8 does; the reader says that it read UTF-16.
 TEST(Charset, Utf16RecordsReadThroughConversion) {
-    const std::u32string text = U"(;GN[\x540D\x4EBA\x6226]C[Z\x00FCrich \U00020000!]\r\n;B[pd]C[\x56F4\x68CB])";
+    const std::u32string text =
+        U"(;GN[\x540D\x4EBA\x6226]C[Z\x00FCrich \U00020000!]\r\n;B[pd]C[\x56F4\x68CB])";
     const std::string asUtf8 =
         "(;GN[\xE5\x90\x8D\xE4\xBA\xBA\xE6\x88\xA6]C[Z\xC3\xBCrich \xF0\xA0\x80\x80!]\r\n;B[pd]"
         "C[\xE5\x9B\xB4\xE6\xA3\x8B])";

@@ -253,11 +253,34 @@ void Reader::skipValues() {
     } while (nextValue());
 }
 
+// A compressed point list "[ab:cd]" at the read position: every point of the
+// rectangle between the two corners, added to the set and taken whole. Anything else
+// is left where it is.
+bool Reader::readRectangle(board::PointSet& set) {
+    const char* s = line_.data() + pos_;
+    std::size_t left = line_.size() - pos_;
+    if (left < 7 || s[0] != '[' || !isPointLetter(s[1]) || !isPointLetter(s[2]) || s[3] != ':' ||
+        !isPointLetter(s[4]) || !isPointLetter(s[5]) || s[6] != ']')
+        return false;
+    const int x1 = std::min(s[1], s[4]) - 'a', x2 = std::max(s[1], s[4]) - 'a';
+    const int y1 = std::min(s[2], s[5]) - 'a', y2 = std::max(s[2], s[5]) - 'a';
+    for (int x = x1; x <= x2; ++x)
+        for (int y = y1; y <= y2; ++y) board::pointSetAdd(x, y, set);
+    pos_ += 7;
+    return true;
+}
+
+// Setup stones may come as compressed lists; moves are single points.
 void Reader::addMoveArrayProp(PropType type, Node* node) {
     tree::Property* cell = tree::newProperty(type, "Memory allocation failure (addMoveArrayProp)");
+    const bool setup = tree::propertyOf(type)->effect == tree::BoardEffect::Setup;
     board::Point point;
-    while (readPoint(point)) {
-        board::pointSetAdd(point.x, point.y, cell->points());
+    for (;;) {
+        if (readPoint(point)) {
+            board::pointSetAdd(point.x, point.y, cell->points());
+        } else if (!setup || !readRectangle(cell->points())) {
+            break;
+        }
         if (!nextValue()) break;
     }
     tree::pushProp(node, cell);

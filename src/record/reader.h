@@ -47,6 +47,7 @@ private:
     // True at the end of the line buffer once the input has reached its end.
     bool inputDone() const { return pos_ >= line_.size() && eof_; }
     bool readPoint(board::Point& point);
+    bool readRectangle(board::PointSet& set);
     tree::PropType nextToken();
     // True when another value of the property begins at the read position.
     bool nextValue();

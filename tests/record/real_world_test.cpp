@@ -61,6 +61,9 @@ const std::vector<RecordCase> kRecords = {
      lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Black[aa]", "Comment[a][b\\]]", ")"})},
     {"a blank line between two values of a list", "(;AB[pd]\n\n[dp];W[dc])", "AB[dp][pd] | -W[dc]",
      "(;GM[1]VW[]SZ[19]AB[dp][pd];W[dc])", ""},
+    {"a compressed point list gives every point of its rectangle", "(;AB[aa:cc];W[dd])",
+     "AB[aa][ab][ac][ba][bb][bc][ca][cb][cc] | -W[dd]",
+     "(;GM[1]VW[]SZ[19]AB[aa][ab][ac][ba][bb][bc][ca][cb][cc];W[dd])", ""},
     {"an empty comment with a second value", "(;C[][b])", "C[]+[b]", "(;GM[1]VW[]SZ[19]C[][b])",
      ""},
 };

@@ -270,34 +270,62 @@ bool Reader::readRectangle(board::PointSet& set) {
     return true;
 }
 
-// Setup stones may come as compressed lists; moves are single points.
+// A value that the property does not hold: appended to the further values exactly
+// as written when it ends cleanly on its line. A value without its closing bracket
+// there is left where it is, so that the list ends and its characters are read as
+// tokens: a record with a missing bracket goes on with the nodes after it.
+bool Reader::keepValue(std::string& further) {
+    const std::size_t end = cleanValueEnd();
+    if (end == std::string::npos) return false;
+    further.append(line_.data() + pos_, end + 1 - pos_);
+    pos_ = end + 1;
+    return true;
+}
+
+void Reader::keepAfter(tree::Property* owner, const std::string& further) {
+    if (further.empty()) return;
+    tree::Property* cell = tree::newProperty(tree::T_KEPT, "Memory allocation failure (keepProperty)");
+    cell->kept().text = further;
+    tree::keepAfter(owner, cell);
+}
+
+// Setup stones may come as compressed lists; moves are single points. Other values
+// are kept after the set.
 void Reader::addMoveArrayProp(PropType type, Node* node) {
     tree::Property* cell = tree::newProperty(type, "Memory allocation failure (addMoveArrayProp)");
     const bool setup = tree::propertyOf(type)->effect == tree::BoardEffect::Setup;
+    std::string further;
     board::Point point;
     for (;;) {
         if (readPoint(point)) {
             board::pointSetAdd(point.x, point.y, cell->points());
-        } else if (!setup || !readRectangle(cell->points())) {
+        } else if (!(setup && readRectangle(cell->points())) && !keepValue(further)) {
             break;
         }
         if (!nextValue()) break;
     }
     tree::pushProp(node, cell);
+    keepAfter(cell, further);
 }
 
-// Marks and letters keep their first 12 points; further point values are read and
-// dropped, so that they are not scanned as tokens.
+// Marks and letters hold their first 12 points; further values are kept after the
+// list as written.
 void Reader::doletter(PropType type, Node* node) {
     tree::Property* cell = tree::newProperty(type, "Memory allocation failure (doletter)");
     board::PointList& list = cell->list();
+    std::string further;
     board::Point point;
     int n = 0;
-    while (readPoint(point)) {
-        if (n < board::PointList::kCapacity) list.points[std::size_t(n++)] = point;
+    for (;;) {
+        if (n < board::PointList::kCapacity && readPoint(point)) {
+            list.points[std::size_t(n++)] = point;
+        } else if (!keepValue(further)) {
+            break;
+        }
         if (!nextValue()) break;
     }
     tree::pushProp(node, cell);
+    keepAfter(cell, further);
 }
 
 // A text value: a backslash takes the next character literally, newlines are kept,
@@ -353,14 +381,13 @@ void Reader::keepProperty(Node* node) {
 }
 
 void Reader::keepFurtherValues(tree::Property* owner) {
-    tree::Property* cell = tree::newProperty(tree::T_KEPT, "Memory allocation failure (keepProperty)");
-    std::string& text = cell->kept().text;
+    std::string further;
     do {
-        text += '[';
-        readRawValue(text);
-        text += ']';
+        further += '[';
+        readRawValue(further);
+        further += ']';
     } while (nextValue());
-    tree::keepAfter(owner, cell);
+    keepAfter(owner, further);
 }
 
 // The SZ value sets boardSize when it is a number from 1 to 19. Only its first 31

@@ -66,6 +66,9 @@ private:
     void keepProperty(tree::Node* node);
     // The values from the read position on, kept after the property they belong to.
     void keepFurtherValues(tree::Property* owner);
+    bool keepValue(std::string& further);
+    // Kept after the property, when there is anything to keep.
+    void keepAfter(tree::Property* owner, const std::string& further);
     void readSize();
     tree::Node* readTree();
     tree::Node* closeLevel();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "record_testing.h"
+#include "tree/annotate.h"
 
 namespace quib::record {
 namespace {
@@ -64,6 +65,15 @@ const std::vector<RecordCase> kRecords = {
     {"a compressed point list gives every point of its rectangle", "(;AB[aa:cc];W[dd])",
      "AB[aa][ab][ac][ba][bb][bc][ca][cb][cc] | -W[dd]",
      "(;GM[1]VW[]SZ[19]AB[aa][ab][ac][ba][bb][bc][ca][cb][cc];W[dd])", ""},
+    {"letters beyond the twelfth are written back after the twelve",
+     "(;L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm])",
+     "L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll]+[mm]",
+     "(;GM[1]VW[]SZ[19]L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm])",
+     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]",
+            "Letter[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm]", ")"})},
+    {"values that are no points stay with their property", "(;AB[aa][zz]AE[37])",
+     "AE[]+[37] AB[aa]+[zz]", "(;GM[1]VW[]SZ[19]AE[37]AB[aa][zz])",
+     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "AddEmpty[37]", "AddBlack[aa][zz]", ")"})},
     {"an empty comment with a second value", "(;C[][b])", "C[]+[b]", "(;GM[1]VW[]SZ[19]C[][b])",
      ""},
 };
@@ -90,6 +100,26 @@ TEST(RealWorldRecords, ReadWriteAndReadBack) {
         }
         tree::freeTree(root);
     }
+}
+
+// Only the first 12 letters are shown and edited: taking them away leaves the others,
+// which are still written with the property.
+TEST(RealWorldRecords, LettersBeyondTheTwelfthOutliveTheEditedOnes) {
+    board::GameState game;
+    tree::NodeCounter counter;
+    tree::Node* root = readText("(;L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])",
+                                game, counter);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 18, 18), 0);  // the list is full
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 1, 1), 2);
+    EXPECT_EQ(writeText(root, game, true),
+              "(;GM[1]VW[]SZ[19]L[aa][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])");
+    for (int i = 0; i < 12; ++i)
+        if (i != 1) EXPECT_EQ(tree::markStone(root, tree::T_LETTER, i, i), 2) << i;
+    EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19]L[mm][nn])");
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 3, 4), 1);
+    EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19]L[de][mm][nn])");
+    tree::freeTree(root);
 }
 
 }  // namespace

@@ -48,9 +48,13 @@ void CommandLoop::start() {
 bool CommandLoop::readInput() {
     const bool named = program_.inputFile != stdin && program_.inputFile != nullptr;
     if (named) {
-        rootNode = program_.reader.readGame(program_.inputFile);
+        rootNode = record::readRecordFile(program_.reader, program_.inputFile,
+                                          program_.currentFileName, program_.game,
+                                          program_.counter, recordFile_);
         std::fclose(program_.inputFile);
         program_.inputFile = nullptr;
+        gameIndex_ = 0;
+        if (recordFile_.games.empty()) notice_ = "No game found in " + recordFile_.name;
     }
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     currentNode = rootNode;
@@ -69,6 +73,10 @@ void CommandLoop::turn() {
     // The side to move and the move and status lines are brought up to date before
     // each key.
     position.refreshMoveInfo();
+    if (!notice_.empty()) {
+        display_.showMessage(notice_);
+        notice_.clear();
+    }
     CommandCode c = display_.getCommand(currentNode);
     if (c >= CMD_VARIATION && c <= CMD_VARIATION + 127) {
         if (Node* child = tree::nthChild(currentNode, c - CMD_VARIATION)) {
@@ -87,12 +95,21 @@ bool CommandLoop::askModify() {
 }
 
 int CommandLoop::save(const char* name) {
-    return saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_);
+    return saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_,
+                        record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat));
+}
+
+bool CommandLoop::mayReplace(const std::string& name) {
+    if (recordFile_.name.empty() || !recordFile_.games.empty() ||
+        !record::sameFile(name, recordFile_.name))
+        return true;
+    return display_.askYesNo(recordFile_.name + " holds no game that quib can read. Overwrite", 0) != 0;
 }
 
 bool CommandLoop::confirmLeave() {
     if (program_.mailMode) {
-        if (treeModified && display_.askYesNo("Save", 1)) return save(program_.mailFileName) == 0;
+        if (treeModified && display_.askYesNo("Save", 1))
+            return mayReplace(program_.mailFileName) && save(program_.mailFileName) == 0;
         program_.exitStatus = 1;
         return true;
     }
@@ -147,7 +164,7 @@ void CommandLoop::load() {
 // Load still ask before they are lost.
 void CommandLoop::write() {
     std::string name;
-    if (display_.prompt("Save name? ", name, 48) > 0 && save(name.c_str()) == 0)
+    if (display_.prompt("Save name? ", name, 48) > 0 && mayReplace(name) && save(name.c_str()) == 0)
         treeModified = false;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../board/board.h"
+#include "../record/collection.h"
 #include "../ui/display.h"
 #include "../ui/position.h"
 #include "../tree/edit.h"
@@ -69,11 +70,20 @@ private:
     void move();
     void redraw();
     void write();
+    // False when the file named is the one read, in which no game was found, and the
+    // player does not want it replaced.
+    bool mayReplace(const std::string& name);
     void load();
     int save(const char* name);
 
     Program& program_;
     ui::Display& display_;
+    // The file that the tree shown was read from, with the rest of what it holds.
+    record::RecordFile recordFile_;
+    int gameIndex_ = 0;
+    // A message for the message line, shown once the move line has been brought up
+    // to date before the next key.
+    std::string notice_;
 };
 
 }  // namespace quib::control

@@ -56,6 +56,7 @@ void Reader::resetReader() {
     input_ = nullptr;
     eof_ = false;
     blockPos_ = blockEnd_ = 0;
+    blockBase_ = lineStart_ = 0;
     streamDone_ = false;
 }
 
@@ -79,11 +80,13 @@ void Reader::LineBuffer::release() {
 }
 
 bool Reader::fillBlock() {
+    blockBase_ += blockEnd_;
     blockPos_ = blockEnd_ = 0;
     lfAt_ = crAt_ = kUnknown;
     if (streamDone_) return false;
     if (block_.empty()) block_.resize(kBlockSize);
     blockEnd_ = std::fread(block_.data(), 1, block_.size(), input_);
+    if (capture_ != nullptr) capture_->append(block_.data(), blockEnd_);
     if (blockEnd_ == 0) streamDone_ = true;
     return blockEnd_ > 0;
 }
@@ -105,6 +108,7 @@ std::size_t Reader::nextInBlock(char c, std::size_t& found) {
 void Reader::readLine() {
     line_.clear();
     pos_ = 0;
+    lineStart_ = blockBase_ + blockPos_;
     if (eof_) return;
     for (;;) {
         if (blockPos_ == blockEnd_ && !fillBlock()) {
@@ -414,16 +418,38 @@ void Reader::attach(Level& level, Node* child) {
     level.lastChild = child;
 }
 
+// The first game begins with a "(" at the start of a line, after a UTF-8 byte-order
+// mark on the first line; the last line of a file without a newline is read
+// whatever it begins with.
+void Reader::skipToFirstGame() {
+    skipToGame_ = false;
+    if (pos_ >= line_.size() && !eof_) {
+        readLine();
+        if (line_.size() >= 3 && std::memcmp(line_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+    }
+    while (pos_ >= line_.size() || line_[pos_] != '(') {
+        if (eof_) break;
+        readLine();
+    }
+}
+
 // The levels of parentheses: level 0 lies outside the game, level 1 inside its outer
 // parentheses. Each level keeps its first node (what it gives to the level above)
 // and its current node, to which each ";" node and each sub-tree is appended as the
 // last child. Nodes and sub-trees that belong to no tree are freed as soon as
-// nothing can attach to them any more.
+// nothing can attach to them any more. The game ends with the parenthesis that
+// closes its outer level, or with the input; a ")" outside any game closes nothing.
+// Where the game lies is noted, from its first node or parenthesis to its end.
 Node* Reader::readTree() {
     levels_.assign(1, Level{});
+    bool begun = false;
     for (;;) {
         Level& level = levels_.back();
         PropType token = nextToken();
+        if (!begun && levels_.size() == 1 && (token == tree::T_OPEN || token == tree::T_NODE)) {
+            begun = true;
+            lastGame_.begin = lineStart_ + pos_ - 1;
+        }
         switch (token) {
             case tree::T_OPEN:
                 if (levels_.size() == 2 && level.first == nullptr) {
@@ -434,9 +460,17 @@ Node* Reader::readTree() {
                 levels_.push_back(Level{});
                 break;
             case tree::T_CLOSE:
-            case tree::T_EOF:
-                if (Node* root = closeLevel(); levels_.empty()) return root;
+                if (levels_.size() == 1) break;
+                closeLevel();
+                if (levels_.size() == 1 && levels_[0].first != nullptr) {
+                    lastGame_.end = lineStart_ + pos_;
+                    return closeLevel();
+                }
                 break;
+            case tree::T_EOF:
+                lastGame_.end = blockBase_ + blockPos_;
+                for (;;)
+                    if (Node* root = closeLevel(); levels_.empty()) return root;
             case tree::T_NODE:
                 addNode(level);
                 break;
@@ -509,18 +543,11 @@ Node* Reader::readGame(std::FILE* input) {
         input_ = input;
         eof_ = false;
         blockPos_ = blockEnd_ = 0;
+        blockBase_ = lineStart_ = 0;
         streamDone_ = false;
     }
     try {
-        if (skipToGame_) {
-            // The game begins with a "(" at the start of a line; the last line of a
-            // file without a newline is read whatever it begins with.
-            skipToGame_ = false;
-            while (pos_ >= line_.size() || line_[pos_] != '(') {
-                readLine();
-                if (eof_) break;
-            }
-        }
+        if (skipToGame_) skipToFirstGame();
         return readTree();
     } catch (const tree::OutOfMemory&) {
         throw;

@@ -19,6 +19,13 @@
 
 namespace quib::record {
 
+// Where a game lies in the bytes of its input: from its first parenthesis (or a node
+// before it) to the end of the parenthesis that closes it, or to the end of the input.
+struct GameSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
 class Reader {
 public:
     Reader(board::GameState& game, tree::NodeCounter& counter) : game_(game), counter_(counter) {}
@@ -26,8 +33,17 @@ public:
     // Makes the reader ready for a new file.
     void resetReader();
     // The root of the first game tree of the input, or none when it holds no game.
-    // Sets boardSize when the game gives a size from 1 to 19.
+    // Sets boardSize when the game gives a size from 1 to 19. Reading stops at the end
+    // of the game; called again on the same input it gives the next game.
     tree::Node* readGame(std::FILE* input);
+    // Where the game that readGame gave last lies in the input.
+    GameSpan lastGame() const { return lastGame_; }
+    // Every byte taken from the input from now on is appended to the text (none: no
+    // more).
+    void captureInto(std::string* bytes) { capture_ = bytes; }
+    // The next readGame takes the game that begins at the start of its input, without
+    // looking for a line that begins with "(".
+    void readFromStart() { skipToGame_ = false; }
     // Where the reader's diagnostic lines go; the error stream unless changed.
     void setDiagnostics(std::FILE* stream) { diagnostics_ = stream; }
 
@@ -70,6 +86,7 @@ private:
     // Kept after the property, when there is anything to keep.
     void keepAfter(tree::Property* owner, const std::string& further);
     void readSize();
+    void skipToFirstGame();
     tree::Node* readTree();
     tree::Node* closeLevel();
     void addNode(Level& level);
@@ -128,6 +145,12 @@ private:
     static constexpr std::size_t kUnknown = std::size_t(-1);
     std::size_t lfAt_ = kUnknown;
     std::size_t crAt_ = kUnknown;
+
+    // The place in the input of the first byte of the block and of the line.
+    std::size_t blockBase_ = 0;
+    std::size_t lineStart_ = 0;
+    std::string* capture_ = nullptr;
+    GameSpan lastGame_;
 
     std::string text_;  // the work buffer of a text value
     std::string id_;    // the identifier of the property token last returned

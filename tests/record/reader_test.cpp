@@ -122,7 +122,10 @@ const std::vector<ReaderCase> kCases = {
     {"a very long size value", "(;SZ[9" + std::string(100, ' ') + "])", ".", 9},
     {"the size may stand before any node", "(SZ[9];B[aa])", "B[aa]", 9},
     {"a size value open at the end of the input", "(;SZ[7", ".", 7},
-    {"the last size read counts, also in games after the first", "(;SZ[9])(;SZ[11])", ".", 11},
+    {"reading stops at the end of the first game: its size counts", "(;SZ[9])(;SZ[11])", ".", 9},
+    {"a byte-order mark before a record of several lines", "\xEF\xBB\xBF(;B[aa]\n;W[bb])\n",
+     "B[aa] | -W[bb]"},
+    {"a parenthesis that closes nothing before the game", "x\n);B[aa]\n(;B[bb])", "B[bb]"},
 };
 
 TEST(Reader, GivesTheTreeOfEachRecord) {

@@ -90,8 +90,11 @@ TEST(RealWorldRecords, ReadWriteAndReadBack) {
             SCOPED_TRACE(shortFormat ? "short form" : "long form");
             board::GameState saving = game;
             const std::string written = writeText(root, saving, shortFormat);
-            if (shortFormat) EXPECT_EQ(written, c.shortForm);
-            if (!shortFormat && !c.longForm.empty()) EXPECT_EQ(written, c.longForm);
+            if (shortFormat) {
+                EXPECT_EQ(written, c.shortForm);
+            } else if (!c.longForm.empty()) {
+                EXPECT_EQ(written, c.longForm);
+            }
             board::GameState again;
             tree::Node* back = readText(written, again, counter);
             EXPECT_EQ(describe(back), describe(root, DescribeOptions{true, game.boardSize}));
@@ -114,8 +117,10 @@ TEST(RealWorldRecords, LettersBeyondTheTwelfthOutliveTheEditedOnes) {
     EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 1, 1), 2);
     EXPECT_EQ(writeText(root, game, true),
               "(;GM[1]VW[]SZ[19]L[aa][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])");
-    for (int i = 0; i < 12; ++i)
-        if (i != 1) EXPECT_EQ(tree::markStone(root, tree::T_LETTER, i, i), 2) << i;
+    for (int i = 0; i < 12; ++i) {
+        if (i == 1) continue;
+        EXPECT_EQ(tree::markStone(root, tree::T_LETTER, i, i), 2) << i;
+    }
     EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19]L[mm][nn])");
     EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 3, 4), 1);
     EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19]L[de][mm][nn])");

@@ -1,0 +1,80 @@
+#include "collection.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace quib::record {
+
+namespace {
+
+bool onlyBlanks(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
+}
+
+}  // namespace
+
+tree::Node* readRecordFile(Reader& reader, std::FILE* input, const std::string& name,
+                           board::GameState& game, tree::NodeCounter&, RecordFile& file) {
+    file = RecordFile{};
+    file.name = name;
+    file.sizeBefore = game.boardSize;
+    reader.captureInto(&file.bytes);
+    tree::Node* root = nullptr;
+    try {
+        root = reader.readGame(input);
+    } catch (...) {
+        reader.captureInto(nullptr);
+        throw;
+    }
+    reader.captureInto(nullptr);
+    if (root != nullptr) file.games.push_back(reader.lastGame());
+    // What the reader has not taken is kept too, to be written back after the game.
+    char block[1 << 16];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, input)) > 0;) file.bytes.append(block, n);
+    return root;
+}
+
+tree::Node* readGameOf(Reader& reader, const RecordFile& file, int index, board::GameState& game) {
+    if (index < 0 || index >= int(file.games.size())) return nullptr;
+    const GameSpan span = file.games[std::size_t(index)];
+    std::FILE* input =
+        fmemopen(const_cast<char*>(file.bytes.data() + span.begin), span.end - span.begin, "r");
+    if (input == nullptr) return nullptr;
+    game.boardSize = file.sizeBefore;
+    reader.resetReader();
+    reader.readFromStart();
+    tree::Node* root = nullptr;
+    try {
+        root = reader.readGame(input);
+    } catch (...) {
+        std::fclose(input);
+        throw;
+    }
+    std::fclose(input);
+    return root;
+}
+
+Surroundings surroundingsOf(const RecordFile& file, int index, bool shortFormat) {
+    if (index < 0 || index >= int(file.games.size())) return {};
+    const std::string_view bytes = file.bytes;
+    const GameSpan first = file.games.front(), shown = file.games[std::size_t(index)];
+    const std::size_t from = onlyBlanks(bytes.substr(0, first.begin)) ? first.begin : 0;
+    std::string_view after = bytes.substr(std::min(shown.end, bytes.size()));
+    if (index + 1 == int(file.games.size()) && onlyBlanks(after)) {
+        after = {};
+    } else if (!shortFormat) {
+        if (after.starts_with("\r\n")) {
+            after.remove_prefix(2);
+        } else if (after.starts_with("\n") || after.starts_with("\r")) {
+            after.remove_prefix(1);
+        }
+    }
+    return Surroundings{bytes.substr(from, shown.begin - from), after};
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+}  // namespace quib::record

@@ -1,0 +1,106 @@
+// Records from other programs in the running program: files that hold no game,
+// passes, boards too large to edit and collections of several games.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <stdlib.h>
+
+#include "../support/session_fixture.h"
+#include "tree/traverse.h"
+
+namespace quib::control {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RealWorldSession : public quib::testing::SessionTest {
+protected:
+    std::string file(const std::string& name, const std::string& bytes) {
+        std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string bytesOf(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // A short folder name: the names typed at the prompts hold 48 characters at most.
+    void SetUp() override {
+        char name[] = "/tmp/qrXXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string dir_;
+};
+
+const char* const kEmptyLongForm = "(\n;\nGaMe[1]\nVieW[]\nSiZe[19]\n)\n";
+
+// An empty file, a binary one and one in UTF-16: the empty board, and the message
+// line says why until the next key.
+class NoGame : public RealWorldSession {
+protected:
+    void expectNoGameIn(const std::string& name, const std::string& bytes) {
+        const std::string path = file(name, bytes);
+        startWith({path});
+        EXPECT_EQ(loop.rootNode->properties, nullptr);
+        EXPECT_EQ(loop.rootNode->firstChild, nullptr);
+        std::string seen;
+        answer(24, seen, "6");
+        EXPECT_EQ(seen.find(" No game found in " + path + " "), 0u) << seen;
+        type("6");
+        EXPECT_EQ(moveLine(), "");
+    }
+};
+
+TEST_F(NoGame, InAnEmptyFile) { expectNoGameIn("empty.sgf", ""); }
+
+TEST_F(NoGame, InABinaryFile) {
+    expectNoGameIn("binary.sgf", std::string("\x7f" "ELF\x02\x01\x00\xff\xfe[\x00]", 12));
+}
+
+TEST_F(NoGame, InAUtf16File) {
+    expectNoGameIn("utf16.sgf", std::string("\xff\xfe(\x00;\x00" "B\x00[\x00" "a\x00" "a\x00]\x00)\x00\n\x00", 22));
+}
+
+// Write of that empty board asks before it replaces the file read, and only then.
+TEST_F(RealWorldSession, WritingOverAFileWithoutAGameAsksFirst) {
+    const std::string bytes = std::string("\x00\x01 no (game)\n\xff", 15);
+    const std::string path = file("binary.sgf", bytes);
+    startWith({path});
+    std::string question;
+    keys.type("w" + path + "\r");
+    answer(24, question, "\r");  // Enter alone is a no
+    EXPECT_EQ(question, " " + path + " holds no game that quib can read. Overwrite (y/N)?");
+    EXPECT_EQ(bytesOf(path), bytes);
+    type("w" + path + "\rn\r");
+    EXPECT_EQ(bytesOf(path), bytes);
+
+    // Another file is written without a question.
+    type("w" + dir_ + "/other.sgf\r");
+    EXPECT_EQ(bytesOf(dir_ + "/other.sgf"), kEmptyLongForm);
+    EXPECT_EQ(row(24).find("Overwrite"), std::string::npos);
+
+    type("w" + path + "\ry\r");
+    EXPECT_EQ(bytesOf(path), kEmptyLongForm);
+}
+
+// A byte-order mark before a record of several lines: the game is read, and a save
+// puts the mark back before it.
+TEST_F(RealWorldSession, AByteOrderMarkIsReadAndWrittenBack) {
+    const std::string path = file("bom.sgf", "\xEF\xBB\xBF(;C[first]\n;B[dd]\n;W[pp])\n");
+    startWith({"-s", path});
+    EXPECT_EQ(countChildren(loop.rootNode), 1);
+    type("e");  // to the end
+    EXPECT_EQ(moveLine(), "White #2 at 'Q4'");
+    type("w" + path + "\r");
+    EXPECT_EQ(bytesOf(path), "\xEF\xBB\xBF(;GM[1]VW[]SZ[19]C[first];B[dd];W[pp])");
+}
+
+}  // namespace
+}  // namespace quib::control

@@ -300,6 +300,7 @@ bool changesTree(CommandCode c) {
         case CMD_DELETE_NODE:
         case CMD_NAME_NODE:
         case CMD_MOVE:
+        case CMD_PASS:
             return true;
         default:
             return false;
@@ -333,6 +334,7 @@ void CommandLoop::change(CommandCode c) {
         case CMD_ADD_LETTER: mark(tree::T_LETTER); return;
         case CMD_ADD_MARK: mark(tree::T_MARK); return;
         case CMD_MOVE: move(); return;
+        case CMD_PASS: pass(); return;
         case CMD_MAKE_VARIATION: tree::makeVariation(currentNode, program_.counter); break;
         case CMD_PASTE: tree::pasteTree(currentNode, cutBuffer); break;
         case CMD_EDIT_COMMENT: editNodeComment(currentNode, display_); break;
@@ -362,11 +364,13 @@ void CommandLoop::score() {
     scoreGame(context, shownBoard, currentNode);
 }
 
-// The other side is to move; the move line keeps the last move until the next step.
+// A pass of the side to move is recorded as a move is, and the other side is to move.
 void CommandLoop::pass() {
     board::PlayState& play = program_.play;
+    tree::PropType colour = play.toMove == 1 ? tree::T_BLACK : tree::T_WHITE;
+    if (tree::makePass(currentNode, colour, program_.counter)) position.gotoNode(currentNode, shownBoard);
     play.toMove = play.toMove == 1 ? 0 : 1;
-    position.state.lastMover = tree::PASS_MARKER;
+    forward();
 }
 
 // Moving about the tree; false for a command of another kind.
@@ -419,12 +423,11 @@ bool CommandLoop::fileCommand(CommandCode c) {
     }
 }
 
-// Scoring, passing and redrawing. Scrolling and the video mode are done inside
-// getCommand, which then gives CMD_NONE or CMD_REDRAW.
+// Scoring and redrawing. Scrolling and the video mode are done inside getCommand,
+// which then gives CMD_NONE or CMD_REDRAW.
 void CommandLoop::gameCommand(CommandCode c) {
     switch (c) {
         case CMD_SCORE: score(); break;
-        case CMD_PASS: pass(); break;
         case CMD_REDRAW: redraw(); break;
         default: break;
     }

@@ -293,8 +293,27 @@ void Reader::keepAfter(tree::Property* owner, const std::string& further) {
     tree::keepAfter(owner, cell);
 }
 
-// Setup stones may come as compressed lists; moves are single points. Other values
-// are kept after the set.
+// A pass at the read position: an empty value, or "tt" on a board of at most 19 x 19,
+// taken whole. A move is one pass at most; a second is kept as written.
+bool Reader::readPass(tree::Pass& pass) {
+    if (pass != tree::Pass::None) return false;
+    const char* s = line_.data() + pos_;
+    std::size_t left = line_.size() - pos_;
+    if (left >= 2 && s[0] == '[' && s[1] == ']') {
+        pass = tree::Pass::Empty;
+        pos_ += 2;
+        return true;
+    }
+    if (left >= 4 && s[0] == '[' && s[1] == 't' && s[2] == 't' && s[3] == ']') {
+        pass = tree::Pass::Tt;
+        pos_ += 4;
+        return true;
+    }
+    return false;
+}
+
+// Setup stones may come as compressed lists; moves are single points, or a pass.
+// Other values are kept after the set.
 void Reader::addMoveArrayProp(PropType type, Node* node) {
     tree::Property* cell = tree::newProperty(type, "Memory allocation failure (addMoveArrayProp)");
     const bool setup = tree::propertyOf(type)->effect == tree::BoardEffect::Setup;
@@ -303,7 +322,8 @@ void Reader::addMoveArrayProp(PropType type, Node* node) {
     for (;;) {
         if (readPoint(point)) {
             board::pointSetAdd(point.x, point.y, cell->points());
-        } else if (!(setup && readRectangle(cell->points())) && !keepValue(further)) {
+        } else if (!(setup ? readRectangle(cell->points()) : readPass(cell->pass)) &&
+                   !keepValue(further)) {
             break;
         }
         if (!nextValue()) break;

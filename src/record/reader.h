@@ -64,6 +64,7 @@ private:
     bool inputDone() const { return pos_ >= line_.size() && eof_; }
     bool readPoint(board::Point& point);
     bool readRectangle(board::PointSet& set);
+    bool readPass(tree::Pass& pass);
     tree::PropType nextToken();
     // True when another value of the property begins at the read position.
     bool nextValue();

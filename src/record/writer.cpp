@@ -138,8 +138,11 @@ private:
                 put(value_);
                 break;
             case tree::ValueKind::Points:
-                if (!pointSetText(p.points(), value_) && more.empty()) return;
+                if (!pointSetText(p.points(), value_) && more.empty() && p.pass == tree::Pass::None)
+                    return;
                 put(id);
+                // A pass, as it was written.
+                if (p.pass != tree::Pass::None) put(p.pass == tree::Pass::Tt ? "[tt]" : "[]");
                 put(value_);
                 break;
             case tree::ValueKind::Kept:

@@ -102,5 +102,29 @@ TEST_F(RealWorldSession, AByteOrderMarkIsReadAndWrittenBack) {
     EXPECT_EQ(bytesOf(path), "\xEF\xBB\xBF(;GM[1]VW[]SZ[19]C[first];B[dd];W[pp])");
 }
 
+// Passes written W[tt] and B[] count as moves, leave the other side to move, and are
+// written back as read; a pass played is written B[] or W[].
+TEST_F(RealWorldSession, PassesAreMovesAndAreWrittenAsRead) {
+    const std::string path = file("passes.sgf", "(;SZ[9]\n;B[ee]\n;W[tt]\n;B[]\n)\n");
+    startWith({"-s", path});
+    const std::vector<std::pair<std::string, int>> steps = {
+        {"Black #1 at 'E5'", 0}, {"White #2 pass", 1}, {"Black #3 pass", 0}};
+    for (const auto& [line, toMove] : steps) {
+        type(">");
+        loop.position.refreshMoveInfo();  // as before each key
+        EXPECT_EQ(moveLine(), line);
+        EXPECT_EQ(program.play.toMove, toMove) << line;
+    }
+    // The move line has its two blanks, and the status line shows White to move.
+    EXPECT_EQ(screen.rowText(24, 2, 16), "Black #3 pass  ");
+    EXPECT_EQ(row(24).substr(46), "  \xFE: 0      > O: 0 <");
+    type("py\r");
+    loop.position.refreshMoveInfo();
+    EXPECT_EQ(moveLine(), "White #4 pass");
+    EXPECT_EQ(program.play.toMove, 1);
+    type("w" + path + "\r");
+    EXPECT_EQ(bytesOf(path), "(;GM[1]VW[]SZ[9];B[ee];W[tt];B[];W[])");
+}
+
 }  // namespace
 }  // namespace quib::control

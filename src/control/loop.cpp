@@ -58,7 +58,20 @@ bool CommandLoop::readInput() {
     }
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     currentNode = rootNode;
+    noteTreeRead();
     return named;
+}
+
+void CommandLoop::noteTreeRead() {
+    position.rootNotice.clear();
+    if (readOnly())
+        position.rootNotice = "Board size " + std::to_string(program_.game.askedSize) +
+                              ": too large to edit; this record is read-only.";
+}
+
+void CommandLoop::refuseReadOnly() {
+    std::string text = position.rootNotice;
+    display_.showText(text);
 }
 
 // The whole screen anew, with every point empty; the position is drawn after it.
@@ -89,6 +102,10 @@ void CommandLoop::turn() {
 }
 
 bool CommandLoop::askModify() {
+    if (readOnly()) {
+        refuseReadOnly();
+        return false;
+    }
     if (!treeEditable && display_.askYesNo("Modify tree", 0)) treeEditable = true;
     if (treeEditable) treeModified = true;
     return treeEditable;
@@ -108,7 +125,8 @@ bool CommandLoop::mayReplace(const std::string& name) {
 
 bool CommandLoop::confirmLeave() {
     if (program_.mailMode) {
-        if (treeModified && display_.askYesNo("Save", 1))
+        // A record that may not be changed is never saved.
+        if (treeModified && !readOnly() && display_.askYesNo("Save", 1))
             return mayReplace(program_.mailFileName) && save(program_.mailFileName) == 0;
         program_.exitStatus = 1;
         return true;
@@ -163,6 +181,10 @@ void CommandLoop::load() {
 // The Write command. The changes stay counted when the save fails, so that Quit and
 // Load still ask before they are lost.
 void CommandLoop::write() {
+    if (readOnly()) {
+        refuseReadOnly();
+        return;
+    }
     std::string name;
     if (display_.prompt("Save name? ", name, 48) > 0 && mayReplace(name) && save(name.c_str()) == 0)
         treeModified = false;

@@ -73,6 +73,11 @@ private:
     // False when the file named is the one read, in which no game was found, and the
     // player does not want it replaced.
     bool mayReplace(const std::string& name);
+    // A record on a board larger than quib shows may not be changed nor saved.
+    bool readOnly() const { return program_.game.askedSize > 0; }
+    void refuseReadOnly();
+    // What the position shows with the root of the tree just read.
+    void noteTreeRead();
     void load();
     int save(const char* name);
 

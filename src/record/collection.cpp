@@ -18,6 +18,7 @@ tree::Node* readRecordFile(Reader& reader, std::FILE* input, const std::string& 
     file = RecordFile{};
     file.name = name;
     file.sizeBefore = game.boardSize;
+    game.askedSize = 0;
     reader.captureInto(&file.bytes);
     tree::Node* root = nullptr;
     try {
@@ -41,6 +42,7 @@ tree::Node* readGameOf(Reader& reader, const RecordFile& file, int index, board:
         fmemopen(const_cast<char*>(file.bytes.data() + span.begin), span.end - span.begin, "r");
     if (input == nullptr) return nullptr;
     game.boardSize = file.sizeBefore;
+    game.askedSize = 0;
     reader.resetReader();
     reader.readFromStart();
     tree::Node* root = nullptr;

@@ -1,6 +1,7 @@
 #include "reader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -304,7 +305,8 @@ bool Reader::readPass(tree::Pass& pass) {
         pos_ += 2;
         return true;
     }
-    if (left >= 4 && s[0] == '[' && s[1] == 't' && s[2] == 't' && s[3] == ']') {
+    if (game_.askedSize == 0 && left >= 4 && s[0] == '[' && s[1] == 't' && s[2] == 't' &&
+        s[3] == ']') {
         pass = tree::Pass::Tt;
         pos_ += 4;
         return true;
@@ -414,7 +416,8 @@ void Reader::keepFurtherValues(tree::Property* owner) {
     keepAfter(owner, further);
 }
 
-// The SZ value sets boardSize when it is a number from 1 to 19. Only its first 31
+// The SZ value sets boardSize when it is a number from 1 to 19; a larger one is
+// noted as the size asked for, and the board shown is 19 x 19. Only its first 31
 // characters are looked at: enough for any number that could be a size. Values
 // after the first are passed over.
 void Reader::readSize() {
@@ -429,7 +432,14 @@ void Reader::readSize() {
     }
     digits[length] = 0;
     long size = std::strtol(digits, nullptr, 10);
-    if (size >= 1 && size <= board::kMaxSize) game_.boardSize = int16_t(size);
+    if (size >= 1 && size <= board::kMaxSize) {
+        game_.boardSize = int16_t(size);
+        game_.askedSize = 0;
+    } else if (size > board::kMaxSize) {
+        // As much of it as quib can show.
+        game_.boardSize = board::kMaxSize;
+        game_.askedSize = int32_t(std::min(size, long(INT32_MAX)));
+    }
     if (nextValue()) skipValues();
 }
 

@@ -126,5 +126,62 @@ TEST_F(RealWorldSession, PassesAreMovesAndAreWrittenAsRead) {
     EXPECT_EQ(bytesOf(path), "(;GM[1]VW[]SZ[9];B[ee];W[tt];B[];W[])");
 }
 
+// A 25 x 25 record: its 19 x 19 corner is shown, the root says why nothing may be
+// changed, and every change and Write is refused with that text; the file keeps its
+// bytes.
+class LargeBoard : public RealWorldSession {
+protected:
+    const std::string bytes = "(;SZ[25]C[A big board.]AB[aa][yy]\n;B[pd];W[uu])\n";
+    // The first two lines of the comment window.
+    std::string commentStart() const {
+        std::string a = screen.rowText(3, 47, 79), b = screen.rowText(4, 47, 79);
+        a.erase(a.find_last_not_of(' ') + 1);
+        b.erase(b.find_last_not_of(' ') + 1);
+        return a + "|" + b;
+    }
+    const std::string refusal = "Board size 25: too large to|edit; this record is read-only.";
+};
+
+TEST_F(LargeBoard, IsShownInPartAndRefusesEveryChange) {
+    const std::string path = file("big.sgf", bytes);
+    startWith({path});
+    EXPECT_EQ(program.game.boardSize, 19);
+    EXPECT_EQ(commentStart(), refusal);
+    EXPECT_EQ(screen.rowText(6, 47, 58), "A big board.");
+    EXPECT_EQ(at(0, 0), board::BLACK);
+    type(">");
+    EXPECT_EQ(commentStart(), "|");  // not the root: no text
+    for (const std::string key : {"0", "z", "v", "p", "l", "!", "d"}) {
+        SCOPED_TRACE(key);
+        type("6");
+        tree::Node* shown = loop.currentNode;
+        type(key);  // no question is asked: it would wait for a key that never comes
+        EXPECT_EQ(commentStart(), refusal);
+        EXPECT_EQ(loop.currentNode, shown);
+        EXPECT_EQ(countChildren(loop.rootNode), 1);
+        EXPECT_FALSE(loop.treeModified);
+        type("b>");
+    }
+    EXPECT_EQ(tree::findProp(loop.currentNode, tree::T_BLACK)->next, nullptr);
+    type("w");
+    EXPECT_EQ(commentStart(), refusal);
+    EXPECT_EQ(row(24).find("Save name"), std::string::npos);
+    type("qy\r");
+    EXPECT_TRUE(loop.done);
+    EXPECT_EQ(bytesOf(path), bytes);
+}
+
+TEST_F(LargeBoard, MailModeSavesNothingAndEndsWithStatusOne) {
+    const std::string path = file("big.sgf", bytes), reply = dir_ + "/reply.sgf";
+    startWith({"-m", reply, path});
+    type("0p");
+    EXPECT_FALSE(loop.treeModified);
+    type("qy\r");
+    EXPECT_TRUE(loop.done);
+    EXPECT_EQ(program.exitStatus, 1);
+    EXPECT_FALSE(fs::exists(reply));
+    EXPECT_EQ(bytesOf(path), bytes);
+}
+
 }  // namespace
 }  // namespace quib::control

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -116,11 +117,11 @@ const std::vector<ReaderCase> kCases = {
      std::string(kNoNode) + kNoNode},
     {"a property that would be kept, before any node", "(FF[4];B[aa])", "B[aa]", 13, kNoNode},
     {"GM before any node is no loss", "(GM[1];B[aa])", "B[aa]"},
-    {"sizes 1 to 19 only", "(;SZ[25])", ".", 13},
+    {"a larger size shows as much as a 19 x 19 board", "(;SZ[25])", ".", 19},
     {"size 0", "(;SZ[0])", ".", 13},
     {"a size with a leading blank", "(;SZ[ 9])", ".", 9},
     {"a size that is not a number", "(;SZ[x9])", ".", 13},
-    {"a size that would overflow", "(;SZ[4294967305])", ".", 13},
+    {"a size that would overflow", "(;SZ[4294967305])", ".", 19},
     {"a very long size value", "(;SZ[9" + std::string(100, ' ') + "])", ".", 9},
     {"the size may stand before any node", "(SZ[9];B[aa])", "B[aa]", 9},
     {"a size value open at the end of the input", "(;SZ[7", ".", 7},
@@ -142,6 +143,34 @@ TEST(Reader, GivesTheTreeOfEachRecord) {
         EXPECT_EQ(root == nullptr ? "none" : describe(root), c.tree);
         EXPECT_EQ(game.boardSize, c.boardSize);
         EXPECT_EQ(errors, c.errors);
+        tree::freeTree(root);
+    }
+}
+
+// A size above 19 is noted as asked for; on such a board "tt" is a point, no pass, and
+// the points beyond "s" are kept as written. A size that quib can show clears it.
+TEST(Reader, NotesASizeLargerThanItShows) {
+    const struct {
+        const char* record;
+        int32_t asked;
+        int16_t size;
+        const char* tree;
+    } cases[] = {
+        {"(;SZ[25];B[tt];W[uu];B[aa])", 25, 19, ". | -B[]+[tt] | --W[]+[uu] | ---B[aa]"},
+        {"(;SZ[21:19])", 21, 19, "."},
+        {"(;SZ[99999999999])", INT32_MAX, 19, "."},
+        {"(;SZ[25]SZ[9])", 0, 9, "."},
+        {"(;SZ[0];B[tt])", 0, 13, ". | -B[tt]pass"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        board::GameState game;
+        game.boardSize = 13;
+        tree::NodeCounter counter;
+        tree::Node* root = readText(c.record, game, counter);
+        EXPECT_EQ(describe(root), c.tree);
+        EXPECT_EQ(game.askedSize, c.asked);
+        EXPECT_EQ(game.boardSize, c.size);
         tree::freeTree(root);
     }
 }

@@ -34,6 +34,7 @@ void CommandLoop::start() {
     treeEditable = true;
     // With no file named nothing is read, and the tree may be changed without asking.
     if (readInput()) treeEditable = false;
+    nameGame();
     drawEmptyBoard();
     if (program_.mailMode) {
         while (currentNode->firstChild != nullptr) currentNode = tree::stepForward(currentNode);
@@ -146,14 +147,28 @@ void CommandLoop::show(Node* next) {
     currentNode = next;
 }
 
-void CommandLoop::reload() {
-    board::PlayState& play = program_.play;
+void CommandLoop::reload(bool lastGame) {
     treeModified = false;
     tree::freeTree(rootNode);
     rootNode = nullptr;
     tree::resetNodeNumbers(program_.counter);
     program_.reader.resetReader();
     readInput();
+    if (lastGame && recordFile_.games.size() > 1) {
+        tree::freeTree(rootNode);
+        tree::resetNodeNumbers(program_.counter);
+        gameIndex_ = int(recordFile_.games.size()) - 1;
+        rootNode = record::readGameOf(program_.reader, recordFile_, gameIndex_, program_.game);
+        if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
+        currentNode = rootNode;
+        noteTreeRead();
+    }
+    nameGame();
+    showNewTree();
+}
+
+void CommandLoop::showNewTree() {
+    board::PlayState& play = program_.play;
     drawEmptyBoard();
     position.gotoNode(currentNode, shownBoard);
     play.cursorX = 0;
@@ -162,11 +177,39 @@ void CommandLoop::reload() {
 
 // Moving between the files of the command line. Unsaved changes are not dropped
 // without the leave check; when it says no, the file shown stays.
-void CommandLoop::changeFile(int16_t index) {
+void CommandLoop::changeFile(int16_t index, bool lastGame) {
     if (treeModified && !confirmLeave()) return;
     program_.fileIndex = index;
     openFile(program_, program_.fileNames[program_.fileIndex]);
-    if (program_.inputFile != nullptr) reload();
+    if (program_.inputFile != nullptr) reload(lastGame);
+}
+
+// Moving between the games of the file, as between files: read again from the
+// file's bytes, each game as it was read.
+void CommandLoop::changeGame(int index) {
+    if (treeModified && !confirmLeave()) return;
+    treeModified = false;
+    tree::freeTree(rootNode);
+    tree::resetNodeNumbers(program_.counter);
+    gameIndex_ = index;
+    rootNode = record::readGameOf(program_.reader, recordFile_, gameIndex_, program_.game);
+    if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
+    currentNode = rootNode;
+    noteTreeRead();
+    nameGame();
+    showNewTree();
+}
+
+// The file name row holds 34 characters: when the file holds several games, its
+// end tells which is shown, and the name gives way to it.
+void CommandLoop::nameGame() {
+    const int count = int(recordFile_.games.size());
+    if (count < 2 || recordFile_.name.empty()) return;
+    const std::string game = "  game " + std::to_string(gameIndex_ + 1) + " of " + std::to_string(count);
+    constexpr std::size_t kWidth = 34;
+    std::string name = recordFile_.name;
+    if (name.size() + game.size() > kWidth) name.resize(kWidth > game.size() ? kWidth - game.size() : 0);
+    program_.currentFileName = name + game;
 }
 
 void CommandLoop::load() {
@@ -435,11 +478,18 @@ bool CommandLoop::fileCommand(CommandCode c) {
         case CMD_WRITE: write(); return true;
         case CMD_LOAD: load(); return true;
         case CMD_PREV_FILE:
-            if (program_.fileIndex > 0) changeFile(int16_t(program_.fileIndex - 1));
+            if (gameIndex_ > 0) {
+                changeGame(gameIndex_ - 1);
+            } else if (program_.fileIndex > 0) {
+                changeFile(int16_t(program_.fileIndex - 1), true);
+            }
             return true;
         case CMD_NEXT_FILE:
-            if (program_.fileIndex + 1 < program_.fileCount)
+            if (gameIndex_ + 1 < int(recordFile_.games.size())) {
+                changeGame(gameIndex_ + 1);
+            } else if (program_.fileIndex + 1 < program_.fileCount) {
                 changeFile(int16_t(program_.fileIndex + 1));
+            }
             return true;
         default: return false;
     }

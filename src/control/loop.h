@@ -55,10 +55,16 @@ private:
     void score();
     void pass();
     void show(tree::Node* next);
-    void reload();
+    // Reads the file just opened and shows its first game, or its last.
+    void reload(bool lastGame = false);
+    // Shows the tree just read from its root, on a board drawn anew.
+    void showNewTree();
+    void changeGame(int index);
+    // The file name shown, with the game shown when the file holds several.
+    void nameGame();
     bool readInput();
     void drawEmptyBoard();
-    void changeFile(int16_t index);
+    void changeFile(int16_t index, bool lastGame = false);
     void gotoNodeNumber();
     void nextComment();
     void prevComment();

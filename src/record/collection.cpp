@@ -11,10 +11,29 @@ bool onlyBlanks(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
+// The games after the first are read to the end of the input, to learn where they
+// lie; their trees are let go, and the board size and the node numbers stay as the
+// first game left them.
+void findOtherGames(Reader& reader, std::FILE* input, board::GameState& game,
+                    tree::NodeCounter& counter, RecordFile& file) {
+    const board::GameState first = game;
+    const int32_t nextNumber = counter.nextNodeNumber;
+    for (;;) {
+        game.boardSize = file.sizeBefore;
+        game.askedSize = 0;
+        tree::Node* other = reader.readGame(input);
+        if (other == nullptr) break;
+        file.games.push_back(reader.lastGame());
+        tree::freeTree(other);
+    }
+    game = first;
+    counter.nextNodeNumber = nextNumber;
+}
+
 }  // namespace
 
 tree::Node* readRecordFile(Reader& reader, std::FILE* input, const std::string& name,
-                           board::GameState& game, tree::NodeCounter&, RecordFile& file) {
+                           board::GameState& game, tree::NodeCounter& counter, RecordFile& file) {
     file = RecordFile{};
     file.name = name;
     file.sizeBefore = game.boardSize;
@@ -23,12 +42,16 @@ tree::Node* readRecordFile(Reader& reader, std::FILE* input, const std::string& 
     tree::Node* root = nullptr;
     try {
         root = reader.readGame(input);
+        if (root != nullptr) {
+            file.games.push_back(reader.lastGame());
+            findOtherGames(reader, input, game, counter, file);
+        }
     } catch (...) {
         reader.captureInto(nullptr);
+        tree::freeTree(root);
         throw;
     }
     reader.captureInto(nullptr);
-    if (root != nullptr) file.games.push_back(reader.lastGame());
     // What the reader has not taken is kept too, to be written back after the game.
     char block[1 << 16];
     for (std::size_t n; (n = std::fread(block, 1, sizeof block, input)) > 0;) file.bytes.append(block, n);
@@ -62,7 +85,7 @@ Surroundings surroundingsOf(const RecordFile& file, int index, bool shortFormat)
     const GameSpan first = file.games.front(), shown = file.games[std::size_t(index)];
     const std::size_t from = onlyBlanks(bytes.substr(0, first.begin)) ? first.begin : 0;
     std::string_view after = bytes.substr(std::min(shown.end, bytes.size()));
-    if (index + 1 == int(file.games.size()) && onlyBlanks(after)) {
+    if (file.games.size() == 1 && onlyBlanks(after)) {
         after = {};
     } else if (!shortFormat) {
         if (after.starts_with("\r\n")) {

@@ -37,10 +37,10 @@ tree::Node* readRecordFile(Reader& reader, std::FILE* input, const std::string& 
 tree::Node* readGameOf(Reader& reader, const RecordFile& file, int index, board::GameState& game);
 
 // What a save of the tree shown as the file's game writes around it. The text before
-// the first game and after the last is left out when it is only blanks and line
-// ends, so that a file of one game is written as the tree alone; after a save in the
-// long form, which ends with a line end, the line end that followed the game is not
-// written twice.
+// the first game is left out when it is only blanks and line ends, and so is the
+// text after the game of a file of one game, so that such a file is written as the
+// tree alone; after a save in the long form, which ends with a line end, the line
+// end that followed the game is not written twice.
 Surroundings surroundingsOf(const RecordFile& file, int index, bool shortFormat);
 
 // True when the two names stand for the same existing file.

@@ -183,5 +183,56 @@ TEST_F(LargeBoard, MailModeSavesNothingAndEndsWithStatusOne) {
     EXPECT_EQ(bytesOf(path), bytes);
 }
 
+// A file of two games between two files of one: "f" and "r" go through the games of
+// the file first, then to the next or previous file; the file name row tells which
+// game is shown.
+TEST_F(RealWorldSession, CollectionsAreGoneThroughGameByGame) {
+    const std::string before = file("a.sgf", "(;C[a])\n"), after = file("c.sgf", "(;C[c])\n");
+    const std::string both = file("b.sgf", "(;C[first]SZ[9];B[aa])\n(;C[second];W[bb];B[cc])\n");
+    startWith({before, both, after});
+    auto shownAs = [&](const std::string& comment, const std::string& name) {
+        SCOPED_TRACE(comment);
+        EXPECT_EQ(tree::findProp(loop.rootNode, tree::T_COMMENT)->text(), comment);
+        EXPECT_EQ(row(1).substr(45), name);
+    };
+    shownAs("a", before);
+    type("f");
+    shownAs("first", both + "  game 1 of 2");
+    EXPECT_EQ(program.game.boardSize, 9);
+    type("f");
+    shownAs("second", both + "  game 2 of 2");
+    EXPECT_EQ(program.game.boardSize, 19);
+    EXPECT_EQ(loop.rootNode->number, 0);
+    EXPECT_EQ(tree::countChildren(loop.rootNode->firstChild), 1);
+    type("f");
+    shownAs("c", after);
+    type("f");  // the last game of the last file: nothing
+    shownAs("c", after);
+    type("r");  // back to the last game of the file before
+    shownAs("second", both + "  game 2 of 2");
+    type("r");
+    shownAs("first", both + "  game 1 of 2");
+    type("r");
+    shownAs("a", before);
+}
+
+// Leaving a game with changes asks as leaving a file does; Write saves the whole
+// file with the game shown in its place and the other as it was read.
+TEST_F(RealWorldSession, WriteSavesTheWholeCollection) {
+    const std::string bytes = "(;C[first]\n;B[aa])\n\n(;C[second] ;W[bb])\n";
+    const std::string path = file("two.sgf", bytes);
+    startWith({"-s", path});
+    type("f");  // no changes: no question
+    EXPECT_EQ(tree::findProp(loop.rootNode, tree::T_COMMENT)->text(), "second");
+    type("e40y\r");  // a move at the end of the second game, with permission
+    ASSERT_TRUE(loop.treeModified);
+    type("r\r");  // Enter alone: stay
+    EXPECT_EQ(tree::findProp(loop.rootNode, tree::T_COMMENT)->text(), "second");
+    type("w" + path + "\r");
+    EXPECT_EQ(bytesOf(path), "(;C[first]\n;B[aa])\n\n(;GM[1]VW[]SZ[19]C[second];W[bb];B[ab])\n");
+    type("r");
+    EXPECT_EQ(tree::findProp(loop.rootNode, tree::T_COMMENT)->text(), "first");
+}
+
 }  // namespace
 }  // namespace quib::control

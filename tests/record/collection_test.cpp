@@ -88,6 +88,66 @@ TEST(RecordFile, SurroundingsGoWithOneSaveOnly) {
     tree::freeTree(root);
 }
 
+// A collection: every game is found, each reads from the file's bytes with its own
+// size, and the first game's tree, size and node numbers are what reading leaves.
+TEST(RecordFile, ReadsEveryGameOfACollection) {
+    TempFolder folder;
+    const std::string bytes =
+        "(;GN[one]SZ[9];B[aa])\n(;GN[two];W[bb]\n(;B[cc])(;B[dd]))junk C[x] ;B[ee]\n"
+        "(;SZ[25]GN[three])(;GN[four \\) (];B[tt])\ntrailing words";
+    writeFile(folder.file("in.sgf"), bytes);
+    board::GameState game;
+    game.boardSize = 13;
+    tree::NodeCounter counter;
+    Reader reader(game, counter);
+    reader.resetReader();
+    RecordFile file;
+    std::FILE* input = std::fopen(folder.file("in.sgf").c_str(), "rb");
+    ::testing::internal::CaptureStderr();
+    tree::Node* root = readRecordFile(reader, input, "in.sgf", game, counter, file);
+    ::testing::internal::GetCapturedStderr();
+    std::fclose(input);
+    EXPECT_EQ(testing::describe(root), "N[one] | -B[aa]");
+    EXPECT_EQ(game.boardSize, 9);
+    EXPECT_EQ(game.askedSize, 0);
+    EXPECT_EQ(counter.nextNodeNumber, 2);
+    EXPECT_EQ(file.bytes, bytes);
+    EXPECT_EQ(file.sizeBefore, 13);
+    ASSERT_EQ(file.games.size(), 4u);
+    const std::vector<std::string> spans = {
+        "(;GN[one]SZ[9];B[aa])", "(;GN[two];W[bb]\n(;B[cc])(;B[dd]))", ";B[ee]\n(;SZ[25]GN[three])",
+        "(;GN[four \\) (];B[tt])"};
+    const std::vector<std::string> trees = {"N[one] | -B[aa]", "N[two] | -W[bb] | --B[cc] | --B[dd]",
+                                            "B[ee] | -N[three]", "N[four ) (] | -B[tt]pass"};
+    const std::vector<int> sizes = {9, 13, 19, 13}, asked = {0, 0, 25, 0};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const GameSpan span = file.games[std::size_t(i)];
+        EXPECT_EQ(bytes.substr(span.begin, span.end - span.begin), spans[std::size_t(i)]);
+        tree::Node* again = readGameOf(reader, file, i, game);
+        EXPECT_EQ(testing::describe(again), trees[std::size_t(i)]);
+        EXPECT_EQ(game.boardSize, sizes[std::size_t(i)]);
+        EXPECT_EQ(game.askedSize, asked[std::size_t(i)]);
+        tree::freeTree(again);
+    }
+    EXPECT_EQ(readGameOf(reader, file, 4, game), nullptr);
+
+    // A save of the second game puts it in its place among the others as read.
+    tree::Node* second = readGameOf(reader, file, 1, game);
+    for (bool shortFormat : {true, false}) {
+        ASSERT_EQ(saveGame(folder.file("out.sgf"), second, game, shortFormat,
+                           surroundingsOf(file, 1, shortFormat)),
+                  0);
+        board::GameState check = game;
+        const std::string tree = testing::writeText(second, check, shortFormat);
+        EXPECT_EQ(fileBytes(folder.file("out.sgf")),
+                  "(;GN[one]SZ[9];B[aa])\n" + tree + "junk C[x] ;B[ee]\n(;SZ[25]GN[three])" +
+                      "(;GN[four \\) (];B[tt])\ntrailing words");
+    }
+    tree::freeTree(second);
+    tree::freeTree(root);
+}
+
 TEST(RecordFile, SameFileFollowsLinksAndNeedsTheFile) {
     TempFolder folder;
     writeFile(folder.file("a.sgf"), "x");

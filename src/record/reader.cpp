@@ -243,7 +243,6 @@ std::size_t Reader::cleanValueEnd() const {
             case '(':
             case ')':
             case ';':
-            case '[':
                 return std::string::npos;
             default: break;
         }
@@ -496,6 +495,8 @@ Node* Reader::readTree() {
                     lastGame_.end = lineStart_ + pos_;
                     return closeLevel();
                 }
+                // A tree without a node is no game: the game begins after it.
+                if (levels_.size() == 1) begun = false;
                 break;
             case tree::T_EOF:
                 lastGame_.end = blockBase_ + blockPos_;

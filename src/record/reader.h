@@ -73,8 +73,8 @@ private:
     // ends there.
     void readRawValue(std::string& out);
     // The place of the closing bracket of the value at the read position when the
-    // value ends on its line and holds no "(", ")", ";" or "[" (so that it cannot be a
-    // missing bracket); else npos.
+    // value ends on its line and holds no "(", ")" or ";" (so that it cannot be a
+    // missing bracket before the next node); else npos.
     std::size_t cleanValueEnd() const;
     void skipValues();
     void addMoveArrayProp(tree::PropType type, tree::Node* node);

@@ -1,0 +1,383 @@
+// Every game of every corpus file, saved in its place in both forms, checked against
+// the original by a tokenizer of this test's own: the same tree, the same properties
+// with the same values, and the other games of the file byte for byte. What the
+// writer writes in its own way is compared as what it means: GM, VW and SZ stand in
+// its header, GN is written N, texts are escaped anew, point sets are written point
+// by point, and line ends become newlines. The corpus lies beside the repository:
+// without it the test says so and is skipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "record/collection.h"
+#include "record_testing.h"
+
+namespace quib::record {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files that do not round-trip losing nothing, each with the reason. Files in
+// UTF-16 hold no game that quib can read: it shows an empty board and asks before a
+// save replaces them. A point value whose closing bracket is missing ends at its line
+// end, so that the nodes after it are read as nodes; the broken value is not written.
+const std::map<std::string, std::string> kKnownLosses = {
+    {"06-parser-tests/sente__missing_square_bracket.sgf", "a missing bracket: B[nc"},
+    {"07-encodings/libsgfcpp__encoding-utf16-nobom.sgf", "UTF-16"},
+    {"07-encodings/libsgfcpp__encoding-utf16-withbom.sgf", "UTF-16"},
+    {"07-encodings/sabaki-sgf__utf16le.sgf", "UTF-16"},
+};
+
+// --- The independent tokenizer: the SGF grammar, nothing of quib's reader. ---
+
+struct SgfProperty {
+    std::string id;
+    std::vector<std::string> values;
+    bool operator<(const SgfProperty& o) const {
+        return id != o.id ? id < o.id : values < o.values;
+    }
+    bool operator==(const SgfProperty&) const = default;
+};
+
+struct SgfNode {
+    std::vector<SgfProperty> properties;
+    std::vector<SgfNode> children;
+};
+
+struct SgfGame {
+    std::size_t begin = 0, end = 0;  // its bytes, from "(" to ")"
+    SgfNode root;
+    bool complete = true;  // closed by its own ")"
+};
+
+class Tokenizer {
+public:
+    explicit Tokenizer(const std::string& bytes) : s_(bytes) {}
+
+    std::vector<SgfGame> games() {
+        std::vector<SgfGame> out;
+        for (;;) {
+            while (i_ < s_.size() && s_[i_] != '(') {
+                if (s_[i_] == '[') skipValue();
+                else ++i_;
+            }
+            if (i_ >= s_.size()) return out;
+            SgfGame& game = out.emplace_back();
+            game.begin = i_;
+            ++i_;
+            game.complete = tree([&game]() -> SgfNode& { return game.root; }, true);
+            game.end = i_;
+        }
+    }
+
+private:
+    // After "(": nodes and sub-trees up to the ")" that closes the tree; false when the
+    // input ends first. Each node of the tree is the child of the one before it, and
+    // each sub-tree hangs below the node before it; the first node goes where place
+    // says. A game that opens with a sub-tree gets an empty root.
+    bool tree(const std::function<SgfNode&()>& place, bool game) {
+        SgfNode* current = nullptr;
+        for (;;) {
+            while (i_ < s_.size() && s_[i_] != ';' && s_[i_] != '(' && s_[i_] != ')') {
+                if (s_[i_] == '[') skipValue();
+                else ++i_;
+            }
+            if (i_ >= s_.size()) return false;
+            const char c = s_[i_++];
+            if (c == ')') return true;
+            if (c == ';') {
+                current = current != nullptr ? &current->children.emplace_back() : &place();
+                properties(*current);
+                continue;
+            }
+            if (current == nullptr && game) current = &place();
+            if (current == nullptr) {
+                if (!tree(place, false)) return false;
+                continue;
+            }
+            SgfNode* parent = current;
+            if (!tree([parent]() -> SgfNode& { return parent->children.emplace_back(); }, false))
+                return false;
+        }
+    }
+
+    void properties(SgfNode& node) {
+        std::string id;
+        for (;;) {
+            if (i_ >= s_.size()) return;
+            const char c = s_[i_];
+            if (c == ';' || c == '(' || c == ')') return;
+            if (c == '[') {
+                SgfProperty p{id, {}};
+                for (;;) {
+                    p.values.push_back(value());
+                    std::size_t j = i_;
+                    while (j < s_.size() && std::isspace(static_cast<unsigned char>(s_[j]))) ++j;
+                    if (j < s_.size() && s_[j] == '[') {
+                        i_ = j;
+                        continue;
+                    }
+                    break;
+                }
+                if (!id.empty()) node.properties.push_back(std::move(p));
+                id.clear();
+                continue;
+            }
+            if (c >= 'A' && c <= 'Z') id += c;
+            ++i_;
+        }
+    }
+
+    // The value at "[" as written, escapes included; line ends become newlines.
+    std::string value() {
+        std::string v;
+        ++i_;
+        while (i_ < s_.size() && s_[i_] != ']') {
+            if (s_[i_] == '\\' && i_ + 1 < s_.size()) {
+                v += s_[i_++];
+            }
+            if (s_[i_] == '\r') {
+                v += '\n';
+                if (i_ + 1 < s_.size() && s_[i_ + 1] == '\n') ++i_;
+                ++i_;
+                continue;
+            }
+            v += s_[i_++];
+        }
+        if (i_ < s_.size()) ++i_;
+        // A backslash that the end of the input cut off escapes nothing.
+        std::size_t slashes = 0;
+        while (slashes < v.size() && v[v.size() - 1 - slashes] == '\\') ++slashes;
+        if (slashes % 2 == 1) v.pop_back();
+        return v;
+    }
+
+    void skipValue() { value(); }
+
+    const std::string& s_;
+    std::size_t i_ = 0;
+};
+
+// --- What the writer writes in its own way, as what it means. ---
+
+bool isPointSet(const std::string& id) {
+    return id == "B" || id == "W" || id == "AB" || id == "AW" || id == "AE";
+}
+bool isText(const std::string& id) { return id == "C" || id == "N"; }
+
+std::string unescape(const std::string& v) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == '\\' && i + 1 < v.size()) ++i;
+        if (v[i] != '\0') out += v[i];
+    }
+    return out;
+}
+
+bool isPoint(const std::string& v) {
+    return v.size() == 2 && v[0] >= 'a' && v[0] <= 's' && v[1] >= 'a' && v[1] <= 's';
+}
+
+// The properties of a node as the writer gives them back on a board of the size.
+std::vector<SgfProperty> meaning(const std::vector<SgfProperty>& properties, int size) {
+    std::vector<SgfProperty> out;
+    for (SgfProperty p : properties) {
+        if (p.id == "GM" || p.id == "VW" || p.id == "SZ") continue;
+        if (p.id == "GN") p.id = "N";
+        if (isText(p.id)) {
+            p.values[0] = unescape(p.values[0]);
+            if (p.values.size() == 1 && p.values[0].empty()) continue;
+        } else if (isPointSet(p.id)) {
+            std::vector<std::string> values;
+            const bool setup = p.id.size() == 2;
+            for (const std::string& v : p.values) {
+                if (setup && v.size() == 5 && v[2] == ':' && isPoint(v.substr(0, 2)) &&
+                    isPoint(v.substr(3))) {
+                    for (char x = std::min(v[0], v[3]); x <= std::max(v[0], v[3]); ++x)
+                        for (char y = std::min(v[1], v[4]); y <= std::max(v[1], v[4]); ++y)
+                            values.push_back(std::string{x, y});
+                } else {
+                    values.push_back(v);
+                }
+            }
+            // Points off the board are not written.
+            std::erase_if(values, [size](const std::string& v) {
+                return isPoint(v) && (v[0] - 'a' >= size || v[1] - 'a' >= size);
+            });
+            std::sort(values.begin(), values.end());
+            values.erase(std::unique(values.begin(), values.end()), values.end());
+            if (values.empty()) continue;
+            p.values = values;
+        }
+        out.push_back(p);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The first difference between the two trees, or empty when they agree.
+std::string compare(const SgfNode& a, const SgfNode& b, int size, const std::string& where) {
+    const std::vector<SgfProperty> pa = meaning(a.properties, size), pb = meaning(b.properties, size);
+    if (pa != pb) {
+        std::ostringstream s;
+        s << where << ":";
+        for (const auto* list : {&pa, &pb}) {
+            s << "\n   ";
+            for (const SgfProperty& p : *list) {
+                s << " " << p.id;
+                for (const std::string& v : p.values) s << "[" << v.substr(0, 40) << "]";
+            }
+        }
+        return s.str();
+    }
+    if (a.children.size() != b.children.size())
+        return where + ": " + std::to_string(a.children.size()) + " children, then " +
+               std::to_string(b.children.size());
+    for (std::size_t i = 0; i < a.children.size(); ++i) {
+        std::string d = compare(a.children[i], b.children[i], size, where + "." + std::to_string(i));
+        if (!d.empty()) return d;
+    }
+    return "";
+}
+
+// The size that a game asks for: its last SZ in the order of the file, or none.
+int sizeOf(const SgfNode& node) {
+    int size = 0;
+    std::vector<const SgfNode*> stack{&node};
+    while (!stack.empty()) {
+        const SgfNode* n = stack.back();
+        stack.pop_back();
+        for (const SgfProperty& p : n->properties)
+            if (p.id == "SZ") size = std::atoi(p.values[0].c_str());
+        for (auto c = n->children.rbegin(); c != n->children.rend(); ++c) stack.push_back(&*c);
+    }
+    return size;
+}
+
+// The game of the list that begins at the offset, or none.
+int gameAt(const std::vector<SgfGame>& games, std::size_t begin) {
+    for (std::size_t i = 0; i < games.size(); ++i)
+        if (games[i].begin == begin) return int(i);
+    return -1;
+}
+
+// What is lost when each game of the file is saved in its place, in each form; empty
+// when nothing is.
+std::string roundTrip(const std::string& path, const testing::TempFolder& folder) {
+    const std::string bytes = testing::fileBytes(path);
+    const std::vector<SgfGame> original = Tokenizer(bytes).games();
+    board::GameState game;
+    tree::NodeCounter counter;
+    Reader reader(game, counter);
+    static std::FILE* quiet = std::fopen("/dev/null", "w");
+    reader.setDiagnostics(quiet);
+    reader.resetReader();
+    RecordFile file;
+    std::FILE* input = std::fopen(path.c_str(), "rb");
+    tree::Node* first = readRecordFile(reader, input, path, game, counter, file);
+    std::fclose(input);
+    tree::freeTree(first);
+    if (file.games.empty() && !original.empty()) return "no game that quib can read";
+    // quib's games are the games of the file that hold a node; a game without one is
+    // kept among the text around them.
+    for (std::size_t k = 0; k < file.games.size(); ++k) {
+        const std::string which = "game " + std::to_string(k + 1);
+        const int o = gameAt(original, file.games[k].begin);
+        if (o < 0) return which + ": where no game of the file begins";
+        tree::Node* root = readGameOf(reader, file, int(k), game);
+        if (root == nullptr) return which + ": not read";
+        if (game.askedSize > 0) {
+            // Read-only: never written; its bytes stay as they are.
+            tree::freeTree(root);
+            continue;
+        }
+        const int asked = sizeOf(original[std::size_t(o)].root);
+        const int size = game.boardSize;
+        if (asked >= 1 && asked <= board::kMaxSize && asked != size)
+            return which + ": size " + std::to_string(asked) + " read as " + std::to_string(size);
+        for (bool shortFormat : {false, true}) {
+            const std::string form = shortFormat ? " (short form)" : " (long form)";
+            board::GameState saving = game;
+            const std::string out = folder.file("out.sgf");
+            if (saveGame(out, root, saving, shortFormat, surroundingsOf(file, int(k), shortFormat)) != 0)
+                return which + form + ": not saved";
+            const std::string written = testing::fileBytes(out);
+            const std::vector<SgfGame> back = Tokenizer(written).games();
+            if (back.size() != original.size())
+                return which + form + ": " + std::to_string(back.size()) + " games written";
+            for (std::size_t j = 0; j < original.size(); ++j) {
+                if (int(j) == o) continue;
+                if (written.compare(back[j].begin, back[j].end - back[j].begin, bytes,
+                                    original[j].begin, original[j].end - original[j].begin) != 0)
+                    return which + form + ": game " + std::to_string(j + 1) + " not as read";
+            }
+            std::string d =
+                compare(original[std::size_t(o)].root, back[std::size_t(o)].root, size, which + form + " node 0");
+            if (!d.empty()) {
+                tree::freeTree(root);
+                return d;
+            }
+            // And quib reads back what it wrote.
+            board::GameState again;
+            tree::NodeCounter counter2;
+            Reader reader2(again, counter2);
+            reader2.setDiagnostics(quiet);
+            reader2.resetReader();
+            RecordFile file2;
+            std::FILE* in2 = std::fopen(out.c_str(), "rb");
+            tree::Node* first2 = readRecordFile(reader2, in2, out, again, counter2, file2);
+            std::fclose(in2);
+            tree::freeTree(first2);
+            tree::Node* reread = readGameOf(reader2, file2, int(k), again);
+            const bool same = testing::describe(reread) ==
+                              testing::describe(root, testing::DescribeOptions{true, size});
+            tree::freeTree(reread);
+            if (!same) {
+                tree::freeTree(root);
+                return which + form + ": quib reads back another tree";
+            }
+        }
+        tree::freeTree(root);
+    }
+    return "";
+}
+
+TEST(CorpusRoundTrip, EveryGameOfEveryFileLosesNothing) {
+    const fs::path corpus = fs::path(QUIB_CORPUS_DIR).lexically_normal();
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "corpus not found at " << corpus.string() << ": corpus round trip skipped";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        if (!entry.is_regular_file()) continue;
+        std::string relative = fs::relative(entry.path(), corpus).string();
+        if (relative.find('/') != std::string::npos) files.push_back(relative);
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 100u);
+    testing::TempFolder folder;
+    int whole = 0;
+    std::set<std::string> losing;
+    for (const std::string& file : files) {
+        const std::string loss = roundTrip((corpus / file).string(), folder);
+        if (loss.empty()) {
+            ++whole;
+            EXPECT_EQ(kKnownLosses.count(file), 0u) << file << " now round-trips: take it off the list";
+        } else {
+            losing.insert(file);
+            EXPECT_EQ(kKnownLosses.count(file), 1u) << file << ": " << loss;
+        }
+    }
+    std::cout << whole << " of " << files.size() << " corpus files round-trip losing nothing\n";
+}
+
+}  // namespace
+}  // namespace quib::record

@@ -351,6 +351,33 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
     return "";
 }
 
+// The check itself, without the corpus: what the tokenizer sees, and that a lost
+// value, a lost node or a changed point shows as a difference while the writer's own
+// ways do not.
+TEST(CorpusRoundTrip, TheCheckSeesWhatIsLost) {
+    const std::string bytes = "x[(]\n(;GN[a\\]b]AB[aa:ab]XY[1]\r\n[2](;B[]C[])(;W[tt]))junk(;C[x])";
+    const std::vector<SgfGame> games = Tokenizer(bytes).games();
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(bytes.substr(games[1].begin, games[1].end - games[1].begin), "(;C[x])");
+    const SgfNode& root = games[0].root;
+    ASSERT_EQ(root.properties.size(), 3u);
+    EXPECT_EQ(root.properties[0], (SgfProperty{"GN", {"a\\]b"}}));
+    EXPECT_EQ(root.properties[2], (SgfProperty{"XY", {"1", "2"}}));
+    ASSERT_EQ(root.children.size(), 2u);
+    EXPECT_EQ(root.children[1].properties[0], (SgfProperty{"W", {"tt"}}));
+
+    auto differs = [&](const std::string& written) {
+        const std::vector<SgfGame> back = Tokenizer(written).games();
+        return back.empty() || !compare(root, back[0].root, 19, "").empty();
+    };
+    EXPECT_FALSE(differs("(;GaMe[1]VieW[]SiZe[19]N[a\\]b]AddBlack[ab][aa]XY[1][2](;Black[])(;W[tt]))"));
+    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab]XY[1];B[](;W[tt]))"));     // the shape
+    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab]XY[1](;B[])(;W[tt]))"));   // a value
+    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa]XY[1][2](;B[])(;W[tt]))"));    // a point
+    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab]XY[1][2](;B[])(;W[])))")); // a pass's form
+    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab](;B[])(;W[tt]))"));        // a property
+}
+
 TEST(CorpusRoundTrip, EveryGameOfEveryFileLosesNothing) {
     const fs::path corpus = fs::path(QUIB_CORPUS_DIR).lexically_normal();
     if (!fs::is_directory(corpus))

@@ -65,7 +65,7 @@ TEST_F(NoGame, InABinaryFile) {
 }
 
 TEST_F(NoGame, InAUtf16File) {
-    expectNoGameIn("utf16.sgf", std::string("\xff\xfe(\x00;\x00" "B\x00[\x00" "a\x00" "a\x00]\x00)\x00\n\x00", 22));
+    expectNoGameIn("utf16.sgf", std::string("\xff\xfe(\x00;\x00" "B\x00[\x00" "a\x00" "a\x00]\x00)\x00\n\x00", 20));
 }
 
 // Write of that empty board asks before it replaces the file read, and only then.

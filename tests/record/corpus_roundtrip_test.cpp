@@ -50,12 +50,14 @@ struct SgfProperty {
 
 struct SgfNode {
     std::vector<SgfProperty> properties;
-    std::vector<SgfNode> children;
+    std::vector<std::size_t> children;  // places in the game's nodes
 };
 
+// The nodes of a game in the order of the file, the root first; kept flat, so that a
+// line of thousands of moves needs no recursion.
 struct SgfGame {
     std::size_t begin = 0, end = 0;  // its bytes, from "(" to ")"
-    SgfNode root;
+    std::vector<SgfNode> nodes;
     bool complete = true;  // closed by its own ")"
 };
 
@@ -71,21 +73,31 @@ public:
                 else ++i_;
             }
             if (i_ >= s_.size()) return out;
-            SgfGame& game = out.emplace_back();
-            game.begin = i_;
+            game_ = &out.emplace_back();
+            game_->begin = i_;
             ++i_;
-            game.complete = tree([&game]() -> SgfNode& { return game.root; }, true);
-            game.end = i_;
+            game_->complete = tree([this] { return node(kNone); }, true);
+            game_->end = i_;
         }
     }
 
 private:
+    static constexpr std::size_t kNone = std::size_t(-1);
+
+    // A new node of the game, as the last child of the parent (none for the root).
+    std::size_t node(std::size_t parent) {
+        game_->nodes.emplace_back();
+        const std::size_t n = game_->nodes.size() - 1;
+        if (parent != kNone) game_->nodes[parent].children.push_back(n);
+        return n;
+    }
+
     // After "(": nodes and sub-trees up to the ")" that closes the tree; false when the
     // input ends first. Each node of the tree is the child of the one before it, and
-    // each sub-tree hangs below the node before it; the first node goes where place
-    // says. A game that opens with a sub-tree gets an empty root.
-    bool tree(const std::function<SgfNode&()>& place, bool game) {
-        SgfNode* current = nullptr;
+    // each sub-tree hangs below the node before it; the first node is made by place.
+    // A game that opens with a sub-tree gets an empty root.
+    bool tree(const std::function<std::size_t()>& place, bool game) {
+        std::size_t current = kNone;
         for (;;) {
             while (i_ < s_.size() && s_[i_] != ';' && s_[i_] != '(' && s_[i_] != ')') {
                 if (s_[i_] == '[') skipValue();
@@ -95,18 +107,17 @@ private:
             const char c = s_[i_++];
             if (c == ')') return true;
             if (c == ';') {
-                current = current != nullptr ? &current->children.emplace_back() : &place();
-                properties(*current);
+                current = current != kNone ? node(current) : place();
+                properties(game_->nodes[current]);
                 continue;
             }
-            if (current == nullptr && game) current = &place();
-            if (current == nullptr) {
+            if (current == kNone && game) current = place();
+            if (current == kNone) {
                 if (!tree(place, false)) return false;
                 continue;
             }
-            SgfNode* parent = current;
-            if (!tree([parent]() -> SgfNode& { return parent->children.emplace_back(); }, false))
-                return false;
+            const std::size_t parent = current;
+            if (!tree([this, parent] { return node(parent); }, false)) return false;
         }
     }
 
@@ -165,6 +176,7 @@ private:
 
     const std::string& s_;
     std::size_t i_ = 0;
+    SgfGame* game_ = nullptr;
 };
 
 // --- What the writer writes in its own way, as what it means. ---
@@ -224,42 +236,43 @@ std::vector<SgfProperty> meaning(const std::vector<SgfProperty>& properties, int
     return out;
 }
 
-// The first difference between the two trees, or empty when they agree.
-std::string compare(const SgfNode& a, const SgfNode& b, int size, const std::string& where) {
-    const std::vector<SgfProperty> pa = meaning(a.properties, size), pb = meaning(b.properties, size);
-    if (pa != pb) {
-        std::ostringstream s;
-        s << where << ":";
-        for (const auto* list : {&pa, &pb}) {
-            s << "\n   ";
-            for (const SgfProperty& p : *list) {
-                s << " " << p.id;
-                for (const std::string& v : p.values) s << "[" << v.substr(0, 40) << "]";
-            }
-        }
-        return s.str();
+std::string listed(const std::vector<SgfProperty>& properties) {
+    std::ostringstream s;
+    for (const SgfProperty& p : properties) {
+        s << " " << p.id;
+        for (const std::string& v : p.values) s << "[" << v.substr(0, 40) << "]";
     }
-    if (a.children.size() != b.children.size())
-        return where + ": " + std::to_string(a.children.size()) + " children, then " +
-               std::to_string(b.children.size());
-    for (std::size_t i = 0; i < a.children.size(); ++i) {
-        std::string d = compare(a.children[i], b.children[i], size, where + "." + std::to_string(i));
-        if (!d.empty()) return d;
+    return s.str();
+}
+
+// The first difference between the two games, node by node in pre-order, or empty
+// when they agree.
+std::string compare(const SgfGame& a, const SgfGame& b, int size, const std::string& which) {
+    if (a.nodes.empty() || b.nodes.empty())
+        return a.nodes.empty() == b.nodes.empty() ? "" : which + ": a game without nodes";
+    std::vector<std::pair<std::size_t, std::size_t>> stack{{0, 0}};
+    for (long n = 0; !stack.empty(); ++n) {
+        const auto [ia, ib] = stack.back();
+        stack.pop_back();
+        const SgfNode &na = a.nodes[ia], &nb = b.nodes[ib];
+        const std::vector<SgfProperty> pa = meaning(na.properties, size), pb = meaning(nb.properties, size);
+        const std::string where = which + " node " + std::to_string(n);
+        if (pa != pb) return where + ":\n   " + listed(pa) + "\n   " + listed(pb);
+        if (na.children.size() != nb.children.size())
+            return where + ": " + std::to_string(na.children.size()) + " children, then " +
+                   std::to_string(nb.children.size());
+        for (std::size_t i = na.children.size(); i-- > 0;)
+            stack.emplace_back(na.children[i], nb.children[i]);
     }
     return "";
 }
 
 // The size that a game asks for: its last SZ in the order of the file, or none.
-int sizeOf(const SgfNode& node) {
+int sizeOf(const SgfGame& game) {
     int size = 0;
-    std::vector<const SgfNode*> stack{&node};
-    while (!stack.empty()) {
-        const SgfNode* n = stack.back();
-        stack.pop_back();
-        for (const SgfProperty& p : n->properties)
+    for (const SgfNode& n : game.nodes)
+        for (const SgfProperty& p : n.properties)
             if (p.id == "SZ") size = std::atoi(p.values[0].c_str());
-        for (auto c = n->children.rbegin(); c != n->children.rend(); ++c) stack.push_back(&*c);
-    }
     return size;
 }
 
@@ -300,7 +313,7 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
             tree::freeTree(root);
             continue;
         }
-        const int asked = sizeOf(original[std::size_t(o)].root);
+        const int asked = sizeOf(original[std::size_t(o)]);
         const int size = game.boardSize;
         if (asked >= 1 && asked <= board::kMaxSize && asked != size)
             return which + ": size " + std::to_string(asked) + " read as " + std::to_string(size);
@@ -320,8 +333,7 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
                                     original[j].begin, original[j].end - original[j].begin) != 0)
                     return which + form + ": game " + std::to_string(j + 1) + " not as read";
             }
-            std::string d =
-                compare(original[std::size_t(o)].root, back[std::size_t(o)].root, size, which + form + " node 0");
+            std::string d = compare(original[std::size_t(o)], back[std::size_t(o)], size, which + form);
             if (!d.empty()) {
                 tree::freeTree(root);
                 return d;
@@ -359,16 +371,16 @@ TEST(CorpusRoundTrip, TheCheckSeesWhatIsLost) {
     const std::vector<SgfGame> games = Tokenizer(bytes).games();
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(bytes.substr(games[1].begin, games[1].end - games[1].begin), "(;C[x])");
-    const SgfNode& root = games[0].root;
+    const SgfNode& root = games[0].nodes[0];
     ASSERT_EQ(root.properties.size(), 3u);
     EXPECT_EQ(root.properties[0], (SgfProperty{"GN", {"a\\]b"}}));
     EXPECT_EQ(root.properties[2], (SgfProperty{"XY", {"1", "2"}}));
     ASSERT_EQ(root.children.size(), 2u);
-    EXPECT_EQ(root.children[1].properties[0], (SgfProperty{"W", {"tt"}}));
+    EXPECT_EQ(games[0].nodes[root.children[1]].properties[0], (SgfProperty{"W", {"tt"}}));
 
     auto differs = [&](const std::string& written) {
         const std::vector<SgfGame> back = Tokenizer(written).games();
-        return back.empty() || !compare(root, back[0].root, 19, "").empty();
+        return back.empty() || !compare(games[0], back[0], 19, "").empty();
     };
     EXPECT_FALSE(differs("(;GaMe[1]VieW[]SiZe[19]N[a\\]b]AddBlack[ab][aa]XY[1][2](;Black[])(;W[tt]))"));
     EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab]XY[1];B[](;W[tt]))"));     // the shape

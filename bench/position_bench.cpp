@@ -13,6 +13,7 @@
 #include "../tests/board/fixtures.h"
 #include "../tests/support/recording_display.h"
 #include "../tests/support/tree_fixtures.h"
+#include "../tests/support/scripted_keys.h"
 #include "ui/position.h"
 #include "console/console_display.h"
 #include "console/cp437.h"

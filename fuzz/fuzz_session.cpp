@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/keys.h"
+#include "../tests/support/scripted_keys.h"
 #include "console/screen.h"
 #include "control/session.h"
 #include "fuzz_checks.h"

@@ -1,26 +1,34 @@
 #!/usr/bin/env bash
 # Builds quib and runs every test: the unit and corpus tests and the terminal tests
 # on a normal build, the same again with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the fuzz targets for a bounded time seeded from the corpus.
+# and the fuzz targets for a bounded time seeded from the repository's records, from
+# fuzz/seeds and from the corpus. The corpus lies beside the repository
+# (../shared/corpus); without it the tests over it are skipped, and the closing line
+# counts them as such.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
 corpus=../shared/corpus
 fuzz_seconds=${QUIB_FUZZ_SECONDS:-60}
+[ -d "$corpus" ] || echo "corpus not found at $corpus: corpus tests skipped"
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
-# Runs ctest in a build folder and adds its count of tests to the summary.
+# Runs ctest in a build folder and adds its counts of tests to the summary: all, failed
+# and skipped. ctest counts a skipped test among the passed ones and lists it after the
+# summary as "N - name (Skipped)".
 run_ctest() {
-    local log
+    local log counts skipped
     log=$(mktemp)
     local status=0
     ctest --test-dir "$1" --output-on-failure -j "$jobs" | tee "$log" || status=$?
-    sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\2 \1/p' "$log" >> "$summary"
+    counts=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\2 \1/p' "$log")
+    skipped=$(grep -c '^[[:space:]]*[0-9][0-9]* - .* (Skipped)$' "$log" || true)
+    [ -n "$counts" ] && echo "$counts $skipped" >> "$summary"
     rm -f "$log"
     return "$status"
 }
@@ -42,12 +50,19 @@ if [ -n "$fuzzers" ]; then
     cmake --build build-fuzz -j "$jobs"
     seeds=$(mktemp -d)
     trap 'rm -rf "$seeds" "$summary"' EXIT
-    find "$corpus" -name '*.sgf' -size -200k -exec cp {} "$seeds/" \; 2>/dev/null || true
+    # The records of the repository, named by their paths so that none hides another,
+    # and the corpus when it is there.
+    find examples tests -name '*.sgf' -size -200k | while IFS= read -r f; do
+        cp "$f" "$seeds/$(printf '%s' "$f" | tr / _)"
+    done
+    [ -d "$corpus" ] && find "$corpus" -name '*.sgf' -size -200k -exec cp {} "$seeds/" \;
     for src in $fuzzers; do
         name=$(basename "$src" .cpp)
         work=$(mktemp -d)
         mkdir "$work/in" "$work/crash"
         cp "$seeds"/* "$work/in/" 2>/dev/null || true
+        # Seeds of the target's own: the inputs that reach its files and keys.
+        cp fuzz/seeds/"$name"/* "$work/in/" 2>/dev/null || true
         echo "-- $name"
         status=0
         "build-fuzz/$name" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=20 \
@@ -67,5 +82,10 @@ if [ -n "$fuzzers" ]; then
 fi
 total=$(awk '{ n += $1 } END { print n + 0 }' "$summary")
 failed=$(awk '{ n += $2 } END { print n + 0 }' "$summary")
+skipped=$(awk '{ n += $3 } END { print n + 0 }' "$summary")
 echo "== all tests passed"
-echo "$((total - failed)) passed, $failed failed"
+if [ "$skipped" -gt 0 ]; then
+    echo "$((total - failed - skipped)) passed, $failed failed, $skipped skipped"
+else
+    echo "$((total - failed)) passed, $failed failed"
+fi

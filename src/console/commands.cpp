@@ -1,8 +1,11 @@
-// Command keys: the key and glyph tables, the reading of commands in the command loop
-// and during scoring, and the display options of the QUIB variable.
+// Keys and commands: the default tables, the key-to-command mapping, the display
+// options and the cursor steps.
+#include "commands.h"
+
 #include <cstring>
 
-#include "console_display.h"
+#include "keycodes.h"
+#include "keys.h"
 
 namespace quib::console {
 
@@ -12,13 +15,6 @@ constexpr char kDefaultKeys[] = "q><.,eb}{][gkijuwzxv!lm#^cdns&prf12346789" "0X"
 constexpr uint8_t kDefaultGlyphs[kGlyphCount] = {0xFE, 'O',  '=',  '.',  0xF8, 0xFA, '.',
                                                  0xB3, 0xC4, 0xDA, 0xBF, 0xC0, 0xD9};
 static_assert(sizeof kDefaultKeys - 1 == kCommandCount);
-
-constexpr int kEsc = 27;
-constexpr int kCtrlC = 3;
-constexpr int kCtrlF = 6;
-constexpr int kCtrlL = 12;
-constexpr int kEnter = 13;
-constexpr int kLineFeed = 10;
 
 }  // namespace
 
@@ -75,104 +71,26 @@ const char* const commandDescriptions[kCommandCount + 2] = {
     "visit variations",
 };
 
-const char* const yesNoSuffix[2] = {" (y/N)? ", " (Y/n)? "};
-
-const char columnLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
-
-void stepCursor(board::PlayState& play, CommandCode command, int size) {
-    auto left = [&] { play.cursorX = int16_t((play.cursorX + size - 1) % size); };
-    auto right = [&] { play.cursorX = int16_t((play.cursorX + 1) % size); };
-    auto up = [&] { play.cursorY = int16_t((play.cursorY + size - 1) % size); };
-    auto down = [&] { play.cursorY = int16_t((play.cursorY + 1) % size); };
-    switch (command) {
-        case CMD_DOWN_LEFT: left(); down(); break;
-        case CMD_DOWN: down(); break;
-        case CMD_DOWN_RIGHT: right(); down(); break;
-        case CMD_LEFT: left(); break;
-        case CMD_RIGHT: right(); break;
-        case CMD_UP_LEFT: up(); left(); break;
-        case CMD_UP: up(); break;
-        case CMD_UP_RIGHT: right(); up(); break;
-        default: break;
-    }
-}
-
-ConsoleDisplay::ConsoleDisplay(Screen& screen, KeySource& keys, DisplayContext context)
-    : screen_(screen), keys_(keys), context_(context) {}
-
-CommandCode ConsoleDisplay::keyToCommand(int key) const {
-    if (key == kEsc || key == kCtrlC) return CMD_QUIT;
+CommandCode commandForKey(const KeyTables& tables, int key) {
+    if (key == keycode::kEsc || key == keycode::kCtrlC) return CMD_QUIT;
     for (int i = kCommandCount - 1; i >= 0; --i)
-        if (tables.keyTable[i] == key) return CommandCode(i);
+        if (tables.keyTable[size_t(i)] == key) return CommandCode(i);
     return CMD_UNBOUND;
 }
 
-CommandCode ConsoleDisplay::extendedKeyCommand(int key) {
-    if (key != 0) return 0;
-    switch (keys_.readKey()) {
+CommandCode commandForScanCode(int scan) {
+    switch (scan) {
         case SCAN_UP: return CMD_LAST_BRANCH;
         case SCAN_PAGE_UP: return CMD_PREV_COMMENT;
         case SCAN_LEFT: return CMD_BACKWARD;
         case SCAN_RIGHT: return CMD_FORWARD;
         case SCAN_DOWN: return CMD_NEXT_BRANCH;
         case SCAN_PAGE_DOWN: return CMD_NEXT_COMMENT;
-        default: return 0;
+        default: return CMD_UNBOUND;
     }
 }
 
-CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
-    placeCursor(context_.play.cursorX, context_.play.cursorY);
-    int key = keys_.readKey();
-    if (CommandCode r = extendedKeyCommand(key)) return r;
-    if (key >= 'A' && key <= 'Z') return CommandCode(CMD_VARIATION + (key - 'A'));
-    switch (key) {
-        case ' ': return CMD_MOVE;
-        case kCtrlF: captureScreen(); return CMD_NONE;
-        case kCtrlL: return CMD_REDRAW;
-        case '?': showHelp(); return CMD_NONE;
-        default: break;
-    }
-    CommandCode c = keyToCommand(key);
-    switch (c) {
-        case CMD_TREE_DOWN:
-            ++variationTop;
-            drawNodeInfo(current);
-            return CMD_NONE;
-        case CMD_TREE_UP:
-            --variationTop;
-            drawNodeInfo(current);
-            return CMD_NONE;
-        case CMD_QUIT: {
-            if (key == kEsc) return CMD_QUIT;
-            std::string answer;
-            prompt("Quit (y/N)?", answer, 1);
-            return (!answer.empty() && answer[0] == 'y') ? CMD_QUIT : CMD_NONE;
-        }
-        case CMD_COMMENT_DOWN: scrollCommentDown(); return CMD_NONE;
-        case CMD_COMMENT_UP: scrollCommentUp(); return CMD_NONE;
-        case CMD_CHANGE_VIDEO: inverseVideo = !inverseVideo; return CMD_REDRAW;
-        default: return c;
-    }
-}
-
-CommandCode ConsoleDisplay::getScoreCommand() {
-    board::PlayState& play = context_.play;
-    placeCursor(play.cursorX, play.cursorY);
-    for (;;) {
-        int key = keys_.readKey();
-        if (key == kEsc || key == tables.keyTable[CMD_QUIT]) return CMD_QUIT;
-        if (key == kCtrlL) return CMD_REDRAW;
-        if (key == kEnter || key == kLineFeed) return CMD_SCORE;
-        if (key == ' ' || key == tables.keyTable[CMD_MOVE]) return CMD_NONE;
-        CommandCode c = keyToCommand(key);
-        if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {
-            stepCursor(play, c, context_.game.boardSize);
-            placeCursor(play.cursorX, play.cursorY);
-        }
-    }
-}
-
-void ConsoleDisplay::parseOption(const char*& pos) {
+void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo) {
     // Copies up to n characters over a table; when the value ends first the rest of
     // the table becomes NUL. pos is not moved past the copied text.
     auto copyField = [](const char* from, uint8_t* to, int n) {
@@ -198,6 +116,24 @@ void ConsoleDisplay::parseOption(const char*& pos) {
     } else if (starts("ASCINV")) {
         pos += 6;
         inverseVideo = true;
+    }
+}
+
+void stepCursor(board::PlayState& play, CommandCode command, int size) {
+    auto left = [&] { play.cursorX = int16_t((play.cursorX + size - 1) % size); };
+    auto right = [&] { play.cursorX = int16_t((play.cursorX + 1) % size); };
+    auto up = [&] { play.cursorY = int16_t((play.cursorY + size - 1) % size); };
+    auto down = [&] { play.cursorY = int16_t((play.cursorY + 1) % size); };
+    switch (command) {
+        case CMD_DOWN_LEFT: left(); down(); break;
+        case CMD_DOWN: down(); break;
+        case CMD_DOWN_RIGHT: right(); down(); break;
+        case CMD_LEFT: left(); break;
+        case CMD_RIGHT: right(); break;
+        case CMD_UP_LEFT: up(); left(); break;
+        case CMD_UP: up(); break;
+        case CMD_UP_RIGHT: right(); up(); break;
+        default: break;
     }
 }
 

@@ -1,140 +1,102 @@
-// The comment window: word-wrapped texts in 12 lines of 33 characters, scrolled by
-// pages of 11 lines.
-#include <algorithm>
+// The comment window: wrapping a text into its lines, scrolling them by pages and
+// drawing them to the right of the board.
+#include "comment.h"
 
-#include "console_display.h"
+#include <algorithm>
 
 namespace quib::console {
 
-namespace {
+using namespace layout;
 
-constexpr int kWidth = 33;
-constexpr int kMaxWidth = 49;
-constexpr int kShownLines = 12;
-// A page down keeps the last line of the page as the first of the next.
-constexpr int kPageStep = 11;
-constexpr int kFirstRow = 3;
-constexpr int kLastRow = kFirstRow + kShownLines - 1;
-constexpr int kTextColumn = 47;
-constexpr int kMarkerColumn = 46;
+WrappedText wrapText(const std::string& text, int width) {
+    const size_t limit = size_t(std::clamp(width, 1, kMaxCommentWidth));
+    WrappedText out{{}, text};
+    std::string& rewritten = out.text;
+    auto at = [&](size_t i) { return i < rewritten.size() ? rewritten[i] : '\0'; };
 
-}  // namespace
-
-void ConsoleDisplay::showText(std::string& text) {
-    commentShown = true;
-    commentTop = 0;
-    wrapText(text, kWidth);
-    drawComment(0);
-}
-
-void ConsoleDisplay::clearText() {
-    commentShown = false;
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-        screen_.moveCursor(kTextColumn, row);
-        screen_.clearToEndOfRow();
-    }
-    screen_.moveCursor(kMarkerColumn, kFirstRow);
-    screen_.writeChar(' ');
-    screen_.moveCursor(kMarkerColumn, kLastRow);
-    screen_.writeChar(' ');
-}
-
-// A newline joins two lines of one paragraph (a soft break) unless it follows a
-// newline, or a newline or a space follows it: those end the line (hard breaks), so
-// empty lines and indented lines stay as typed. Soft breaks become spaces in the text
-// itself. A line full at the width ends after its last space; a word longer than the
-// width is cut into pieces.
-void ConsoleDisplay::wrapText(std::string& text, int width) {
-    width = std::clamp(width, 1, kMaxWidth);
-    const size_t size = text.size();
-    auto at = [&](size_t i) -> char { return i < size ? text[i] : '\0'; };
-
-    commentLineCount = 0;
-    commentLines[0].clear();
-    // The line being built is commentLines[commentLineCount]; the pending segment is
-    // text[segStart, segStart + seg), not yet copied onto it.
-    size_t i = 0;
-    if (at(0) == '\n') i = 1;
-    size_t segStart = i;
-    int col = 0, seg = 0, word = 0;
-    auto append = [&](size_t from, int length) {
-        commentLines[commentLineCount].append(text, from, size_t(length));
-    };
-    auto endLine = [&] {
-        ++commentLineCount;
-        if (commentLineCount < kCommentLines) commentLines[commentLineCount].clear();
+    // The line being built; where on it the text after the last soft break starts
+    // (0 when there was none on this line), and where the word being read starts.
+    std::string line;
+    size_t segment = 0, word = 0;
+    // Ends the line after its first length characters, the rest starting the next
+    // line; false once there are lines enough.
+    auto endLine = [&](size_t length) {
+        out.lines.push_back(line.substr(0, length));
+        line.erase(0, length);
+        segment = word = 0;
+        return out.lines.size() < size_t(kMaxCommentLines);
     };
 
-    for (;;) {
-        const char ch = at(i);
-        ++i;
-        ++col;
-        ++seg;
-        ++word;
-        if (ch == ' ') {
-            word = 0;
-        } else if (ch == '\n' && at(i - 2) != '\n' && at(i) != '\n' && at(i) != ' ') {
-            // Spaces before the break go, but not the segment's first character.
-            text[i - 1] = ' ';
-            size_t end = i - 1;
-            while (end > segStart + 1 && text[end - 1] == ' ') {
-                --end;
-                --col;
-            }
-            append(segStart, int(end - segStart));
-            commentLines[commentLineCount] += ' ';
-            segStart = i;
-            seg = 0;
-            word = 0;
-        } else if (ch == '\n' || ch == '\0') {
-            append(segStart, seg - 1);
-            endLine();
-            segStart = i;
-            col = seg = word = 0;
+    for (size_t i = at(0) == '\n' ? 1 : 0;; ++i) {
+        const char c = at(i);
+        if (c == '\0') {
+            endLine(line.size());
+            break;
         }
-        if (col == width) {
-            if (col != word) {
-                append(segStart, seg - word);
-                segStart += size_t(seg - word);
-                col = seg = word;
-            } else {
-                append(segStart, width);
-                segStart = i;
-                col = seg = word = 0;
+        if (c == '\n') {
+            const char next = at(i + 1);
+            const bool soft = at(i - 1) != '\n' && next != '\n' && next != ' ';
+            if (!soft) {
+                if (!endLine(line.size())) break;
+                continue;
             }
-            endLine();
+            rewritten[i] = ' ';
+            while (line.size() > segment + 1 && line.back() == ' ') line.pop_back();
+            line += ' ';
+            segment = word = line.size();
+        } else {
+            line += c;
+            if (c == ' ') word = line.size();
         }
-        if (ch == '\0' || commentLineCount >= kCommentLines) break;
+        if (line.size() == limit && !endLine(word > 0 ? word : line.size())) break;
     }
+    return out;
 }
 
-void ConsoleDisplay::drawComment(int top) {
-    screen_.moveCursor(kMarkerColumn, kFirstRow);
-    screen_.writeChar(top != 0 ? '-' : ' ');
-    screen_.moveCursor(kMarkerColumn, kLastRow);
-    screen_.writeChar(commentLineCount - top > kShownLines ? '+' : ' ');
-    for (int k = kShownLines - 1; k >= 0; --k) {
-        screen_.moveCursor(kTextColumn, kFirstRow + k);
-        putLimited(commentLine(top + k), kMaxWidth);
-        screen_.clearToEndOfRow();
-    }
+void CommentWindow::show(std::vector<std::string> lines) {
+    lines_ = std::move(lines);
+    top_ = 0;
+    shown_ = true;
 }
 
-void ConsoleDisplay::scrollCommentDown() {
-    if (!commentShown) return;
-    if (commentLineCount - kShownLines > commentTop) commentTop = int16_t(commentTop + kPageStep);
-    drawComment(commentTop);
+bool CommentWindow::pageDown() {
+    if (!shown_) return false;
+    if (moreBelow()) top_ += kPageStep;
+    return true;
 }
 
-void ConsoleDisplay::scrollCommentUp() {
-    if (!commentShown || commentTop == 0) return;
-    commentTop = int16_t(commentTop - kPageStep);
-    drawComment(commentTop);
+bool CommentWindow::pageUp() {
+    if (!shown_ || top_ == 0) return false;
+    top_ -= kPageStep;
+    return true;
 }
 
-const std::string& ConsoleDisplay::commentLine(int i) const {
+const std::string& CommentWindow::line(int i) const {
     static const std::string empty;
-    return i >= 0 && i < commentLineCount ? commentLines[i] : empty;
+    return i >= 0 && i < lineCount() ? lines_[size_t(i)] : empty;
+}
+
+void drawCommentWindow(Screen& screen, const CommentWindow& window) {
+    screen.moveCursor(kMarkerColumn, kCommentTop);
+    screen.writeChar(window.moreAbove() ? '-' : ' ');
+    screen.moveCursor(kMarkerColumn, kCommentBottom);
+    screen.writeChar(window.moreBelow() ? '+' : ' ');
+    for (int k = CommentWindow::kShownLines - 1; k >= 0; --k) {
+        screen.moveCursor(kCommentLeft, kCommentTop + k);
+        writeCells(screen, window.line(window.top() + k), kMaxCommentWidth);
+        screen.clearToEndOfRow();
+    }
+}
+
+void clearCommentWindow(Screen& screen) {
+    for (int row = kCommentTop; row <= kCommentBottom; ++row) {
+        screen.moveCursor(kCommentLeft, row);
+        screen.clearToEndOfRow();
+    }
+    screen.moveCursor(kMarkerColumn, kCommentTop);
+    screen.writeChar(' ');
+    screen.moveCursor(kMarkerColumn, kCommentBottom);
+    screen.writeChar(' ');
 }
 
 }  // namespace quib::console

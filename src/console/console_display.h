@@ -1,40 +1,28 @@
 // The display on the text console: the 21 display operations drawn on the screen
 // model and read from a key source. The same object runs on the terminal (the sink
-// mirrors the model) and in tests (the model alone, with scripted keys).
+// mirrors the model) and in tests (the model alone, with scripted keys). The parts
+// that need no display state live beside it: the key tables and the commands of keys
+// (commands.h), the comment window's value (comment.h), the message line (prompts.h),
+// the comment editor (editor.h), the help pages and the capture (help.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "../board/board.h"
 #include "../tree/node.h"
 #include "../ui/display.h"
+#include "commands.h"
+#include "comment.h"
 #include "keys.h"
+#include "layout.h"
 #include "screen.h"
 #include "terminal.h"
 
 namespace quib::console {
 
-// The console speaks the display port's command codes.
-using namespace ui;
-
-// The command keys and the drawing characters, in one block so that the option
-// "ASCII:" can fill both as one field of 56 characters.
-struct KeyTables {
-    std::array<uint8_t, kCommandCount> keyTable;
-    std::array<uint8_t, kGlyphCount> glyphTable;
-    KeyTables();
-};
-
-extern const char* const commandDescriptions[kCommandCount + 2];
-extern const char* const yesNoSuffix[2];
 // Column names on screen: the letters without I.
-extern const char columnLetters[];
-
-// Moves the board cursor for one of the eight cursor commands, each step wrapping
-// around the edge of a size x size board; other commands change nothing.
-void stepCursor(board::PlayState& play, CommandCode command, int size);
+inline constexpr char columnLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
 
 // What the console reads of the program's state to draw it.
 struct DisplayContext {
@@ -56,7 +44,7 @@ public:
     void clearText() override;
     void drawBoard(board::Board& board) override;
     void clearScreen() override;
-    CommandCode getCommand(tree::Node* current) override;
+    ui::CommandCode getCommand(tree::Node* current) override;
     void showNodeInfo(tree::Node* node) override;
     void showMoveInfo(int x, int y, int moveNumber, int mover) override;
     void parseOption(const char*& pos) override;
@@ -66,56 +54,38 @@ public:
     void placeCursor(int x, int y) override;
     void highlightPoint(const board::Board& board, int x, int y) override;
     void drawLabel(int x, int y, char c) override;
-    CommandCode getScoreCommand() override;
+    ui::CommandCode getScoreCommand() override;
     void editComment(std::optional<std::string>& text) override;
     int askYesNo(const std::string& question, int defaultAnswer) override;
 
-    // Keys to commands.
-    CommandCode keyToCommand(int key) const;
-    // The command of an extended key (0 then a scan code, which it reads), or 0.
-    CommandCode extendedKeyCommand(int key);
+    // The terminal that mirrors the screen, or none (as in tests): refresh paints it,
+    // drawBoard has it paint every cell anew, close gives it back, and a screen
+    // capture is written in UTF-8 unless it says otherwise.
+    void attachTerminal(Terminal* terminal) { terminal_ = terminal; }
 
-    // Board and status rendering.
+    // The state the console keeps between operations, for reading.
+    const KeyTables& tables() const { return tables_; }
+    bool inverseVideo() const { return inverseVideo_; }
+    const CommentWindow& comment() const { return comment_; }
+    // The first child shown in the variation list.
+    int variationTop() const { return variationTop_; }
+
+private:
     void drawNodeInfo(tree::Node* node);
     void drawStatusLine();
     void clearToNormal();
-    void putLimited(const std::string& text, int n);
     uint8_t emptyGlyph(int x, int y) const;
-    uint8_t normalAttribute() const { return inverseVideo ? 0x70 : 0x07; }
-
-    // The comment window.
-    void wrapText(std::string& text, int width);
-    void drawComment(int top);
-    void scrollCommentDown();
-    void scrollCommentUp();
-    const std::string& commentLine(int i) const;
-
-    // Help screens and the screen capture.
-    void showHelp();
-    void captureScreen();
-
-    KeyTables tables;
-    bool inverseVideo = false;
-    int16_t variationTop = 0;
-
-    static constexpr int kCommentLines = 300;
-    std::array<std::string, kCommentLines> commentLines;
-    int16_t commentLineCount = 0;
-    int16_t commentTop = 0;
-    bool commentShown = false;
-
-    Screen& screen() { return screen_; }
-    // The terminal that mirrors the screen, when there is one: refresh paints it and
-    // close gives it back.
-    Terminal* terminal = nullptr;
-
-private:
-    void moveBoardCursor(CommandCode c);
-    int editorKey();
+    uint8_t normalAttribute() const { return inverseVideo_ ? 0x70 : 0x07; }
 
     Screen& screen_;
     KeySource& keys_;
     DisplayContext context_;
+    Terminal* terminal_ = nullptr;
+
+    KeyTables tables_;
+    bool inverseVideo_ = false;
+    int16_t variationTop_ = 0;
+    CommentWindow comment_;
 };
 
 }  // namespace quib::console

@@ -1,27 +1,22 @@
-// The comment editor: a 12 x 33 grid in the text window to the right of the board.
+// The comment editor: a 12 x 33 grid in the comment window to the right of the board.
+#include "editor.h"
+
 #include <array>
 
-#include "console_display.h"
+#include "../tree/node.h"
+#include "keycodes.h"
+#include "layout.h"
+#include "prompts.h"
 
 namespace quib::console {
 
+using namespace keycode;
+
 namespace {
 
-constexpr int kGridColumns = 33;
-constexpr int kGridRows = 12;
+constexpr int kGridColumns = layout::kCommentWidth;
+constexpr int kGridRows = layout::kCommentRows;
 constexpr char kEmpty = 0;
-
-constexpr int kCtrlB = 2;
-constexpr int kCtrlD = 4;
-constexpr int kCtrlF = 6;
-constexpr int kBackspace = 8;
-constexpr int kLineFeed = 10;
-constexpr int kEnter = 13;
-constexpr int kCtrlN = 14;
-constexpr int kCtrlP = 16;
-constexpr int kCtrlX = 24;
-constexpr int kEsc = 27;
-constexpr int kDelete = 127;
 
 // The grid and the cursor, both in window cells from 1; the cursor's row may be 13
 // for a moment after a line break or a character on the last row.
@@ -82,13 +77,13 @@ public:
 
     // What an editing key does to the grid and the cursor; other keys do nothing.
     void apply(int key) {
-        if (key >= 32 && key <= 126) {
+        if (isPrintable(key)) {
             store(char(key));
             advance();
-        } else if (key == kEnter || key == kLineFeed) {
+        } else if (isReturn(key)) {
             store('\n');
             nextRow();
-        } else if (key == kBackspace || key == kDelete) {
+        } else if (isErase(key)) {
             backspace();
         } else if (key == kCtrlP || key == kCtrlN) {
             int row = key == kCtrlP ? y - 1 : y + 1;
@@ -153,14 +148,12 @@ private:
     std::array<std::array<char, kGridColumns>, kGridRows> cells_{};
 };
 
-}  // namespace
-
 // Reads one key; the arrow keys become the Ctrl keys of the same moves and any
 // other extended key gives 0.
-int ConsoleDisplay::editorKey() {
-    int key = keys_.readKey();
+int editorKey(KeySource& keys) {
+    int key = keys.readKey();
     if (key != 0) return key;
-    switch (keys_.readKey()) {
+    switch (keys.readKey()) {
         case SCAN_UP: return kCtrlP;
         case SCAN_LEFT: return kCtrlB;
         case SCAN_RIGHT: return kCtrlF;
@@ -169,11 +162,14 @@ int ConsoleDisplay::editorKey() {
     }
 }
 
-void ConsoleDisplay::editComment(std::optional<std::string>& text) {
-    showMessage("^D - Done, save   ^X - Exit, no save");
-    screen_.setWindow(47, 3, 79, 15);
-    screen_.clearWindow();
-    EditGrid grid(screen_);
+}  // namespace
+
+void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& text) {
+    showMessage(screen, "^D - Done, save   ^X - Exit, no save");
+    screen.setWindow(layout::kCommentLeft, layout::kCommentTop, layout::kCommentRight,
+                     layout::kEditorBottom);
+    screen.clearWindow();
+    EditGrid grid(screen);
     if (text) grid.load(*text);
 
     int key;
@@ -182,14 +178,14 @@ void ConsoleDisplay::editComment(std::optional<std::string>& text) {
             grid.x = kGridColumns;
             grid.y = kGridRows;
         }
-        screen_.moveCursor(grid.x, grid.y);
-        key = editorKey();
+        screen.moveCursor(grid.x, grid.y);
+        key = editorKey(keys);
         if (key == kEsc || key == kCtrlD || key == kCtrlX) break;
         grid.apply(key);
     }
 
-    screen_.setWindow(1, 1, 80, 25);
-    clearMessage();
+    screen.setWindow(1, 1, kColumns, kRows);
+    clearMessage(screen);
     if (key == kCtrlX) return;
     text = tree::dupstr(grid.text());
 }

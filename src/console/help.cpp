@@ -1,19 +1,35 @@
-// Help screens and the screen capture, both run by getCommand without a command
-// reaching the command loop.
+// Help screens and the screen capture.
+#include "help.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "console_display.h"
+#include "../ui/display.h"
+#include "../ui/version.h"
 #include "cp437.h"
+#include "keycodes.h"
+#include "layout.h"
+#include "prompts.h"
 
 namespace quib::console {
 
 namespace {
 
-const char* const editorHelpLines[13] = {
+// The keys page: the title on rows 2 to 4, then a line per key from row 5 down:
+// commands 0 to 16 and two lines more in the left column, commands 17 to 32 and
+// three lines more in the right one; the hint on the message row.
+constexpr int kFirstKeyRow = 5;
+constexpr int kLeftColumn = 9;
+constexpr int kRightColumn = 47;
+constexpr int kHintColumn = 22;
+// The editor page's lines, from this place down.
+constexpr int kEditorPageColumn = 11;
+constexpr int kEditorPageRow = 4;
+
+const char* const editorHelpLines[] = {
     "                Comment Editor Help",
     "",
     " Cursor control as in emacs:",
@@ -71,62 +87,64 @@ std::FILE* openCaptureFile(const std::string& name) {
 
 }  // namespace
 
-void ConsoleDisplay::showHelp() {
+void showHelp(Screen& screen, KeySource& keys, const KeyTables& tables) {
     CellGrid saved;
-    screen_.saveScreen(saved);
-    const auto& keys = tables.keyTable;
-    screen_.clearWindow();
-    screen_.moveCursor(34, 2);
-    screen_.writeFormatted("QUIB Version %s", "2.1");
-    screen_.moveCursor(13, 3);
-    screen_.writeText("A viewer and editor of Go game records in the Smart-Go format");
-    screen_.moveCursor(12, 4);
-    screen_.writeText("for the terminal: replay, annotate, score and save your games");
-    screen_.moveCursor(9, 5);
-    screen_.writeFormatted("%c or ESC: Quit quib", keys[0]);
-    for (int i = 1; i <= 16; ++i) {
-        screen_.moveCursor(9, 5 + i);
-        screen_.writeFormatted("%c: %s", keys[i], commandDescriptions[i]);
+    screen.saveScreen(saved);
+    const auto& key = tables.keyTable;
+    screen.clearWindow();
+    screen.moveCursor(34, 2);
+    screen.writeFormatted("QUIB Version %s", kVersion);
+    screen.moveCursor(13, 3);
+    screen.writeText("A viewer and editor of Go game records in the Smart-Go format");
+    screen.moveCursor(12, 4);
+    screen.writeText("for the terminal: replay, annotate, score and save your games");
+    int row = kFirstKeyRow;
+    screen.moveCursor(kLeftColumn, row++);
+    screen.writeFormatted("%c or ESC: Quit quib", key[CMD_QUIT]);
+    for (int i = CMD_FORWARD; i <= CMD_WRITE; ++i) {
+        screen.moveCursor(kLeftColumn, row++);
+        screen.writeFormatted("%c: %s", key[size_t(i)], commandDescriptions[i]);
     }
-    screen_.moveCursor(9, 22);
-    screen_.writeText("Ctrl-F: Save image of screen");
-    screen_.moveCursor(9, 23);
-    screen_.writeFormatted("Uppercase letters %s", commandDescriptions[44]);
-    for (int i = 17; i <= 32; ++i) {
-        screen_.moveCursor(47, i - 12);
-        screen_.writeFormatted("%c: %s", keys[i], commandDescriptions[i]);
+    screen.moveCursor(kLeftColumn, row++);
+    screen.writeText("Ctrl-F: Save image of screen");
+    screen.moveCursor(kLeftColumn, row++);
+    screen.writeFormatted("Uppercase letters %s", commandDescriptions[CMD_VARIATION]);
+    row = kFirstKeyRow;
+    for (int i = CMD_SET_BLACK; i <= CMD_NEXT_FILE; ++i) {
+        screen.moveCursor(kRightColumn, row++);
+        screen.writeFormatted("%c: %s", key[size_t(i)], commandDescriptions[i]);
     }
-    screen_.moveCursor(47, 21);
-    screen_.writeFormatted("Space or %c: %s", keys[41], commandDescriptions[41]);
-    screen_.moveCursor(47, 22);
-    screen_.writeText("Ctrl-L: Refresh display");
-    screen_.moveCursor(47, 23);
-    for (int i = 33; i <= 40; ++i) screen_.writeChar(keys[i]);
-    screen_.writeText(": Cursor movement");
-    screen_.moveCursor(22, 24);
-    screen_.writeText("Hit return to return, any key to continue");
-    int key = keys_.readKey();
-    if (key != 13 && key != 10) {
-        screen_.clearWindow();
-        for (int j = 0; j < 13; ++j) {
-            screen_.moveCursor(11, 4 + j);
-            screen_.writeText(editorHelpLines[j]);
+    screen.moveCursor(kRightColumn, row++);
+    screen.writeFormatted("Space or %c: %s", key[CMD_MOVE], commandDescriptions[CMD_MOVE]);
+    screen.moveCursor(kRightColumn, row++);
+    screen.writeText("Ctrl-L: Refresh display");
+    screen.moveCursor(kRightColumn, row++);
+    for (int i = CMD_DOWN_LEFT; i <= CMD_UP_RIGHT; ++i) screen.writeChar(key[size_t(i)]);
+    screen.writeText(": Cursor movement");
+    screen.moveCursor(kHintColumn, layout::kMessageRow);
+    screen.writeText("Hit return to return, any key to continue");
+    if (!keycode::isReturn(keys.readKey())) {
+        screen.clearWindow();
+        int line = kEditorPageRow;
+        for (const char* text : editorHelpLines) {
+            screen.moveCursor(kEditorPageColumn, line++);
+            screen.writeText(text);
         }
-        keys_.readKey();
+        keys.readKey();
     }
-    screen_.restoreScreen(saved);
+    screen.restoreScreen(saved);
 }
 
 // Appends the screen as it was when Ctrl-F was pressed. A file that cannot be opened
 // or written is reported, so that a capture is never lost without a word.
-void ConsoleDisplay::captureScreen() {
-    Screen image = screen_;
+void captureScreen(Screen& screen, KeySource& keys, bool utf8) {
+    Screen image = screen;
     std::string name;
     bool written = false;
-    if (prompt("Save screen as? ", name, 32) > 0) {
+    if (prompt(screen, keys, "Save screen as? ", name, ui::kFileNameMaximum) > 0) {
         if (std::FILE* f = openCaptureFile(name)) {
             for (int row = 1; row <= kRows; ++row) {
-                std::string line = capturedRow(image, row, terminal == nullptr || terminal->utf8()) + "\n";
+                std::string line = capturedRow(image, row, utf8) + "\n";
                 std::fwrite(line.data(), 1, line.size(), f);
             }
             written = std::ferror(f) == 0;
@@ -135,7 +153,7 @@ void ConsoleDisplay::captureScreen() {
     }
     if (!written) {
         std::string answer;
-        prompt("Error opening file.  Hit return.", answer, 1);
+        prompt(screen, keys, "Error opening file.  Hit return.", answer, 1);
     }
 }
 

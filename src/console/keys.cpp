@@ -1,5 +1,6 @@
 #include "keys.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quib::console {
@@ -45,12 +46,23 @@ int tildeScan(int n) {
 
 }  // namespace
 
+int escDelayFrom(const char* value) {
+    if (value == nullptr || *value == '\0') return kDefaultEscDelayMs;
+    long ms = 0;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return kDefaultEscDelayMs;
+        ms = ms * 10 + (*p - '0');
+        if (ms > kMaxEscDelayMs) return kDefaultEscDelayMs;
+    }
+    return int(ms);
+}
+
 void KeyDecoder::feed(unsigned char byte, std::vector<int>& out) {
     switch (state_) {
         case State::Ground:
             if (byte == 27) {
                 state_ = State::Escape;
-            } else {
+            } else if (byte != 0) {
                 out.push_back(byte);
             }
             return;
@@ -65,7 +77,7 @@ void KeyDecoder::feed(unsigned char byte, std::vector<int>& out) {
             } else {
                 // Alt with a key: the key alone.
                 state_ = State::Ground;
-                out.push_back(byte);
+                if (byte != 0) out.push_back(byte);
             }
             return;
         case State::Ss3: {
@@ -101,6 +113,21 @@ void KeyDecoder::finishCsi(unsigned char final, std::vector<int>& out) {
 void KeyDecoder::expire(std::vector<int>& out) {
     if (state_ == State::Escape) out.push_back(27);
     state_ = State::Ground;
+}
+
+void KeyDecoder::feedAt(long long nowMs, unsigned char byte, std::vector<int>& out) {
+    if (pending() && nowMs - lastByteMs_ > escDelayMs_) expire(out);
+    lastByteMs_ = nowMs;
+    feed(byte, out);
+}
+
+void KeyDecoder::tick(long long nowMs, std::vector<int>& out) {
+    if (pending() && nowMs - lastByteMs_ >= escDelayMs_) expire(out);
+}
+
+int KeyDecoder::waitMs(long long nowMs) const {
+    if (!pending()) return -1;
+    return int(std::clamp<long long>(lastByteMs_ + escDelayMs_ - nowMs, 0, escDelayMs_));
 }
 
 }  // namespace quib::console

@@ -1,12 +1,9 @@
 // Keys as the program reads them: PC key codes, an extended key arriving as 0
 // followed by its scan code. The decoder turns the bytes a terminal sends into those
-// codes; it is pure (bytes and time-outs in, codes out) so it is tested without a
-// terminal. ScriptedKeys feeds tests.
+// codes; it is pure (bytes, the times they came and time-outs in, codes out) so it is
+// tested without a terminal.
 #pragma once
 
-#include <deque>
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +24,16 @@ enum ScanCode : int {
     SCAN_F1 = 59,  // F1..F10 are 59..68
 };
 
+// How long a lone ESC waits for the rest of a sequence, in milliseconds, unless the
+// environment's ESCDELAY says otherwise.
+constexpr int kDefaultEscDelayMs = 100;
+// The longest wait that ESCDELAY may ask for; a longer one is taken for a mistake.
+constexpr int kMaxEscDelayMs = 10000;
+
+// The ESC wait given by an ESCDELAY value (null when it is not set): a whole number of
+// milliseconds from 0 to kMaxEscDelayMs, digits only; anything else gives the default.
+int escDelayFrom(const char* value);
+
 class KeySource {
 public:
     virtual ~KeySource() = default;
@@ -34,67 +41,42 @@ public:
     virtual int readKey() = 0;
 };
 
-// Keys from a script, for tests. Running out of keys is a fault of the test. A
-// script can also hold actions, run when the program reads past them: a test looks
-// at the screen while a question waits for its answer.
-class ScriptedKeys : public KeySource {
-public:
-    struct Exhausted : std::runtime_error {
-        Exhausted() : std::runtime_error("the key script ran out") {}
-    };
-    ScriptedKeys() = default;
-    explicit ScriptedKeys(const std::string& keys) { type(keys); }
-    void type(const std::string& keys) {
-        for (unsigned char c : keys) key(c);
-    }
-    void key(int code) { queue_.push_back({code, nullptr}); }
-    // An extended key: 0, then the scan code.
-    void extended(int scan) {
-        key(0);
-        key(scan);
-    }
-    // Runs the action when the program reads the next key after it.
-    void then(std::function<void()> action) { queue_.push_back({0, std::move(action)}); }
-    bool empty() const { return queue_.empty(); }
-    int readKey() override {
-        while (!queue_.empty() && queue_.front().action) {
-            auto action = std::move(queue_.front().action);
-            queue_.pop_front();
-            action();
-        }
-        if (queue_.empty()) throw Exhausted();
-        int k = queue_.front().key;
-        queue_.pop_front();
-        return k;
-    }
-
-private:
-    struct Entry {
-        int key;
-        std::function<void()> action;
-    };
-    std::deque<Entry> queue_;
-};
-
-// Decodes terminal input: plain bytes pass as they are; escape sequences of the
+// Decodes terminal input: plain bytes pass as they are, but a NUL (Ctrl-@), which
+// would read as the start of an extended key, is dropped; escape sequences of the
 // cursor, editing and function keys become 0 and a scan code; a lone ESC becomes 27
-// once the time-out passes without a following byte; other sequences are dropped
-// whole, so that no unknown key acts as ESC.
+// once the ESC wait passes without a following byte; other sequences are dropped
+// whole, so that no unknown key acts as ESC. The wait runs from the last byte of the
+// sequence held, so a sequence whose bytes come apart over a slow link, each within
+// the wait of the one before, is still one key.
 class KeyDecoder {
 public:
-    // Feeds one byte; decoded codes are appended to out.
+    explicit KeyDecoder(int escDelayMs = kDefaultEscDelayMs) : escDelayMs_(escDelayMs) {}
+
+    // Feeds one byte that came within the wait; decoded codes are appended to out.
     void feed(unsigned char byte, std::vector<int>& out);
-    // No byte came within the ESC time-out: a pending lone ESC is given as 27, a
-    // pending unfinished sequence is dropped.
+    // No byte came within the ESC wait: a pending lone ESC is given as 27, a pending
+    // unfinished sequence is dropped.
     void expire(std::vector<int>& out);
     // True while bytes of a sequence are held back, waiting for more or the time-out.
     bool pending() const { return state_ != State::Ground; }
+
+    // The same on a clock of milliseconds (any steady one). A byte that comes later
+    // than the wait after the one before ends the sequence held first.
+    void feedAt(long long nowMs, unsigned char byte, std::vector<int>& out);
+    // A wait for input ended without a byte: the sequence held ends once the ESC wait
+    // has passed since its last byte.
+    void tick(long long nowMs, std::vector<int>& out);
+    // How much longer to wait for the next byte of the sequence held; -1 when none is.
+    int waitMs(long long nowMs) const;
+    int escDelayMs() const { return escDelayMs_; }
 
 private:
     enum class State { Ground, Escape, Csi, Ss3 };
     void finishCsi(unsigned char final, std::vector<int>& out);
     State state_ = State::Ground;
     std::string params_;
+    int escDelayMs_;
+    long long lastByteMs_ = 0;
 };
 
 }  // namespace quib::console

@@ -8,39 +8,11 @@
 
 namespace quib::console {
 
+using namespace layout;
+
 namespace {
 
-// Indices into the glyph table.
-enum Glyph {
-    G_BLACK = 0,
-    G_WHITE,
-    G_NEUTRAL,
-    G_BLACK_AREA,
-    G_WHITE_AREA,
-    G_EMPTY,
-    G_STAR,
-    G_VERTICAL,
-    G_HORIZONTAL,
-    G_TOP_LEFT,
-    G_TOP_RIGHT,
-    G_BOTTOM_LEFT,
-    G_BOTTOM_RIGHT,
-};
-
 constexpr uint8_t kHighlightAttribute = 0x60;
-constexpr int kFileNameWidth = 34;
-constexpr int kNodeNameWidth = 23;
-constexpr int kVariationNameWidth = 31;
-constexpr int kVariationRows = 5;
-constexpr int kFirstVariationRow = 17;
-// The keys of commands 0 to 22 fill row 22 from column 57, those of 23 to 32 row 23.
-constexpr int kKeysOnFirstRow = 23;
-constexpr int kKeysShown = 33;
-// The status line, from this column to the end of row 24, follows the move line.
-constexpr int kStatusColumn = 47;
-
-int pointColumn(int x) { return 2 * x + 5; }
-int pointRow(int y) { return y + 3; }
 
 bool starLine(int i) { return i == 3 || i == 9 || i == 15; }
 
@@ -55,18 +27,6 @@ int decimalDigits(int32_t n) {
 
 }  // namespace
 
-void ConsoleDisplay::open() { screen_.setTextMode(); }
-
-void ConsoleDisplay::close() {
-    screen_.restoreAttribute();
-    if (terminal != nullptr) terminal->restore();
-}
-
-// The terminal also paints before each key read; refresh brings it up to date now.
-void ConsoleDisplay::refresh() {
-    if (terminal != nullptr) terminal->paint();
-}
-
 void ConsoleDisplay::clearScreen() { screen_.clearWindow(); }
 
 void ConsoleDisplay::clearToNormal() {
@@ -76,25 +36,18 @@ void ConsoleDisplay::clearToNormal() {
 
 void ConsoleDisplay::placeCursor(int x, int y) { screen_.moveCursor(pointColumn(x), pointRow(y)); }
 
-// Glyphs and names are written cell by cell, so that no byte of a table or a record
-// (a newline in a node name, say) moves the cursor off its row.
-void ConsoleDisplay::putLimited(const std::string& text, int n) {
-    for (int i = 0; i < n && i < int(text.size()) && text[i] != '\0'; ++i)
-        screen_.writeChar(uint8_t(text[i]));
-}
-
 uint8_t ConsoleDisplay::emptyGlyph(int x, int y) const {
-    return tables.glyphTable[starLine(x) && starLine(y) ? G_STAR : G_EMPTY];
+    return tables_.glyphTable[starLine(x) && starLine(y) ? G_STAR : G_EMPTY];
 }
 
 void ConsoleDisplay::drawPoint(const board::Board& board, int x, int y) {
     uint8_t glyph;
     switch (board::boardGet(board, x, y)) {
-        case board::BLACK: glyph = tables.glyphTable[G_BLACK]; break;
-        case board::WHITE: glyph = tables.glyphTable[G_WHITE]; break;
-        case board::NEUTRAL: glyph = tables.glyphTable[G_NEUTRAL]; break;
-        case board::BLACK_AREA: glyph = tables.glyphTable[G_BLACK_AREA]; break;
-        case board::WHITE_AREA: glyph = tables.glyphTable[G_WHITE_AREA]; break;
+        case board::BLACK: glyph = tables_.glyphTable[G_BLACK]; break;
+        case board::WHITE: glyph = tables_.glyphTable[G_WHITE]; break;
+        case board::NEUTRAL: glyph = tables_.glyphTable[G_NEUTRAL]; break;
+        case board::BLACK_AREA: glyph = tables_.glyphTable[G_BLACK_AREA]; break;
+        case board::WHITE_AREA: glyph = tables_.glyphTable[G_WHITE_AREA]; break;
         default: glyph = emptyGlyph(x, y); break;
     }
     screen_.moveCursor(pointColumn(x), pointRow(y));
@@ -114,99 +67,103 @@ void ConsoleDisplay::drawLabel(int x, int y, char c) {
 
 void ConsoleDisplay::drawBoard(board::Board& board) {
     const int n = context_.game.boardSize;
-    const auto& g = tables.glyphTable;
+    const auto& g = tables_.glyphTable;
     // The whole screen is drawn again, on the terminal too, so Redraw also mends a
     // screen that other output has spoilt.
-    if (terminal != nullptr) terminal->invalidate();
+    if (terminal_ != nullptr) terminal_->invalidate();
     clearToNormal();
     for (int i = n - 1; i >= 0; --i) {
-        screen_.moveCursor(2, i + 3);
+        // Row i: its numbers and the frame's sides, the second number followed by the
+        // separator of the right side.
+        screen_.moveCursor(kNumberColumn, pointRow(i));
         screen_.writeFormatted("%2d", n - i);
         screen_.writeChar(g[G_VERTICAL]);
-        screen_.moveCursor(2 * n + 4, i + 3);
+        screen_.moveCursor(frameRight(n), pointRow(i));
         screen_.writeChar(g[G_VERTICAL]);
         screen_.writeFormatted("%2d", n - i);
         screen_.writeChar(g[G_VERTICAL]);
-        screen_.moveCursor(2 * i + 5, 1);
+        // Column i: its letters and the frame above and below it.
+        screen_.moveCursor(pointColumn(i), kLetterRow);
         screen_.writeChar(uint8_t(columnLetters[i]));
-        screen_.moveCursor(2 * i + 4, 2);
+        screen_.moveCursor(pointColumn(i) - 1, kFrameTop);
         screen_.writeChar(g[G_HORIZONTAL]);
         screen_.writeChar(g[G_HORIZONTAL]);
-        screen_.moveCursor(2 * i + 4, n + 3);
+        screen_.moveCursor(pointColumn(i) - 1, frameBottom(n));
         screen_.writeChar(g[G_HORIZONTAL]);
         screen_.writeChar(g[G_HORIZONTAL]);
-        screen_.moveCursor(2 * i + 5, n + 4);
+        screen_.moveCursor(pointColumn(i), letterRowBelow(n));
         screen_.writeChar(uint8_t(columnLetters[i]));
         for (int j = n - 1; j >= 0; --j) {
             board::boardSet(board, i, j, board::EMPTY);
             drawPoint(board, i, j);
         }
     }
-    screen_.moveCursor(4, 2);
+    screen_.moveCursor(kFrameLeft, kFrameTop);
     screen_.writeChar(g[G_TOP_LEFT]);
-    screen_.moveCursor(2 * n + 4, 2);
+    screen_.moveCursor(frameRight(n), kFrameTop);
     screen_.writeChar(g[G_TOP_RIGHT]);
-    screen_.moveCursor(4, n + 3);
+    screen_.moveCursor(kFrameLeft, frameBottom(n));
     screen_.writeChar(g[G_BOTTOM_LEFT]);
-    screen_.moveCursor(2 * n + 4, n + 3);
+    screen_.moveCursor(frameRight(n), frameBottom(n));
     screen_.writeChar(g[G_BOTTOM_RIGHT]);
 
-    screen_.moveCursor(47, 22);
+    screen_.moveCursor(kCommandColumn, kCommandRow);
     screen_.writeText("Commands:");
-    screen_.moveCursor(57, 22);
+    screen_.moveCursor(kCommandKeysColumn, kCommandRow);
     for (int c = 0; c < kKeysShown; ++c) {
-        if (c == kKeysOnFirstRow) screen_.moveCursor(57, 23);
-        screen_.writeChar(tables.keyTable[c]);
+        if (c == kKeysOnFirstRow) screen_.moveCursor(kCommandKeysColumn, kCommandRow + 1);
+        screen_.writeChar(tables_.keyTable[size_t(c)]);
     }
-    screen_.moveCursor(68, 23);
+    screen_.moveCursor(kHelpHintColumn, kCommandRow + 1);
     screen_.writeText("(? for help)");
 
-    screen_.moveCursor(46, 1);
-    putLimited(context_.currentFileName, kFileNameWidth);
+    screen_.moveCursor(kFileNameColumn, kFileNameRow);
+    writeCells(screen_, context_.currentFileName, kFileNameWidth);
 }
 
 void ConsoleDisplay::showNodeInfo(tree::Node* node) {
-    variationTop = 0;
+    variationTop_ = 0;
     drawNodeInfo(node);
 }
 
 void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     if (node == nullptr) return;
-    screen_.moveCursor(48, 16);
+    screen_.moveCursor(kNodeColumn, kNodeRow);
     screen_.writeFormatted(" Node #%d: ", int(node->number));
     if (const tree::Property* name = tree::findProp(node, tree::T_NAME))
-        putLimited(name->text(), kNodeNameWidth - decimalDigits(node->number));
+        writeCells(screen_, name->text(), kNodeNameWidth - decimalDigits(node->number));
     screen_.clearToEndOfRow();
 
+    // The list scrolls no further than to show the last child on its last row.
     const int children = tree::countChildren(node);
-    if (variationTop < 0) {
-        variationTop = 0;
+    if (variationTop_ < 0) {
+        variationTop_ = 0;
     } else {
         int last = std::max(children - kVariationRows, 0);
-        if (variationTop > last) variationTop = int16_t(last);
+        if (variationTop_ > last) variationTop_ = int16_t(last);
     }
 
-    tree::Node* child = tree::nthChild(node, variationTop);
+    tree::Node* child = tree::nthChild(node, variationTop_);
     int i = 0;
     for (; child != nullptr && i < kVariationRows; ++i, child = child->nextSibling) {
-        screen_.moveCursor(47, kFirstVariationRow + i);
-        screen_.writeFormatted("%c:", 'A' + variationTop + i);
+        screen_.moveCursor(kVariationColumn, kVariationTop + i);
+        screen_.writeFormatted("%c:", 'A' + variationTop_ + i);
         screen_.clearToEndOfRow();
         if (const tree::Property* name = tree::findProp(child, tree::T_NAME))
-            putLimited(name->text(), kVariationNameWidth);
+            writeCells(screen_, name->text(), kVariationNameWidth);
     }
     for (; i < kVariationRows; ++i) {
-        screen_.moveCursor(47, kFirstVariationRow + i);
+        screen_.moveCursor(kVariationColumn, kVariationTop + i);
         screen_.clearToEndOfRow();
     }
-    screen_.moveCursor(46, kFirstVariationRow + kVariationRows - 1);
+    screen_.moveCursor(kMarkerColumn, kVariationBottom);
     screen_.writeChar(child != nullptr ? '+' : ' ');
-    screen_.moveCursor(46, kFirstVariationRow);
-    screen_.writeChar(variationTop != 0 ? '-' : ' ');
+    screen_.moveCursor(kMarkerColumn, kVariationTop);
+    screen_.writeChar(variationTop_ != 0 ? '-' : ' ');
 }
 
 void ConsoleDisplay::showMoveInfo(int x, int y, int moveNumber, int mover) {
-    screen_.moveCursor(2, 24);
+    screen_.moveCursor(kMessageColumn, kMessageRow);
     const char* player = mover == 0 ? "Black" : "White";
     if (moveNumber <= 0 || (x < 0 && x != tree::PASS_POINT)) {
         screen_.clearToEndOfRow();
@@ -228,13 +185,13 @@ void ConsoleDisplay::drawStatusLine() {
     const bool blackToMove = context_.play.toMove == 1;
     const char blackLeft = blackToMove ? '>' : ' ', blackRight = blackToMove ? '<' : ' ';
     const char whiteLeft = blackToMove ? ' ' : '>', whiteRight = blackToMove ? ' ' : '<';
-    screen_.moveCursor(kStatusColumn, 24);
+    screen_.moveCursor(kStatusColumn, kMessageRow);
     screen_.writeChar(uint8_t(blackLeft));
     screen_.writeChar(' ');
-    screen_.writeChar(tables.glyphTable[G_BLACK]);
+    screen_.writeChar(tables_.glyphTable[G_BLACK]);
     screen_.writeFormatted(": %d %c    %c ", int(context_.game.capturedBlack), blackRight,
                            whiteLeft);
-    screen_.writeChar(tables.glyphTable[G_WHITE]);
+    screen_.writeChar(tables_.glyphTable[G_WHITE]);
     screen_.writeFormatted(": %d %c", int(context_.game.capturedWhite), whiteRight);
     screen_.clearToEndOfRow();
 }

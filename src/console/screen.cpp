@@ -115,4 +115,9 @@ void Screen::markAllDirty() {
     anyDirty_ = true;
 }
 
+void writeCells(Screen& screen, const std::string& text, int n) {
+    for (int i = 0; i < n && i < int(text.size()) && text[i] != '\0'; ++i)
+        screen.writeChar(uint8_t(text[i]));
+}
+
 }  // namespace quib::console

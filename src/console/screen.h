@@ -82,4 +82,8 @@ private:
     uint8_t startAttribute_ = 0x07;
 };
 
+// Writes up to n bytes of the text, cell by cell, stopping at a NUL: no byte of a table
+// or a record (a newline in a node name, say) moves the cursor off its row.
+void writeCells(Screen& screen, const std::string& text, int n);
+
 }  // namespace quib::console

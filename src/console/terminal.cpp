@@ -1,10 +1,14 @@
 #include "terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -17,8 +21,13 @@ volatile std::sig_atomic_t interruptRequested = 0;
 
 namespace {
 
-constexpr int kEscTimeoutMs = 25;
 constexpr int kPollMs = 100;
+
+// The decoder's clock: milliseconds that only go forward.
+long long steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 // PC colour numbers to curses colours.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
@@ -51,7 +60,10 @@ std::optional<std::string> terminalUnusable() {
     return terminalTypeUnusable();
 }
 
-Terminal::Terminal(Screen& screen) : screen_(screen) {
+// The ESC wait is the decoder's: curses reads bytes one by one here (no keypad), so
+// its own ESCDELAY handling never runs, and the decoder takes the variable instead.
+Terminal::Terminal(Screen& screen)
+    : screen_(screen), decoder_(escDelayFrom(std::getenv("ESCDELAY"))) {
     const char* codeset = nl_langinfo(CODESET);
     utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
     initscr();
@@ -132,20 +144,51 @@ void Terminal::resize() {
     screen_.markAllDirty();
 }
 
+// The next byte from the terminal or KEY_RESIZE; kNothing when a signal cut the
+// wait short, ERR when nothing came within waitMs. The wait is a poll of its own, so
+// that a terminal that has hung up, or whose input has ended, is told from one that
+// is only quiet: it sets hungUp_ instead of giving ERR at once again and again.
+int Terminal::nextInput(int waitMs) {
+    timeout(0);
+    int ch = getch();
+    if (ch != ERR) return ch;
+    struct pollfd in {};
+    in.fd = STDIN_FILENO;
+    in.events = POLLIN;
+    int ready = poll(&in, 1, waitMs);
+    if (ready < 0) return kNothing;
+    if (ready == 0) return ERR;
+    if ((in.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        hungUp_ = true;
+        return kNothing;
+    }
+    ch = getch();
+    // Readable, yet nothing could be read: the end of the input.
+    if (ch == ERR) {
+        hungUp_ = true;
+        return kNothing;
+    }
+    return ch;
+}
+
 int Terminal::readKey() {
     while (queueHead_ >= queue_.size()) {
         queue_.clear();
         queueHead_ = 0;
+        // A terminal that has gone away ends the program as SIGHUP does.
+        if (hungUp_) {
+            interruptRequested = 1;
+            if (!onInterrupt) throw std::runtime_error("The terminal has gone away");
+        }
         if (interruptRequested && onInterrupt) onInterrupt();
         paint();
-        timeout(decoder_.pending() ? kEscTimeoutMs : kPollMs);
-        int ch = getch();
+        int ch = nextInput(decoder_.pending() ? decoder_.waitMs(steadyMs()) : kPollMs);
         if (ch == ERR) {
-            if (decoder_.pending()) decoder_.expire(queue_);
+            decoder_.tick(steadyMs(), queue_);
         } else if (ch == KEY_RESIZE) {
             resize();
         } else if (ch >= 0 && ch <= 255) {
-            decoder_.feed(static_cast<unsigned char>(ch), queue_);
+            decoder_.feedAt(steadyMs(), static_cast<unsigned char>(ch), queue_);
         }
     }
     return queue_[queueHead_++];

@@ -14,7 +14,8 @@
 
 namespace quib::console {
 
-// Set by signal handlers; the key read, the only place that waits, acts on it.
+// Set by signal handlers, and by the key read when the terminal has gone away; the
+// key read and the reading of a record act on it.
 extern volatile std::sig_atomic_t interruptRequested;
 
 // Why the terminal cannot be used, or none: standard input and output must be a
@@ -49,6 +50,8 @@ public:
 private:
     void paintCell(int column, int row);
     void resize();
+    int nextInput(int waitMs);
+    static constexpr int kNothing = -2;
 
     Screen& screen_;
     KeyDecoder decoder_;
@@ -57,6 +60,7 @@ private:
     bool active_ = false;
     bool utf8_ = true;
     bool colours_ = false;
+    bool hungUp_ = false;
 };
 
 }  // namespace quib::console

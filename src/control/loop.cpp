@@ -54,6 +54,8 @@ bool CommandLoop::readInput() {
                                           program_.counter, recordFile_);
         std::fclose(program_.inputFile);
         program_.inputFile = nullptr;
+        // A signal stopped the read: the program ends as it does at the key read.
+        if (program_.reader.stopped()) shutdown(program_, display_);
         gameIndex_ = 0;
         if (recordFile_.games.empty()) notice_ = "No game found in " + recordFile_.name;
     }
@@ -87,7 +89,9 @@ void CommandLoop::turn() {
     // The side to move and the move and status lines are brought up to date before
     // each key.
     position.refreshMoveInfo();
+    // A word from the last command stands over the move line until the next key.
     if (!notice_.empty()) {
+        display_.clearMessage();
         display_.showMessage(notice_);
         notice_.clear();
     }
@@ -175,13 +179,32 @@ void CommandLoop::showNewTree() {
     play.cursorY = 0;
 }
 
+namespace {
+// Tells why a file named for reading was refused, when it was, and waits for Return.
+void reportRefusal(const Program& program, ui::Display& display) {
+    if (program.openRefusal.empty()) return;
+    std::string text = program.openRefusal + "  Hit return.";
+    if (text.size() > 77) text.resize(77);  // a long name is cut at the screen's edge
+    std::string answer;
+    display.prompt(text, answer, 1);
+}
+}  // namespace
+
 // Moving between the files of the command line. Unsaved changes are not dropped
-// without the leave check; when it says no, the file shown stays.
+// without the leave check; when it says no, the file shown stays. A file that does
+// not open leaves the game shown and says why; the index stays on it, so that the
+// next move goes on past it. Going back, the file shows its last game.
 void CommandLoop::changeFile(int16_t index, bool lastGame) {
     if (treeModified && !confirmLeave()) return;
     program_.fileIndex = index;
-    openFile(program_, program_.fileNames[program_.fileIndex]);
-    if (program_.inputFile != nullptr) reload(lastGame);
+    const char* name = program_.fileNames[program_.fileIndex];
+    openFile(program_, name);
+    reportRefusal(program_, display_);
+    if (program_.inputFile != nullptr) {
+        reload(lastGame);
+    } else if (program_.openRefusal.empty()) {
+        notice_ = openFailure(name);
+    }
 }
 
 // Moving between the games of the file, as between files: read again from the
@@ -193,6 +216,7 @@ void CommandLoop::changeGame(int index) {
     tree::resetNodeNumbers(program_.counter);
     gameIndex_ = index;
     rootNode = record::readGameOf(program_.reader, recordFile_, gameIndex_, program_.game);
+    if (program_.reader.stopped()) shutdown(program_, display_);
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     currentNode = rootNode;
     noteTreeRead();
@@ -215,8 +239,9 @@ void CommandLoop::nameGame() {
 void CommandLoop::load() {
     if (!confirmLeave()) return;
     std::string name;
-    if (display_.prompt("Load file? ", name, 48) > 0) {
+    if (display_.prompt("Load file? ", name, kFileNameMaximum) > 0) {
         openFile(program_, name.c_str());
+        reportRefusal(program_, display_);
         if (program_.inputFile != nullptr) reload();
     }
 }
@@ -229,7 +254,8 @@ void CommandLoop::write() {
         return;
     }
     std::string name;
-    if (display_.prompt("Save name? ", name, 48) > 0 && mayReplace(name) && save(name.c_str()) == 0)
+    if (display_.prompt("Save name? ", name, kFileNameMaximum) > 0 && mayReplace(name) &&
+        save(name.c_str()) == 0)
         treeModified = false;
 }
 

@@ -92,8 +92,7 @@ private:
     // The file that the tree shown was read from, with the rest of what it holds.
     record::RecordFile recordFile_;
     int gameIndex_ = 0;
-    // A message for the message line, shown once the move line has been brought up
-    // to date before the next key.
+    // A message for the message line, shown once the next turn has drawn the move line.
     std::string notice_;
 };
 

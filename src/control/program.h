@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "../board/board.h"
 #include "../ui/display.h"
 #include "../record/reader.h"
 #include "../tree/node.h"
+#include "kept_messages.h"
 
 namespace quib::control {
 
@@ -28,29 +30,45 @@ struct Program {
     int16_t fileCount = 0;
     int16_t fileIndex = 0;
     std::string currentFileName;
+    // Why the last file opened was refused ("Not a regular file: NAME"); empty when
+    // it opened or was not found.
+    std::string openRefusal;
 
     board::GameState game;
     board::PlayState play;
     tree::NodeCounter counter;
     record::Reader reader{game, counter};
+    // The reader's diagnostics while the display is up; shutdown writes them out.
+    KeptMessages diagnostics;
 };
 
-// Opens the display, reads the QUIB options, installs the interrupt handlers, resets
-// the reader and sets the board size to 19.
+// Opens the display, reads the QUIB options, installs the interrupt handlers (and
+// ignores SIGXFSZ, so that a save beyond the file size limit fails as a save), makes
+// the reader keep its diagnostics and stop on an interrupt, resets the reader and
+// sets the board size to 19.
 void initialize(Program& program, ui::Display& display);
 void readEnvironmentOptions(ui::Display& display);
 // Reads flags and file names and opens the first file; a bad command line ends the
 // program through usageError.
 void parseArguments(Program& program, ui::Display& display, int argc, char** argv);
+// The same, without the way out: the message of the usage error, or none when the
+// command line was good and the first file (if any) is open.
+std::optional<std::string> readArguments(Program& program, int argc, char** argv);
 // Opens the file as inputFile and remembers its name; inputFile is none when it did
-// not open.
+// not open, and openRefusal then says why when the file is there but is no record
+// (a FIFO, a device, a file too large).
 void openFile(Program& program, const char* name);
-// Clears and closes the display, writes the farewell line, exits with exitStatus.
+// Why the file of that name did not open when it was not refused, for the message
+// line: "File not found: NAME" when there is no such file, "Cannot read NAME" when
+// there is one that quib cannot read (no permission, a folder).
+std::string openFailure(const char* name);
+// Clears and closes the display, writes the kept diagnostics to the error stream and
+// the farewell line, exits with exitStatus.
 [[noreturn]] void shutdown(Program& program, ui::Display& display);
 // Closes the display, writes the message and the usage text, exits with status 2.
 [[noreturn]] void usageError(ui::Display& display, const char* message);
 // Signal handler of SIGINT, SIGTERM and SIGHUP: only notes the request; the key read
-// acts on it through shutdown.
+// and the command loop after a read that it stopped act on it through shutdown.
 extern "C" void onInterrupt(int signal);
 
 }  // namespace quib::control

@@ -24,7 +24,13 @@ int runProgram(int argc, char** argv) {
         static console::Terminal terminal(screen);
         setTerminalRestorer([] { terminal.restore(); });
         static Session session(screen, terminal);
-        session.display.terminal = &terminal;
+        // The fatal error path also writes the reader's kept diagnostics, once the
+        // terminal is given back.
+        setTerminalRestorer([] {
+            terminal.restore();
+            session.program.diagnostics.writeTo(stderr);
+        });
+        session.display.attachTerminal(&terminal);
         terminal.onInterrupt = [] { shutdown(session.program, session.display); };
         initialize(session.program, session.display);
         parseArguments(session.program, session.display, argc, argv);

@@ -1,4 +1,5 @@
 // Start-up, the command line and shutdown.
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -6,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "../console/terminal.h"
+#include "../record/record_file.h"
 #include "../ui/version.h"
 #include "program.h"
 
@@ -38,6 +40,10 @@ void initialize(Program& program, ui::Display& display) {
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+    // A write beyond the file size limit then fails with EFBIG, and the save with it.
+    std::signal(SIGXFSZ, SIG_IGN);
+    program.reader.setDiagnostics(program.diagnostics.stream());
+    program.reader.setStopRequest(&console::interruptRequested);
     program.reader.resetReader();
     program.game.boardSize = 19;
 }
@@ -53,45 +59,52 @@ void readEnvironmentOptions(ui::Display& display) {
 }
 
 void parseArguments(Program& program, ui::Display& display, int argc, char** argv) {
+    if (std::optional<std::string> error = readArguments(program, argc, argv))
+        usageError(display, error->c_str());
+}
+
+std::optional<std::string> readArguments(Program& program, int argc, char** argv) {
     program.fileCount = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (arg[0] != '-') {
             program.fileNames[program.fileCount++] = arg;
-            if (program.fileCount == kMaxFiles + 1) usageError(display, "Too many files specified");
+            if (program.fileCount == kMaxFiles + 1) return "Too many files specified";
             continue;
         }
         const OptionEntry* entry = nullptr;
         for (const OptionEntry& e : optionTable)
             if (std::strcmp(arg, e.text) == 0) entry = &e;
-        if (entry == nullptr) usageError(display, "Bad option");
+        if (entry == nullptr) return "Bad option";
         if (entry->value != nullptr) {
-            if (i + 1 >= argc) usageError(display, "String expected on option");
+            if (i + 1 >= argc) return "String expected on option";
             program.*(entry->value) = argv[++i];
         }
         program.*(entry->flag) = true;
     }
     if (program.fileCount == 0) {
         program.inputFile = stdin;
-        return;
+        return std::nullopt;
     }
     program.fileIndex = 0;
     openFile(program, program.fileNames[0]);
-    if (program.inputFile == nullptr) usageError(display, "File not found");
+    if (!program.openRefusal.empty()) return program.openRefusal;
+    if (program.inputFile == nullptr) return "File not found";
+    return std::nullopt;
 }
 
 void openFile(Program& program, const char* name) {
     program.currentFileName = name;
-    program.inputFile = std::fopen(name, "rb");
-    // A folder opens on this system but reads as nothing: it is no record, and taking
-    // it for an empty game would hide the mistyped name.
-    struct stat st;
-    if (program.inputFile != nullptr && fstat(fileno(program.inputFile), &st) == 0 &&
-        S_ISDIR(st.st_mode)) {
-        std::fclose(program.inputFile);
-        program.inputFile = nullptr;
-    }
+    const record::OpenResult result = record::openRecord(name, program.inputFile);
+    program.openRefusal = record::refusalMessage(result, name);
     if (program.inputFile == nullptr) program.currentFileName.clear();
+}
+
+std::string openFailure(const char* name) {
+    struct stat st;
+    if (stat(name, &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return std::string("File not found: ") + name;
+    return std::string("Cannot read ") + name;
 }
 
 void shutdown(Program& program, ui::Display& display) {
@@ -99,6 +112,7 @@ void shutdown(Program& program, ui::Display& display) {
     display.refresh();
     display.close();
     display.clearScreen();
+    program.diagnostics.writeTo(stderr);
     std::fputs("Thank you for using quib\n", stdout);
     std::fflush(stdout);
     std::exit(program.exitStatus);

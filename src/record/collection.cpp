@@ -51,10 +51,9 @@ tree::Node* readRecordFile(Reader& reader, std::FILE* input, const std::string& 
         tree::freeTree(root);
         throw;
     }
+    // The reader has gone to the end of the input (or stopped, at a signal): every
+    // byte it took is kept.
     reader.captureInto(nullptr);
-    // What the reader has not taken is kept too, to be written back after the game.
-    char block[1 << 16];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, input)) > 0;) file.bytes.append(block, n);
     return root;
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "../tree/properties.h"
+#include "record_file.h"
 
 namespace quib::record {
 
@@ -53,12 +54,14 @@ void Reader::resetReader() {
     line_.clear();
     pos_ = 0;
     skipToGame_ = true;
+    stopped_ = false;
     // The next file comes on a new stream, which may even reuse the old one's address.
     input_ = nullptr;
     eof_ = false;
     blockPos_ = blockEnd_ = 0;
     blockBase_ = lineStart_ = 0;
     streamDone_ = false;
+    bytesRead_ = 0;
 }
 
 void Reader::LineBuffer::append(const char* bytes, std::size_t n) {
@@ -85,8 +88,15 @@ bool Reader::fillBlock() {
     blockPos_ = blockEnd_ = 0;
     lfAt_ = crAt_ = kUnknown;
     if (streamDone_) return false;
+    // A file that grows while it is read, or one whose size is not known before it
+    // is read, still ends at the largest size of a record.
+    if (stopRequested() || bytesRead_ >= kMaxRecordBytes) {
+        streamDone_ = true;
+        return false;
+    }
     if (block_.empty()) block_.resize(kBlockSize);
     blockEnd_ = std::fread(block_.data(), 1, block_.size(), input_);
+    bytesRead_ += blockEnd_;
     if (capture_ != nullptr) capture_->append(block_.data(), blockEnd_);
     if (blockEnd_ == 0) streamDone_ = true;
     return blockEnd_ > 0;
@@ -474,7 +484,7 @@ Node* Reader::readTree() {
     bool begun = false;
     for (;;) {
         Level& level = levels_.back();
-        PropType token = nextToken();
+        PropType token = stopRequested() ? tree::T_EOF : nextToken();
         if (!begun && levels_.size() == 1 && (token == tree::T_OPEN || token == tree::T_NODE)) {
             begun = true;
             lastGame_.begin = lineStart_ + pos_ - 1;
@@ -576,6 +586,7 @@ Node* Reader::readGame(std::FILE* input) {
         blockPos_ = blockEnd_ = 0;
         blockBase_ = lineStart_ = 0;
         streamDone_ = false;
+        bytesRead_ = 0;
     }
     try {
         if (skipToGame_) skipToFirstGame();

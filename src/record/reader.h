@@ -9,6 +9,8 @@
 // the parser recurses: the levels of nested variations are kept on a stack.
 #pragma once
 
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,6 +48,12 @@ public:
     void readFromStart() { skipToGame_ = false; }
     // Where the reader's diagnostic lines go; the error stream unless changed.
     void setDiagnostics(std::FILE* stream) { diagnostics_ = stream; }
+    // A request to stop, set from a signal handler and polled as the reader goes,
+    // at each block read and each token: once it is set the input counts as ended,
+    // readGame gives the tree read so far and stopped() is true. The caller then
+    // finishes the shutdown. None unless set.
+    void setStopRequest(const volatile std::sig_atomic_t* request) { stopRequest_ = request; }
+    bool stopped() const { return stopped_; }
 
 private:
     // One level of parentheses being read: the first node of the level (its result),
@@ -95,6 +103,10 @@ private:
     void attach(Level& level, tree::Node* child);
 
     bool fillBlock();
+    bool stopRequested() {
+        if (stopRequest_ != nullptr && *stopRequest_ != 0) stopped_ = true;
+        return stopped_;
+    }
     std::size_t nextInBlock(char c, std::size_t& found);
 
     board::GameState& game_;
@@ -129,6 +141,8 @@ private:
 
     std::FILE* input_ = nullptr;
     std::FILE* diagnostics_ = stderr;
+    const volatile std::sig_atomic_t* stopRequest_ = nullptr;
+    bool stopped_ = false;
     // The current line with its newline, when it had one.
     LineBuffer line_;
     std::size_t pos_ = 0;
@@ -142,6 +156,7 @@ private:
     std::size_t blockPos_ = 0;
     std::size_t blockEnd_ = 0;
     bool streamDone_ = false;
+    std::uint64_t bytesRead_ = 0;  // from the stream since it was first read
     // Where the next LF and CR of the block are, when known.
     static constexpr std::size_t kUnknown = std::size_t(-1);
     std::size_t lfAt_ = kUnknown;

@@ -233,6 +233,126 @@ bool resolveLinks(const std::string& name, std::string& target) {
     return false;
 }
 
+// Copies every byte of the file open as from onto the file open as to, from the
+// start of each, and cuts to where the copy ends. False when any step fails.
+bool copyWhole(int from, int to) {
+    if (lseek(from, 0, SEEK_SET) != 0 || lseek(to, 0, SEEK_SET) != 0) return false;
+    char block[1 << 16];  // no allocation: the copy is also written back after one failed
+    off_t copied = 0;
+    for (;;) {
+        ssize_t n = read(from, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(to, block + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += w;
+        }
+        copied += n;
+    }
+    return ftruncate(to, copied) == 0 && fsync(to) == 0;
+}
+
+// Writes the record from the start of the open file through a stream of its own
+// (a failed stream then writes nothing more once it is closed) and cuts the file to
+// where the record ends. False when any step fails.
+bool writeRecordAt(int fd, const Node* root, board::GameState& game, bool shortFormat) {
+    if (lseek(fd, 0, SEEK_SET) != 0) return false;
+    int own = dup(fd);
+    if (own < 0) return false;
+    std::FILE* stream = fdopen(own, "w");
+    if (stream == nullptr) {
+        close(own);
+        return false;
+    }
+    bool ok;
+    try {
+        ok = writeRecord(stream, root, game, shortFormat);
+    } catch (...) {
+        std::fclose(stream);
+        throw;
+    }
+    ok = std::fflush(stream) == 0 && ok;
+    ok = std::fclose(stream) == 0 && ok;
+    if (!ok) return false;
+    off_t end = lseek(fd, 0, SEEK_CUR);  // the stream's writes moved the shared offset
+    return end >= 0 && ftruncate(fd, end) == 0 && fsync(fd) == 0;
+}
+
+// Saving into the target itself, for a target whose other hard links or owner a new
+// file would lose. A full copy of the target is made beside it first; when writing
+// the record fails, the copy is written back, so the file keeps its old text. The
+// copy is then removed, unless writing it back failed too: it is then the one whole
+// copy of the old text, and stays.
+bool saveInPlace(const std::string& target, std::string copyName, const Node* root,
+                 board::GameState& game, bool shortFormat) {
+    int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    int copy = mkstemp(copyName.data());
+    if (copy < 0) {
+        close(fd);
+        return false;
+    }
+    bool ok = false;
+    bool writing = false;
+    bool restored = true;
+    try {
+        if (copyWhole(fd, copy)) {
+            writing = true;
+            ok = writeRecordAt(fd, root, game, shortFormat);
+            if (!ok) restored = copyWhole(copy, fd);
+        }
+    } catch (...) {
+        if (writing) restored = copyWhole(copy, fd);
+        close(copy);
+        close(fd);
+        if (restored) unlink(copyName.c_str());
+        throw;
+    }
+    close(copy);
+    close(fd);
+    if (restored) unlink(copyName.c_str());
+    return ok;
+}
+
+// Gives the new file open as fd the owner and group of the file it replaces. False
+// when that is not allowed, so that the target is written in place instead.
+bool takeOwner(int fd, const struct stat& target) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return false;
+    if (st.st_uid == target.st_uid && st.st_gid == target.st_gid) return true;
+    return fchown(fd, target.st_uid, target.st_gid) == 0;
+}
+
+// Writes the record into the temporary file open as fd, with the target's
+// permission bits, and flushes it to disk; closes fd whatever happens.
+bool writeTemporary(int fd, mode_t mode, const Node* root, board::GameState& game,
+                    bool shortFormat) {
+    std::FILE* stream = fchmod(fd, mode) == 0 ? fdopen(fd, "w") : nullptr;
+    if (stream == nullptr) {
+        close(fd);
+        return false;
+    }
+    bool ok;
+    try {
+        ok = writeRecord(stream, root, game, shortFormat);
+    } catch (...) {
+        std::fclose(stream);
+        throw;
+    }
+    ok = std::fflush(stream) == 0 && ok;
+    ok = fsync(fileno(stream)) == 0 && ok;
+    ok = std::fclose(stream) == 0 && ok;
+    return ok;
+}
+
 bool saveToFile(const std::string& name, const Node* root, board::GameState& game, bool shortFormat) {
     std::string target;
     if (!resolveLinks(name, target)) return false;
@@ -255,20 +375,26 @@ bool saveToFile(const std::string& name, const Node* root, board::GameState& gam
     std::size_t slash = target.rfind('/');
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string folder = folderOf(target);
-    std::string temp = (folder == "/" ? "" : folder) + "/." + base.substr(0, 200) + ".XXXXXX";
+    const std::string pattern = (folder == "/" ? "" : folder) + "/." + base.substr(0, 200) + ".XXXXXX";
+    // A file with other names keeps them only when it is written in place.
+    if (exists && st.st_nlink > 1) return saveInPlace(target, pattern, root, game, shortFormat);
+
+    std::string temp = pattern;
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;
-
-    bool ok = fchmod(fd, mode) == 0;
-    std::FILE* stream = ok ? fdopen(fd, "w") : nullptr;
-    if (stream == nullptr) {
+    if (exists && !takeOwner(fd, st)) {
         close(fd);
-        ok = false;
-    } else {
-        ok = writeRecord(stream, root, game, shortFormat);
-        ok = std::fflush(stream) == 0 && ok;
-        ok = fsync(fileno(stream)) == 0 && ok;
-        ok = std::fclose(stream) == 0 && ok;
+        unlink(temp.c_str());
+        return saveInPlace(target, pattern, root, game, shortFormat);
+    }
+    bool ok;
+    try {
+        ok = writeTemporary(fd, mode, root, game, shortFormat);
+    } catch (...) {
+        // Running out of memory while writing ends the program; it leaves no
+        // temporary file behind.
+        unlink(temp.c_str());
+        throw;
     }
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {

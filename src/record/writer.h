@@ -14,10 +14,14 @@ namespace quib::record {
 // Writes the tree to the named file; 0 on success. The tree goes to a temporary
 // file in the target's folder, which is flushed to disk and then renamed over the
 // target (the file a symbolic link points to, when the name is a link), keeping the
-// target's permission bits. On any failure the old file is left as it was, the
-// temporary file is removed and the result is 1; the caller tells the user. A name that stands for something other than a regular file (a
-// folder, a device), or for a file that may not be written, is not replaced and
-// fails the same way.
+// target's permission bits, owner and group. A target with other hard links, or with
+// an owner or group that the new file may not be given, is written in place instead,
+// after a full copy of it beside it that is written back when the save fails. On any
+// failure the old file is left as it was, no temporary file stays and the result is
+// 1; the caller tells the user. A name that stands for something other than a
+// regular file (a folder, a device), or for a file that may not be written, is not
+// replaced and fails the same way. Writes beyond a file size limit fail only when
+// the caller has SIGXFSZ ignored.
 //
 // The tree may be one game of a file: what surrounds it there is written before and
 // after it as it is.

@@ -68,6 +68,10 @@ enum : CommandCode {
 constexpr int kCommandCount = 43;
 constexpr int kGlyphCount = 13;
 
+// The longest file name that the prompts for one take (Save, Load, the screen
+// capture), in bytes: the longest path that the system opens, less its NUL.
+constexpr int kFileNameMaximum = 4095;
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -92,7 +96,7 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     virtual void clearMessage() = 0;
     // Asks on the message line; returns the number of characters typed (0..maximum),
-    // which answer then holds.
+    // which answer then holds. ESC and Ctrl-C leave it as an empty line does.
     virtual int prompt(const std::string& question, std::string& answer, int maximum) = 0;
     virtual void placeCursor(int x, int y) = 0;
     virtual void highlightPoint(const board::Board& board, int x, int y) = 0;

@@ -1,24 +1,26 @@
 // The comment window: word wrapping, the 12 shown lines with their markers, and
-// scrolling by pages, on the in-memory console.
+// scrolling by pages, as values and on the in-memory console.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "../support/console_fixture.h"
+#include "console/comment.h"
 #include "console/console_display.h"
 
 namespace quib::console {
 namespace {
 
+// Wraps the text as the comment window does; the text then holds its soft breaks as
+// spaces.
+std::vector<std::string> wrapped(std::string& text) {
+    WrappedText w = wrapText(text, 33);
+    text = w.text;
+    return w.lines;
+}
+
 class CommentTest : public quib::testing::ConsoleFixture {
 protected:
-
-    std::vector<std::string> wrapped(std::string& text) {
-        display.wrapText(text, 33);
-        std::vector<std::string> lines;
-        for (int i = 0; i < display.commentLineCount; ++i) lines.push_back(display.commentLine(i));
-        return lines;
-    }
     // Rows 3 to 14 from the marker column, joined by "|", right-trimmed each.
     std::string window() const {
         std::string s;
@@ -53,7 +55,7 @@ protected:
 
 };
 
-TEST_F(CommentTest, WrapTextBreaksAndJoinsLines) {
+TEST(WrapTextTest, BreaksAndJoinsLines) {
     const std::string x33(33, 'x'), x40(40, 'x');
     struct Case {
         std::string text;
@@ -102,18 +104,89 @@ TEST_F(CommentTest, SpacesBeforeAFormerSoftBreakCountOnTheSecondShowing) {
     EXPECT_EQ(screen.rowText(3, 47, 56), "abc    def");
 }
 
-TEST_F(CommentTest, WrapTextKeepsAtMost300Lines) {
+TEST(WrapTextTest, KeepsAtMost300Lines) {
     std::string text;
     for (int i = 0; i < 400; ++i) text += std::string(33, char('a' + i % 26));
-    display.wrapText(text, 33);
-    EXPECT_EQ(display.commentLineCount, 300);
-    EXPECT_EQ(display.commentLine(299), std::string(33, char('a' + 299 % 26)));
-    EXPECT_EQ(display.commentLine(300), "");
+    CommentWindow window;
+    window.show(wrapText(text, 33).lines);
+    EXPECT_EQ(window.lineCount(), 300);
+    EXPECT_EQ(window.line(299), std::string(33, char('a' + 299 % 26)));
+    EXPECT_EQ(window.line(300), "");
     // Every line holds at most the width, whatever the text.
     text = std::string(100, ' ') + "\n" + std::string(100, 'y') + " z\n\n" + std::string(70, ' ');
-    display.wrapText(text, 33);
-    for (int i = 0; i < display.commentLineCount; ++i)
-        EXPECT_LE(display.commentLine(i).size(), 33u) << "line " << i;
+    for (const std::string& line : wrapText(text, 33).lines)
+        EXPECT_LE(line.size(), 33u) << "line '" << line << "'";
+}
+
+TEST(WrapTextTest, WidthsOutsideOneTo49AreClampedAndANulEndsTheText) {
+    struct Case {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"abc", 0, {"a", "b", "c", ""}, "abc"},
+        {"ab cd", -5, {"a", "b", " ", "c", "d", ""}, "ab cd"},
+        {std::string(60, 'x'), 100, {std::string(49, 'x'), std::string(11, 'x')},
+         std::string(60, 'x')},
+        {std::string("ab\ncd\0ef\ngh", 11), 33, {"ab cd"}, std::string("ab cd\0ef\ngh", 11)},
+    };
+    for (const Case& c : cases) {
+        WrappedText w = wrapText(c.text, c.width);
+        EXPECT_EQ(w.lines, c.lines) << "width " << c.width;
+        EXPECT_EQ(w.text, c.after) << "width " << c.width;
+    }
+}
+
+// The scrolling rules on the window's value alone, without a screen.
+TEST(CommentWindowTest, PagesMoveByElevenWhileMoreThanTwelveLinesRemain) {
+    auto lines = [](int n) { return std::vector<std::string>(size_t(n), "x"); };
+    CommentWindow window;
+    EXPECT_FALSE(window.pageDown());  // nothing shown: nothing moves, nothing to draw
+    EXPECT_FALSE(window.pageUp());
+    struct Step {
+        bool down;
+        bool draw;
+        int top;
+        bool above, below;
+    };
+    struct Case {
+        int lines;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {12, {{true, true, 0, false, false}, {false, false, 0, false, false}}},
+        {13, {{true, true, 11, true, false}, {true, true, 11, true, false},
+              {false, true, 0, false, true}, {false, false, 0, false, true}}},
+        {30, {{true, true, 11, true, true}, {true, true, 22, true, false},
+              {true, true, 22, true, false}, {false, true, 11, true, true},
+              {false, true, 0, false, true}}},
+        {300, {{true, true, 11, true, true}}},
+    };
+    for (const Case& c : cases) {
+        window.show(lines(c.lines));
+        EXPECT_TRUE(window.shown());
+        EXPECT_EQ(window.top(), 0) << c.lines << " lines";
+        for (const Step& s : c.steps) {
+            EXPECT_EQ(s.down ? window.pageDown() : window.pageUp(), s.draw) << c.lines << " lines";
+            EXPECT_EQ(window.top(), s.top) << c.lines << " lines";
+            EXPECT_EQ(window.moreAbove(), s.above) << c.lines << " lines, top " << s.top;
+            EXPECT_EQ(window.moreBelow(), s.below) << c.lines << " lines, top " << s.top;
+        }
+    }
+    // Hidden, the window keeps its lines and its place but moves no more.
+    window.show(lines(30));
+    window.pageDown();
+    window.hide();
+    EXPECT_FALSE(window.shown());
+    EXPECT_FALSE(window.pageDown());
+    EXPECT_FALSE(window.pageUp());
+    EXPECT_EQ(window.top(), 11);
+    EXPECT_EQ(window.lineCount(), 30);
+    EXPECT_EQ(window.line(29), "x");
+    EXPECT_EQ(window.line(30), "");
+    EXPECT_EQ(window.line(-1), "");
 }
 
 TEST_F(CommentTest, TwelveLinesFitAndAThirteenthShowsThePlusMarker) {
@@ -124,7 +197,7 @@ TEST_F(CommentTest, TwelveLinesFitAndAThirteenthShowsThePlusMarker) {
     display.showText(thirteen);
     EXPECT_EQ(window(), numberedWindow(' ', 1, 12, '+'));
     press('k');
-    EXPECT_EQ(display.commentTop, 11);
+    EXPECT_EQ(display.comment().top(), 11);
     EXPECT_EQ(window(), "- 12|  13||||||||||");
     press('i');
     EXPECT_EQ(window(), numberedWindow(' ', 1, 12, '+'));
@@ -145,14 +218,14 @@ TEST_F(CommentTest, PagesOverlapByOneLineAndStopAtTheEnds) {
                           Step{'i', 0, numberedWindow(' ', 1, 12, '+')},
                           Step{'i', 0, numberedWindow(' ', 1, 12, '+')}}) {
         press(s.key);
-        EXPECT_EQ(display.commentTop, s.top) << "after " << s.key;
+        EXPECT_EQ(display.comment().top(), s.top) << "after " << s.key;
         EXPECT_EQ(window(), s.shown) << "after " << s.key;
     }
     // A new text starts at its first line.
     press('k');
     std::string other = numberedLines(13);
     display.showText(other);
-    EXPECT_EQ(display.commentTop, 0);
+    EXPECT_EQ(display.comment().top(), 0);
     EXPECT_EQ(window(), numberedWindow(' ', 1, 12, '+'));
 }
 
@@ -161,20 +234,20 @@ TEST_F(CommentTest, ClearTextEmptiesTheWindowAndScrollingThenDoesNothing) {
     display.drawBoard(board);
     std::string text = numberedLines(30);
     display.showText(text);
-    display.scrollCommentDown();
+    press('k');
     display.clearText();
-    EXPECT_FALSE(display.commentShown);
+    EXPECT_FALSE(display.comment().shown());
     EXPECT_EQ(window(), "|||||||||||");
     std::string before = screen.dump();
-    int16_t top = display.commentTop;
+    int top = display.comment().top();
     press('k');
     press('i');
     EXPECT_EQ(screen.dump(), before);
-    EXPECT_EQ(display.commentTop, top);
+    EXPECT_EQ(display.comment().top(), top);
     // The separator in column 45 and the file name stand through it all.
     for (int row = 3; row <= 21; ++row) EXPECT_EQ(screen.cell(45, row).byte, 0xB3) << row;
     // The wrapped lines stay until the next text.
-    EXPECT_EQ(display.commentLine(29), " 30");
+    EXPECT_EQ(display.comment().line(29), " 30");
 }
 
 TEST_F(CommentTest, ShownLinesReplaceLongerOnesBeforeThem) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "../support/scripted_keys.h"
 #include "console/console_display.h"
 
 namespace quib::console {

@@ -11,6 +11,7 @@
 #include "../support/console_fixture.h"
 #include "console/console_display.h"
 #include "console/cp437.h"
+#include "console/help.h"
 
 namespace quib::console {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(HelpTest, TheKeysPageThenTheEditorPageAndTheScreenComesBack) {
             keys.then([&] { second = shownScreen(); });
             keys.key(c.keys[1]);
         }
-        display.showHelp();
+        showHelp(screen, keys, display.tables());
         EXPECT_TRUE(keys.empty());
         EXPECT_EQ(first, golden("help_keys.txt"));
         if (c.editorPage) {
@@ -98,7 +99,7 @@ TEST_F(HelpTest, ReplacedKeysAreShownInEveryLineThatTakesAKey) {
         EXPECT_EQ(row(23, 47), "abcdefgh: Cursor movement");
     });
     keys.key(13);
-    display.showHelp();
+    showHelp(screen, keys, display.tables());
     EXPECT_TRUE(keys.empty());
 }
 
@@ -131,10 +132,10 @@ TEST_F(CaptureTest, AppendsTwentyFiveTrimmedRowsOfTheScreenAsItWas) {
     screen.writeText("message");
     std::string shown = shownScreen();
     keys.type(path + "\r");
-    display.captureScreen();
+    captureScreen(screen, keys, true);
     std::string shownAgain = shownScreen();  // the message line now cleared
     keys.type(path + "\r");
-    display.captureScreen();
+    captureScreen(screen, keys, true);
     EXPECT_TRUE(keys.empty());  // no error to acknowledge
     std::vector<std::string> l = lines();
     ASSERT_EQ(l.size(), 51u);
@@ -171,7 +172,7 @@ TEST_F(CaptureTest, ANameThatCannotTakeTheCaptureIsReported) {
         keys.type(name + "\r");
         keys.then([&] { message = row(24); });
         keys.key(13);
-        display.captureScreen();
+        captureScreen(screen, keys, true);
         EXPECT_EQ(message, " Error opening file.  Hit return.") << name;
         EXPECT_TRUE(keys.empty()) << name;
     }

@@ -52,6 +52,9 @@ TEST(KeyDecoder, TerminalKeysBecomePcCodes) {
         {"two ESCs", "\x1b\x1b", {27, 27}},
         {"alt-x gives x", "\x1bx", {'x'}},
         {"keys around a sequence", "a\x1b[Ab", {'a', 0, 72, 'b'}},
+        // A NUL (Ctrl-@, Ctrl-Space) would read as the start of an extended key.
+        {"a NUL byte is no key", std::string("\0H", 2), {'H'}},
+        {"alt with a NUL byte is no key", std::string("\x1b\0H", 3), {'H'}},
     };
     for (const KeyCase& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << c.name;
 }
@@ -71,6 +74,92 @@ TEST(KeyDecoder, LoneEscWaitsForTheTimeOut) {
     d.feed('[', out);
     d.expire(out);
     EXPECT_TRUE(out.empty());
+}
+
+// Bytes as they come over a link, each at its time in milliseconds; a tick is a wait
+// for input that ended without a byte.
+struct Timed {
+    long long ms;
+    int byte;  // kTick for a tick
+};
+constexpr int kTick = -1;
+
+std::vector<int> decodeTimed(int delayMs, const std::vector<Timed>& events) {
+    KeyDecoder d(delayMs);
+    std::vector<int> out;
+    for (const Timed& e : events) {
+        if (e.byte == kTick) {
+            d.tick(e.ms, out);
+        } else {
+            d.feedAt(e.ms, static_cast<unsigned char>(e.byte), out);
+        }
+    }
+    return out;
+}
+
+TEST(KeyDecoder, ASequenceSplitWithinTheEscWaitIsOneKey) {
+    struct Case {
+        const char* name;
+        int delayMs;
+        std::vector<Timed> events;
+        std::vector<int> codes;
+    } cases[] = {
+        {"right arrow, the rest 50 ms later", kDefaultEscDelayMs,
+         {{0, 27}, {50, '['}, {51, 'C'}}, {0, 77}},
+        {"a wait that ends early keeps the ESC", kDefaultEscDelayMs,
+         {{0, 27}, {60, kTick}, {90, '['}, {95, 'A'}}, {0, 72}},
+        {"each byte within the wait of the one before", kDefaultEscDelayMs,
+         {{0, 27}, {90, '['}, {180, '1'}, {270, ';'}, {360, '5'}, {450, 'C'}}, {0, 77}},
+        {"a byte at the end of the wait still belongs", kDefaultEscDelayMs,
+         {{0, 27}, {100, 'O'}, {101, 'P'}}, {0, 59}},
+        {"lone ESC once the wait has passed", kDefaultEscDelayMs,
+         {{0, 27}, {100, kTick}}, {27}},
+        {"the rest past the wait: ESC, then the bytes as keys", kDefaultEscDelayMs,
+         {{0, 27}, {150, '['}, {151, 'C'}}, {27, '[', 'C'}},
+        {"the rest past the wait, after a tick", kDefaultEscDelayMs,
+         {{0, 27}, {100, kTick}, {150, '['}, {151, 'C'}}, {27, '[', 'C'}},
+        {"an unfinished sequence past the wait is dropped", kDefaultEscDelayMs,
+         {{0, 27}, {10, '['}, {110, kTick}, {120, 'C'}}, {'C'}},
+        {"a shorter ESCDELAY: 50 ms is too late", 25,
+         {{0, 27}, {50, '['}, {51, 'C'}}, {27, '[', 'C'}},
+        {"a longer ESCDELAY: 400 ms is in time", 500,
+         {{0, 27}, {400, '['}, {499, kTick}, {800, 'D'}}, {0, 75}},
+        {"ESCDELAY 0: a sequence in one burst is a key", 0,
+         {{0, 27}, {0, '['}, {0, 'B'}}, {0, 80}},
+        {"ESCDELAY 0: a lone ESC at the first tick", 0, {{0, 27}, {0, kTick}}, {27}},
+        {"plain bytes wait for nothing", kDefaultEscDelayMs, {{0, 'a'}, {1000, 'b'}}, {'a', 'b'}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeTimed(c.delayMs, c.events), c.codes) << c.name;
+}
+
+// What the terminal waits for: the rest of the ESC wait since the last byte held.
+TEST(KeyDecoder, WaitsTheRestOfTheEscWait) {
+    KeyDecoder d;
+    std::vector<int> out;
+    EXPECT_EQ(d.waitMs(0), -1);  // nothing held
+    d.feedAt(1000, 27, out);
+    EXPECT_EQ(d.waitMs(1000), 100);
+    EXPECT_EQ(d.waitMs(1030), 70);
+    d.feedAt(1060, '[', out);
+    EXPECT_EQ(d.waitMs(1060), 100);  // from the last byte, not the ESC
+    EXPECT_EQ(d.waitMs(1500), 0);
+    d.feedAt(1100, 'C', out);
+    EXPECT_EQ(d.waitMs(1100), -1);
+    EXPECT_EQ(out, (std::vector<int>{0, 77}));
+}
+
+TEST(KeyDecoder, EscDelayFromTheEnvironment) {
+    struct Case {
+        const char* value;
+        int ms;
+    } cases[] = {
+        {nullptr, 100}, {"", 100},    {"250", 250},  {"0", 0},        {"10000", 10000},
+        {"25", 25},     {"007", 7},   {"10001", 100}, {"-5", 100},     {"abc", 100},
+        {"100ms", 100}, {" 50", 100}, {"5.5", 100},   {"99999999999999999999", 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(escDelayFrom(c.value), c.ms) << (c.value ? c.value : "(unset)");
+    EXPECT_EQ(KeyDecoder().escDelayMs(), kDefaultEscDelayMs);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(ConsoleTest, PromptShowsQuestionAndAnswerCellForCell) {
 
 TEST_F(ConsoleTest, PromptKeepsToItsMaximumAndIgnoresOtherKeys) {
     keys.type("123456");  // the sixth digit is ignored
-    keys.key(27);         // ESC does not cancel
+    keys.key(2);          // a control key that is no erase is ignored
     keys.extended(72);    // an arrow's scan code is the printable "H", but the answer is full
     keys.key(10);         // line feed ends it like Enter
     std::string answer;
@@ -93,6 +93,119 @@ TEST_F(ConsoleTest, MessagesAreWrittenWithoutClearing) {
     EXPECT_EQ(row(24), "");
 }
 
+// ESC and Ctrl-C leave every prompt of the message line as Return on an empty line
+// does: no characters reach the caller, the line is cleared, and the next key is left
+// for whoever reads after the prompt.
+TEST_F(ConsoleTest, EscAndCtrlCLeaveAPromptAsAnEmptyLineDoes) {
+    struct Case {
+        const char* question;
+        int maximum;
+    } prompts[] = {
+        {"Save name? ", ui::kFileNameMaximum}, {"Load file? ", ui::kFileNameMaximum},
+        {"Save screen as? ", ui::kFileNameMaximum}, {"Name: ", 40},
+        {"Move to node # ?", 5}, {"Quit (y/N)?", 1},
+    };
+    for (int leave : {27, 3}) {
+        for (const Case& c : prompts) {
+            std::string answer = "old", seen;
+            keys.type("1");
+            keys.then([&] { seen = row(24); });
+            keys.key(leave);
+            keys.key('z');
+            EXPECT_EQ(display.prompt(c.question, answer, c.maximum), 0) << c.question << leave;
+            EXPECT_EQ(answer, "") << c.question;
+            EXPECT_EQ(seen, " " + std::string(c.question) + "1") << c.question;
+            EXPECT_EQ(row(24), "") << c.question;
+            EXPECT_EQ(keys.readKey(), 'z') << c.question;  // read no further
+        }
+        // A yes/no question left so takes its default, whatever was typed before.
+        keys.type("y");
+        keys.key(leave);
+        EXPECT_EQ(display.askYesNo("Modify tree", 0), 0);
+        keys.type("n");
+        keys.key(leave);
+        EXPECT_EQ(display.askYesNo("Save", 1), 1);
+        EXPECT_TRUE(keys.empty());
+    }
+}
+
+// The file name prompts take names far longer than the row: the row shows the end of
+// what is typed, the cursor after it in the last column, and Backspace goes back over
+// the whole name, the start of the name coming back into view.
+TEST_F(ConsoleTest, AFileNameLongerThanTheRowShowsItsEnd) {
+    std::string name;
+    for (int i = 0; i < 200; ++i) name += char('a' + i % 26);
+    const std::string question = "Save name? ";
+    const int start = 2 + int(question.size());  // column 13
+    const int visible = 80 - start;              // up to column 79
+    std::string answer, seen, seenAfterErasing;
+    int cursor = 0, cursorAfterErasing = 0;
+    keys.type(name);
+    keys.then([&] {
+        seen = screen.rowText(24);
+        cursor = screen.screenColumn();
+    });
+    keys.key(13);
+    EXPECT_EQ(display.prompt(question, answer, ui::kFileNameMaximum), 200);
+    EXPECT_EQ(answer, name);
+    EXPECT_EQ(seen, " " + question + name.substr(200 - visible) + " ");
+    EXPECT_EQ(cursor, 80);
+
+    // Erasing back to a name that fits shows it from its start, then on to nothing.
+    keys.type(name.substr(0, visible + 3));
+    for (int i = 0; i < 3; ++i) keys.key(8);
+    keys.then([&] {
+        seen = screen.rowText(24);
+        cursor = screen.screenColumn();
+    });
+    for (int i = 0; i < visible; ++i) keys.key(127);
+    keys.then([&] {
+        seenAfterErasing = row(24);
+        cursorAfterErasing = screen.screenColumn();
+    });
+    keys.type("x\r");
+    EXPECT_EQ(display.prompt(question, answer, ui::kFileNameMaximum), 1);
+    EXPECT_EQ(answer, "x");
+    EXPECT_EQ(seen, " " + question + name.substr(0, visible) + " ");
+    EXPECT_EQ(cursor, 80);
+    EXPECT_EQ(seenAfterErasing, " Save name?");
+    EXPECT_EQ(cursorAfterErasing, start);
+}
+
+TEST_F(ConsoleTest, PromptsKeepTheirMaximum) {
+    struct Case {
+        const char* question;
+        int maximum;
+        int typed;
+    } cases[] = {
+        {"Load file? ", ui::kFileNameMaximum, ui::kFileNameMaximum + 10},
+        {"Name: ", 40, 50},
+    };
+    for (const Case& c : cases) {
+        std::string answer;
+        keys.type(std::string(size_t(c.typed), 'n') + "\r");
+        EXPECT_EQ(display.prompt(c.question, answer, c.maximum), c.maximum) << c.question;
+        EXPECT_EQ(answer, std::string(size_t(c.maximum), 'n')) << c.question;
+    }
+    // A name of 40 fits on the row and is shown whole.
+    keys.type(std::string(40, 'n'));
+    std::string answer;
+    EXPECT_THROW(display.prompt("Name: ", answer, 40), ScriptedKeys::Exhausted);
+    EXPECT_EQ(row(24), " Name: " + std::string(40, 'n'));
+}
+
+// A message is kept to its row, and its bytes are cells: a line break in a file
+// name neither moves the cursor nor writes into the row below.
+TEST_F(ConsoleTest, AMessageStaysOnItsRow) {
+    display.showMessage("File not found: " + std::string(100, 'x'));
+    EXPECT_EQ(row(24), " File not found: " + std::string(79 - 16, 'x'));
+    EXPECT_EQ(row(25), "");
+    display.clearMessage();
+    display.showMessage("Cannot read a\nb");
+    EXPECT_EQ(screen.rowText(24, 2, 16), "Cannot read a\nb");
+    EXPECT_EQ(row(25), "");
+}
+
 TEST_F(ConsoleTest, CommandKeys) {
     struct Case {
         std::vector<int> keys;
@@ -127,7 +240,7 @@ TEST_F(ConsoleTest, CommandKeys) {
         EXPECT_EQ(display.getCommand(node), c.code) << "first key " << c.keys[0];
         EXPECT_TRUE(keys.empty());
     }
-    EXPECT_TRUE(display.inverseVideo);  // "&" toggled it
+    EXPECT_TRUE(display.inverseVideo());  // "&" toggled it
     tree::freeNode(node);
 }
 
@@ -180,7 +293,7 @@ TEST_F(ConsoleTest, ScoreCommandsMoveTheCursorWithWrapAround) {
 TEST_F(ConsoleTest, DisplayOptions) {
     const char* value = "ASCINV";
     display.parseOption(value);
-    EXPECT_TRUE(display.inverseVideo);
+    EXPECT_TRUE(display.inverseVideo());
     EXPECT_STREQ(value, "");
 
     const char* other = "NOPE";
@@ -191,7 +304,7 @@ TEST_F(ConsoleTest, DisplayOptions) {
     const char* chars = "ASCCHAR:#O=.o+*|-++++more";
     display.parseOption(chars);
     EXPECT_STREQ(chars, "#O=.o+*|-++++more");
-    EXPECT_EQ(std::string(display.tables.glyphTable.begin(), display.tables.glyphTable.end()),
+    EXPECT_EQ(std::string(display.tables().glyphTable.begin(), display.tables().glyphTable.end()),
               "#O=.o+*|-++++");
 }
 
@@ -206,8 +319,8 @@ TEST_F(ConsoleTest, ShortAsccomValueSwallowsTheNextOptionAndFillsWithNul) {
         if (*p == '_') ++p;
         if (*p != '\0') display.parseOption(p);
     }
-    EXPECT_TRUE(display.inverseVideo);
-    std::string table(display.tables.keyTable.begin(), display.tables.keyTable.end());
+    EXPECT_TRUE(display.inverseVideo());
+    std::string table(display.tables().keyTable.begin(), display.tables().keyTable.end());
     EXPECT_EQ(table.substr(0, 10), "abc_ASCINV");
     EXPECT_EQ(table.substr(10), std::string(33, '\0'));
     // A NUL entry binds the key 0: an extended key with another scan code gives the
@@ -216,8 +329,8 @@ TEST_F(ConsoleTest, ShortAsccomValueSwallowsTheNextOptionAndFillsWithNul) {
     tree::Node* node = tree::newnode(counter);
     keys.extended(71);
     EXPECT_EQ(display.getCommand(node), CMD_REDRAW);
-    EXPECT_EQ(display.keyToCommand('a'), CMD_QUIT);
-    EXPECT_EQ(display.keyToCommand('c'), CMD_BACKWARD);
+    EXPECT_EQ(commandForKey(display.tables(), 'a'), CMD_QUIT);
+    EXPECT_EQ(commandForKey(display.tables(), 'c'), CMD_BACKWARD);
     tree::freeNode(node);
 }
 
@@ -226,11 +339,11 @@ TEST_F(ConsoleTest, AsciiFillsBothTables) {
     std::string value = "ASCII:" + keysAndGlyphs;
     const char* p = value.c_str();
     display.parseOption(p);
-    EXPECT_EQ(std::string(display.tables.keyTable.begin(), display.tables.keyTable.end()),
+    EXPECT_EQ(std::string(display.tables().keyTable.begin(), display.tables().keyTable.end()),
               std::string(43, 'k'));
-    EXPECT_EQ(std::string(display.tables.glyphTable.begin(), display.tables.glyphTable.end()),
+    EXPECT_EQ(std::string(display.tables().glyphTable.begin(), display.tables().glyphTable.end()),
               "0123456789abc");
-    EXPECT_EQ(display.keyToCommand('k'), CMD_REDRAW);  // the highest index wins
+    EXPECT_EQ(commandForKey(display.tables(), 'k'), CMD_REDRAW);  // the highest index wins
 }
 
 }  // namespace

@@ -156,8 +156,9 @@ TEST_F(RenderTest, EachBoardValueHasItsGlyph) {
 TEST_F(RenderTest, DrawingFollowsTheGlyphAndKeyTables) {
     const char glyphs[] = "BW=bw+*|-1234";
     const char keys43[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQ";
-    std::copy(glyphs, glyphs + kGlyphCount, display.tables.glyphTable.begin());
-    std::copy(keys43, keys43 + kCommandCount, display.tables.keyTable.begin());
+    const std::string option = std::string("ASCII:") + keys43 + glyphs;
+    const char* p = option.c_str();
+    display.parseOption(p);
     game.boardSize = 5;
     board::Board board;
     display.drawBoard(board);
@@ -183,11 +184,15 @@ TEST_F(RenderTest, FileNameIsCutTo34Characters) {
 }
 
 TEST_F(RenderTest, HighlightUsesBrownThenTheNormalAttributeAgain) {
-    board::Board board;
-    board::boardSet(board, 3, 3, board::WHITE);
     for (bool inverse : {false, true}) {
-        display.inverseVideo = inverse;
-        display.clearToNormal();
+        if (inverse) {
+            const char* option = "ASCINV";
+            display.parseOption(option);
+        }
+        ASSERT_EQ(display.inverseVideo(), inverse);
+        board::Board board;
+        display.drawBoard(board);  // the screen cleared in the normal attribute
+        board::boardSet(board, 3, 3, board::WHITE);
         display.highlightPoint(board, 3, 3);
         EXPECT_EQ(screen.cell(11, 6), (Cell{'O', 0x60}));
         uint8_t normal = inverse ? 0x70 : 0x07;
@@ -260,7 +265,7 @@ TEST_F(RenderTest, SevenVariationsScrollDownAndUp) {
         EXPECT_EQ(display.getCommand(node), CMD_NONE);
         EXPECT_EQ(variationRows(), s.rows) << "after " << s.key;
     }
-    EXPECT_EQ(display.variationTop, 0);
+    EXPECT_EQ(display.variationTop(), 0);
     // A new node starts at the top of its list again.
     keys.type("jj");
     display.getCommand(node);
@@ -315,7 +320,7 @@ TEST_F(RenderTest, StatusLineMarksTheSideToMove) {
         game.capturedWhite = c.white;
         screen.moveCursor(47, 24);
         screen.writeText(std::string(34, '#'));  // a longer earlier line is cleared
-        display.drawStatusLine();
+        display.showMoveInfo(3, 15, 12, 0);  // the move line, then the status line
         EXPECT_EQ(shown(24, 47), c.line);
     }
 }

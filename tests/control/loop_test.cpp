@@ -22,7 +22,7 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    // A short folder name: the names typed at the prompts hold 48 characters at most.
+    // A short folder name, so that the names typed at the prompts fit on the row.
     void SetUp() override {
         char name[] = "/tmp/qlXXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);

@@ -52,7 +52,7 @@ protected:
         EXPECT_EQ(loop.rootNode->firstChild, nullptr);
         std::string seen;
         answer(24, seen, "6");
-        EXPECT_EQ(seen.find(" No game found in " + path + " "), 0u) << seen;
+        EXPECT_EQ(seen, " No game found in " + path);
         type("6");
         EXPECT_EQ(moveLine(), "");
     }
@@ -61,11 +61,17 @@ protected:
 TEST_F(NoGame, InAnEmptyFile) { expectNoGameIn("empty.sgf", ""); }
 
 TEST_F(NoGame, InABinaryFile) {
-    expectNoGameIn("binary.sgf", std::string("\x7f" "ELF\x02\x01\x00\xff\xfe[\x00]", 12));
+    expectNoGameIn("binary.sgf", std::string("\x7f"
+                                             "ELF\x02\x01\x00\xff\xfe[\x00]",
+                                             12));
 }
 
 TEST_F(NoGame, InAUtf16File) {
-    expectNoGameIn("utf16.sgf", std::string("\xff\xfe(\x00;\x00" "B\x00[\x00" "a\x00" "a\x00]\x00)\x00\n\x00", 20));
+    expectNoGameIn("utf16.sgf", std::string("\xff\xfe(\x00;\x00"
+                                            "B\x00[\x00"
+                                            "a\x00"
+                                            "a\x00]\x00)\x00\n\x00",
+                                            20));
 }
 
 // Write of that empty board asks before it replaces the file read, and only then.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../board/fixtures.h"
+#include "../support/scripted_keys.h"
 #include "../support/tree_fixtures.h"
 #include "console/console_display.h"
 #include "control/dialogues.h"

@@ -112,17 +112,23 @@ TEST_F(StartupTest, EnvironmentOptions) {
         {"__x_ASCINV", true},
         {"_NOPE", false},
     };
+    // Change Video ("&") turns inverse video back off between the cases.
+    auto normalVideo = [this] {
+        if (!session.display.inverseVideo()) return;
+        keys.type("&");
+        session.display.getCommand(nullptr);
+    };
     for (const Case& c : cases) {
-        console::ConsoleDisplay& d = session.display;
-        d.inverseVideo = false;
+        normalVideo();
+        ASSERT_FALSE(session.display.inverseVideo());
         setenv("QUIB", c.value, 1);
         readEnvironmentOptions(session.display);
-        EXPECT_EQ(d.inverseVideo, c.inverse) << '"' << c.value << '"';
+        EXPECT_EQ(session.display.inverseVideo(), c.inverse) << '"' << c.value << '"';
     }
     unsetenv("QUIB");
-    session.display.inverseVideo = false;
+    normalVideo();
     readEnvironmentOptions(session.display);
-    EXPECT_FALSE(session.display.inverseVideo);
+    EXPECT_FALSE(session.display.inverseVideo());
 }
 
 }  // namespace

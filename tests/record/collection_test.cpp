@@ -117,7 +117,8 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
     const std::vector<std::string> spans = {
         "(;GN[one]SZ[9];B[aa])", "(;GN[two];W[bb]\n(;B[cc])(;B[dd]))", ";B[ee]\n(;SZ[25]GN[three])",
         "(;GN[four \\) (];B[tt])"};
-    const std::vector<std::string> trees = {"N[one] | -B[aa]", "N[two] | -W[bb] | --B[cc] | --B[dd]",
+    const std::vector<std::string> trees = {"N[one] | -B[aa]",
+                                            "N[two] | -W[bb] | --B[cc] | --B[dd]",
                                             "B[ee] | -N[three]", "N[four ) (] | -B[tt]pass"};
     const std::vector<int> sizes = {9, 13, 19, 13}, asked = {0, 0, 25, 0};
     for (int i = 0; i < 4; ++i) {
@@ -140,9 +141,9 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
                   0);
         board::GameState check = game;
         const std::string tree = testing::writeText(second, check, shortFormat);
-        EXPECT_EQ(fileBytes(folder.file("out.sgf")),
-                  "(;GN[one]SZ[9];B[aa])\n" + tree + "junk C[x] ;B[ee]\n(;SZ[25]GN[three])" +
-                      "(;GN[four \\) (];B[tt])\ntrailing words");
+        EXPECT_EQ(fileBytes(folder.file("out.sgf")), "(;GN[one]SZ[9];B[aa])\n" + tree +
+                                                         "junk C[x] ;B[ee]\n(;SZ[25]GN[three])" +
+                                                         "(;GN[four \\) (];B[tt])\ntrailing words");
     }
     tree::freeTree(second);
     tree::freeTree(root);

@@ -69,8 +69,10 @@ public:
         std::vector<SgfGame> out;
         for (;;) {
             while (i_ < s_.size() && s_[i_] != '(') {
-                if (s_[i_] == '[') skipValue();
-                else ++i_;
+                if (s_[i_] == '[')
+                    skipValue();
+                else
+                    ++i_;
             }
             if (i_ >= s_.size()) return out;
             game_ = &out.emplace_back();
@@ -100,8 +102,10 @@ private:
         std::size_t current = kNone;
         for (;;) {
             while (i_ < s_.size() && s_[i_] != ';' && s_[i_] != '(' && s_[i_] != ')') {
-                if (s_[i_] == '[') skipValue();
-                else ++i_;
+                if (s_[i_] == '[')
+                    skipValue();
+                else
+                    ++i_;
             }
             if (i_ >= s_.size()) return false;
             const char c = s_[i_++];
@@ -255,7 +259,8 @@ std::string compare(const SgfGame& a, const SgfGame& b, int size, const std::str
         const auto [ia, ib] = stack.back();
         stack.pop_back();
         const SgfNode &na = a.nodes[ia], &nb = b.nodes[ib];
-        const std::vector<SgfProperty> pa = meaning(na.properties, size), pb = meaning(nb.properties, size);
+        const std::vector<SgfProperty> pa = meaning(na.properties, size),
+                                       pb = meaning(nb.properties, size);
         const std::string where = which + " node " + std::to_string(n);
         if (pa != pb) return where + ":\n   " + listed(pa) + "\n   " + listed(pb);
         if (na.children.size() != nb.children.size())
@@ -321,7 +326,8 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
             const std::string form = shortFormat ? " (short form)" : " (long form)";
             board::GameState saving = game;
             const std::string out = folder.file("out.sgf");
-            if (saveGame(out, root, saving, shortFormat, surroundingsOf(file, int(k), shortFormat)) != 0)
+            if (saveGame(out, root, saving, shortFormat,
+                         surroundingsOf(file, int(k), shortFormat)) != 0)
                 return which + form + ": not saved";
             const std::string written = testing::fileBytes(out);
             const std::vector<SgfGame> back = Tokenizer(written).games();
@@ -333,7 +339,8 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
                                     original[j].begin, original[j].end - original[j].begin) != 0)
                     return which + form + ": game " + std::to_string(j + 1) + " not as read";
             }
-            std::string d = compare(original[std::size_t(o)], back[std::size_t(o)], size, which + form);
+            std::string d =
+                compare(original[std::size_t(o)], back[std::size_t(o)], size, which + form);
             if (!d.empty()) {
                 tree::freeTree(root);
                 return d;
@@ -382,12 +389,13 @@ TEST(CorpusRoundTrip, TheCheckSeesWhatIsLost) {
         const std::vector<SgfGame> back = Tokenizer(written).games();
         return back.empty() || !compare(games[0], back[0], 19, "").empty();
     };
-    EXPECT_FALSE(differs("(;GaMe[1]VieW[]SiZe[19]N[a\\]b]AddBlack[ab][aa]XY[1][2](;Black[])(;W[tt]))"));
-    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab]XY[1];B[](;W[tt]))"));     // the shape
-    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab]XY[1](;B[])(;W[tt]))"));   // a value
-    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa]XY[1][2](;B[])(;W[tt]))"));    // a point
-    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab]XY[1][2](;B[])(;W[])))")); // a pass's form
-    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab](;B[])(;W[tt]))"));        // a property
+    EXPECT_FALSE(
+        differs("(;GaMe[1]VieW[]SiZe[19]N[a\\]b]AddBlack[ab][aa]XY[1][2](;Black[])(;W[tt]))"));
+    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab]XY[1];B[](;W[tt]))"));      // the shape
+    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab]XY[1](;B[])(;W[tt]))"));    // a value
+    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa]XY[1][2](;B[])(;W[tt]))"));     // a point
+    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab]XY[1][2](;B[])(;W[])))"));  // a pass's form
+    EXPECT_TRUE(differs("(;N[a\\]b]AB[aa][ab](;B[])(;W[tt]))"));         // a property
 }
 
 TEST(CorpusRoundTrip, EveryGameOfEveryFileLosesNothing) {
@@ -409,7 +417,8 @@ TEST(CorpusRoundTrip, EveryGameOfEveryFileLosesNothing) {
         const std::string loss = roundTrip((corpus / file).string(), folder);
         if (loss.empty()) {
             ++whole;
-            EXPECT_EQ(kKnownLosses.count(file), 0u) << file << " now round-trips: take it off the list";
+            EXPECT_EQ(kKnownLosses.count(file), 0u)
+                << file << " now round-trips: take it off the list";
         } else {
             losing.insert(file);
             EXPECT_EQ(kKnownLosses.count(file), 1u) << file << ": " << loss;

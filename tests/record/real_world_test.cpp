@@ -41,9 +41,8 @@ const std::vector<RecordCase> kRecords = {
      lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Comment[c]", "ABC[aa]", "XY[aa]", ")"})},
     {"labels", "(;LB[dd:A][pp:two words];B[dd])", "LB[dd:A][pp:two words] | -B[dd]",
      "(;GM[1]VW[]SZ[19]LB[dd:A][pp:two words];B[dd])", ""},
-    {"kept properties follow the node's own in the order read",
-     "(;FF[4]B[aa]GC[x]C[y]AP[z])", "AP[z] C[y] GC[x] B[aa] FF[4]",
-     "(;GM[1]VW[]SZ[19]C[y]B[aa]FF[4]GC[x]AP[z])",
+    {"kept properties follow the node's own in the order read", "(;FF[4]B[aa]GC[x]C[y]AP[z])",
+     "AP[z] C[y] GC[x] B[aa] FF[4]", "(;GM[1]VW[]SZ[19]C[y]B[aa]FF[4]GC[x]AP[z])",
      lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Comment[y]", "Black[aa]", "FF[4]", "GC[x]",
             "AP[z]", ")"})},
     {"escaped brackets and parentheses in a kept value",
@@ -110,8 +109,8 @@ TEST(RealWorldRecords, ReadWriteAndReadBack) {
 TEST(RealWorldRecords, LettersBeyondTheTwelfthOutliveTheEditedOnes) {
     board::GameState game;
     tree::NodeCounter counter;
-    tree::Node* root = readText("(;L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])",
-                                game, counter);
+    tree::Node* root =
+        readText("(;L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])", game, counter);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 18, 18), 0);  // the list is full
     EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 1, 1), 2);

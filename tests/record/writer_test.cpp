@@ -17,6 +17,7 @@
 #include "control/dialogues.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "../support/scripted_keys.h"
 #include "record_testing.h"
 
 namespace quib::record {

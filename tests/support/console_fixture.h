@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console_display.h"
+#include "scripted_keys.h"
 
 namespace quib::testing {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
 #include "console/screen.h"
 #include "board/board.h"
 #include "control/session.h"
+#include "scripted_keys.h"
 
 namespace quib::testing {
 

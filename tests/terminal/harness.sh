@@ -5,7 +5,9 @@ set -u
 
 QUIB_BIN=$(readlink -f "${1:?usage: test_x.sh path/to/quib}")
 SOURCE_DIR=${QUIB_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
-CORPUS_DIR=$(cd "$SOURCE_DIR/../shared/corpus" 2>/dev/null && pwd || echo "$SOURCE_DIR/../shared/corpus")
+# The public corpus of real records lies beside the repository when it is there at all;
+# a test that reads it calls require_corpus first.
+CORPUS_DIR=$(realpath -m "$SOURCE_DIR/../shared/corpus")
 TEST_NAME=$(basename "$0" .sh)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quib-term.XXXXXX")
 SESSION="quib-$$-$RANDOM"
@@ -13,6 +15,15 @@ SOCKET="$WORK/tmux.sock"
 FAILED=0
 
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+
+# Ends the test as skipped (the status that CMake counts as such) when the corpus is
+# not there, saying so in one line.
+SKIPPED_STATUS=77
+require_corpus() {
+    [ -d "$CORPUS_DIR" ] && return 0
+    echo "corpus not found at $CORPUS_DIR: $TEST_NAME skipped"
+    exit "$SKIPPED_STATUS"
+}
 
 _tmux() { tmux -S "$SOCKET" "$@"; }
 

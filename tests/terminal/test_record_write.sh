@@ -1,11 +1,13 @@
-# Writing records from the running program: "w" saves the tree read from a corpus
-# record in the long form (and with -s in the short form), byte for byte as the
-# fixtures; a save that cannot be made says so and leaves the old file as it was.
+# Writing records from the running program: "w" saves the tree read from a record in
+# the long form (and with -s in the short form), byte for byte as the fixtures; a save
+# that cannot be made says so and leaves the old file as it was. The record read has
+# what a save leaves out or changes: properties the program keeps as written, a pass, a
+# name given as GN, texts with brackets and backslashes, variations.
 source "$(dirname "$0")/harness.sh" "$1"
 
-FIXTURES="$SOURCE_DIR/tests/record/fixtures"
-RECORD="$CORPUS_DIR/02-reviewed/glift__19Pt_CorrectJoseki_WhiteToPlay.sgf"
-LARGER="$CORPUS_DIR/02-reviewed/gnugo__komoku.sgf"
+FIXTURES="$SOURCE_DIR/tests/terminal"
+RECORD="$FIXTURES/corner_problem.sgf"
+LARGER="$SOURCE_DIR/examples/shusaku-gennan.sgf"
 
 # The message line: row 24 left of the prisoners display, right trimmed.
 _message_is() { [ "$(row 24 | cut -c1-44 | sed 's/[[:space:]]*$//')" = "$1" ]; }
@@ -27,30 +29,30 @@ quit_quib() {
 }
 
 # The long form, then the short form with -s.
-cp "$RECORD" "$WORK/joseki.sgf"
-start_quib joseki.sgf
+cp "$RECORD" "$WORK/problem.sgf"
+start_quib problem.sgf
 write_as copy.sgf
 expect_message ""
 quit_quib
-check "the long form is written byte for byte" cmp "$WORK/copy.sgf" "$FIXTURES/joseki-written-long.sgf"
-check "the file read is left alone" cmp "$WORK/joseki.sgf" "$RECORD"
+check "the long form is written byte for byte" cmp "$WORK/copy.sgf" "$FIXTURES/corner_problem-long.sgf"
+check "the file read is left alone" cmp "$WORK/problem.sgf" "$RECORD"
 
-start_quib -s joseki.sgf
+start_quib -s problem.sgf
 write_as short.sgf
 quit_quib
-check "the short form is written byte for byte" cmp "$WORK/short.sgf" "$FIXTURES/joseki-written-short.sgf"
+check "the short form is written byte for byte" cmp "$WORK/short.sgf" "$FIXTURES/corner_problem-short.sgf"
 
 # Saving over an existing file replaces it whole.
 cp "$LARGER" "$WORK/old.sgf"
-start_quib joseki.sgf
+start_quib problem.sgf
 write_as old.sgf
 quit_quib
-check "an existing file is replaced" cmp "$WORK/old.sgf" "$FIXTURES/joseki-written-long.sgf"
+check "an existing file is replaced" cmp "$WORK/old.sgf" "$FIXTURES/corner_problem-long.sgf"
 
 # A folder that does not exist, and a file used as a folder: the message waits for
 # Enter, nothing is made, the file keeps its bytes.
 cp "$LARGER" "$WORK/keep.sgf"
-start_quib joseki.sgf
+start_quib problem.sgf
 for name in missing/game.sgf keep.sgf/game.sgf; do
     write_as "$name"
     expect_message " Error saving file.  Hit return."

@@ -4,8 +4,8 @@
 source "$(dirname "$0")/harness.sh" "$1"
 export LC_ALL=C.UTF-8  # the screen is read character by character
 
-GAME=sente__28715150-Honinbo_Shusaku-Gennan_Inseki.sgf
-cp "$CORPUS_DIR/01-pro-games/$GAME" "$WORK/"
+GAME=shusaku-gennan.sgf
+cp "$SOURCE_DIR/examples/$GAME" "$WORK/"
 
 # Row 24: the move line from column 2, the status line from column 47.
 status_row() { printf ' %-45s%s' "$1" "$2"; }

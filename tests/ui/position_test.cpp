@@ -4,6 +4,7 @@
 
 #include "../board/fixtures.h"
 #include "../support/recording_display.h"
+#include "../support/scripted_keys.h"
 #include "../support/tree_fixtures.h"
 #include "board/stones.h"
 #include "console/console_display.h"
@@ -113,8 +114,8 @@ TEST(PositionOnConsole, SteppingOntoACaptureChangesThreeBoardCells) {
         for (int column = 5; column < 5 + 2 * game.boardSize; ++column)
             changed += before[(row - 1) * 81 + column - 1] != after[(row - 1) * 81 + column - 1];
     EXPECT_EQ(changed, 3);
-    EXPECT_EQ(screen.cell(9, 4).byte, display.tables.glyphTable[0]);  // the new black stone
-    EXPECT_EQ(screen.cell(7, 3).byte, display.tables.glyphTable[5]);  // an emptied point
+    EXPECT_EQ(screen.cell(9, 4).byte, display.tables().glyphTable[0]);  // the new black stone
+    EXPECT_EQ(screen.cell(7, 3).byte, display.tables().glyphTable[5]);  // an emptied point
     tree::freeTree(root);
 }
 

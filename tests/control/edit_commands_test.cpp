@@ -9,6 +9,7 @@
 #include "../record/record_testing.h"
 #include "../support/session_fixture.h"
 #include "board/board.h"
+#include "console/keycodes.h"
 
 namespace quib::control {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 using record::testing::describe;
 using record::testing::TempFolder;
 
-constexpr int kCtrlD = 4;
+using console::keycode::kCtrlD;
 
 class EditCommandsTest : public quib::testing::SessionTest {
   protected:

@@ -1,0 +1,62 @@
+// Keys and commands: the key and glyph tables, the command each key stands for, the
+// display options of the QUIB variable that replace the tables, and the cursor steps.
+// All of it is pure: no screen and no key source.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "../board/board.h"
+#include "../ui/display.h"
+
+namespace quib::console {
+
+// The console speaks the display port's command codes.
+using namespace ui;
+
+// Indices into the glyph table.
+enum Glyph {
+    G_BLACK = 0,
+    G_WHITE,
+    G_NEUTRAL,
+    G_BLACK_AREA,
+    G_WHITE_AREA,
+    G_EMPTY,
+    G_STAR,
+    G_VERTICAL,
+    G_HORIZONTAL,
+    G_TOP_LEFT,
+    G_TOP_RIGHT,
+    G_BOTTOM_LEFT,
+    G_BOTTOM_RIGHT,
+};
+
+// The command keys and the drawing characters, in one block so that the option
+// "ASCII:" can fill both as one field of 56 characters.
+struct KeyTables {
+    std::array<uint8_t, kCommandCount> keyTable;
+    std::array<uint8_t, kGlyphCount> glyphTable;
+    KeyTables();
+};
+
+// What each command does, as the help page says it; then the empty text of "nothing
+// to do" and the text of the variation keys.
+extern const char* const commandDescriptions[kCommandCount + 2];
+
+// The command of a plain key: ESC and Ctrl-C quit; otherwise the command bound to the
+// key in the key table, the highest index when several are, or CMD_UNBOUND.
+CommandCode commandForKey(const KeyTables& tables, int key);
+// The command of an extended key's scan code (the arrows and the page keys), or
+// CMD_UNBOUND.
+CommandCode commandForScanCode(int scan);
+
+// Reads one display option at pos in the QUIB value ("ASCII:", "ASCCOM:", "ASCCHAR:",
+// "ASCINV") into the tables and the video mode; pos moves past the keyword only, so
+// that the scan of the value goes on inside a copied field. Other text changes nothing.
+void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo);
+
+// Moves the board cursor for one of the eight cursor commands, each step wrapping
+// around the edge of a size x size board; other commands change nothing.
+void stepCursor(board::PlayState& play, CommandCode command, int size);
+
+}  // namespace quib::console

@@ -1,0 +1,77 @@
+// The comment window as a value: a text word-wrapped into lines, the first line shown
+// and whether the window shows a text at all, with the rules of scrolling it by
+// pages. Wrapping and scrolling need no screen; drawing the window is the console's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "layout.h"
+#include "screen.h"
+
+namespace quib::console {
+
+// The most lines a text is wrapped into; the rest of a longer text is not shown.
+constexpr int kMaxCommentLines = 300;
+// The widest line wrapText makes, whatever width it is asked for.
+constexpr int kMaxCommentWidth = 49;
+
+// A text wrapped into lines, and the text itself with its soft line breaks made
+// spaces, as far as the wrapping read it.
+struct WrappedText {
+    std::vector<std::string> lines;
+    std::string text;
+};
+
+// Wraps a text into lines of at most width characters (1 to 49), at most 300 lines;
+// the text ends at its end or at its first NUL.
+//
+// A newline joins two lines of one paragraph (a soft break) unless it follows a
+// newline, or a newline or a space follows it: those end the line (hard breaks), so
+// empty lines and indented lines stay as typed. One newline at the very start is
+// skipped. At a soft break the spaces before it go, except the first character after
+// the previous soft break, and one space stands for the break. A line full at the
+// width ends after its last space, the word being read going on to the next line; a
+// word longer than the width is cut into pieces.
+WrappedText wrapText(const std::string& text, int width);
+
+class CommentWindow {
+public:
+    // 12 lines are shown; a page moves by one line less, so that the last line of a
+    // page is the first of the next.
+    static constexpr int kShownLines = layout::kCommentRows;
+    static constexpr int kPageStep = kShownLines - 1;
+
+    // Shows new lines, from the first.
+    void show(std::vector<std::string> lines);
+    // The window shows nothing; the lines are kept until the next show.
+    void hide() { shown_ = false; }
+    // A page down, while more than 12 lines remain from the top on. False when the
+    // window shows nothing, so that there is nothing to draw again.
+    bool pageDown();
+    // A page up, unless at the first line. False when nothing moved or the window
+    // shows nothing.
+    bool pageUp();
+
+    bool shown() const { return shown_; }
+    int top() const { return top_; }
+    int lineCount() const { return int(lines_.size()); }
+    // Line i of the wrapped text, or an empty line outside it.
+    const std::string& line(int i) const;
+    // Whether lines stand above the first shown, or below the last shown.
+    bool moreAbove() const { return top_ != 0; }
+    bool moreBelow() const { return lineCount() - top_ > kShownLines; }
+
+private:
+    std::vector<std::string> lines_;
+    int top_ = 0;
+    bool shown_ = false;
+};
+
+// Draws the window's shown lines in columns 47 to 79 of rows 3 to 14, with the '-'
+// and '+' markers beside its first and last rows.
+void drawCommentWindow(Screen& screen, const CommentWindow& window);
+// Blanks the window and its markers.
+void clearCommentWindow(Screen& screen);
+
+}  // namespace quib::console

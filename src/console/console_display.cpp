@@ -1,0 +1,124 @@
+// The console display's reading of commands, its options, the comment window and the
+// message line; the drawing of the board and its surroundings is in render.cpp.
+#include "console_display.h"
+
+#include "editor.h"
+#include "help.h"
+#include "keycodes.h"
+#include "prompts.h"
+
+namespace quib::console {
+
+ConsoleDisplay::ConsoleDisplay(Screen& screen, KeySource& keys, DisplayContext context)
+    : screen_(screen), keys_(keys), context_(context) {}
+
+void ConsoleDisplay::open() { screen_.setTextMode(); }
+
+void ConsoleDisplay::close() {
+    screen_.restoreAttribute();
+    if (terminal_ != nullptr) terminal_->restore();
+}
+
+// The terminal also paints before each key read; refresh brings it up to date now.
+void ConsoleDisplay::refresh() {
+    if (terminal_ != nullptr) terminal_->paint();
+}
+
+// The help page, the capture, the scrolling of the variation list and of the comment
+// window and the change of video are done here; the other keys give their command.
+CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
+    placeCursor(context_.play.cursorX, context_.play.cursorY);
+    int key = keys_.readKey();
+    if (key == 0) {
+        // An extended key that is no command goes on as the key 0, which a NUL in
+        // the key table binds.
+        CommandCode c = commandForScanCode(keys_.readKey());
+        if (c != CMD_UNBOUND) return c;
+    }
+    if (key >= 'A' && key <= 'Z') return CommandCode(CMD_VARIATION + (key - 'A'));
+    switch (key) {
+        case ' ': return CMD_MOVE;
+        case keycode::kCtrlF:
+            captureScreen(screen_, keys_, terminal_ == nullptr || terminal_->utf8());
+            return CMD_NONE;
+        case keycode::kCtrlL: return CMD_REDRAW;
+        case '?': showHelp(screen_, keys_, tables_); return CMD_NONE;
+        default: break;
+    }
+    CommandCode c = commandForKey(tables_, key);
+    switch (c) {
+        case CMD_TREE_DOWN:
+            ++variationTop_;
+            drawNodeInfo(current);
+            return CMD_NONE;
+        case CMD_TREE_UP:
+            --variationTop_;
+            drawNodeInfo(current);
+            return CMD_NONE;
+        case CMD_QUIT: {
+            if (key == keycode::kEsc) return CMD_QUIT;
+            std::string answer;
+            prompt("Quit (y/N)?", answer, 1);
+            return (!answer.empty() && answer[0] == 'y') ? CMD_QUIT : CMD_NONE;
+        }
+        case CMD_COMMENT_DOWN:
+            if (comment_.pageDown()) drawCommentWindow(screen_, comment_);
+            return CMD_NONE;
+        case CMD_COMMENT_UP:
+            if (comment_.pageUp()) drawCommentWindow(screen_, comment_);
+            return CMD_NONE;
+        case CMD_CHANGE_VIDEO: inverseVideo_ = !inverseVideo_; return CMD_REDRAW;
+        default: return c;
+    }
+}
+
+CommandCode ConsoleDisplay::getScoreCommand() {
+    board::PlayState& play = context_.play;
+    placeCursor(play.cursorX, play.cursorY);
+    for (;;) {
+        int key = keys_.readKey();
+        if (key == keycode::kEsc || key == tables_.keyTable[CMD_QUIT]) return CMD_QUIT;
+        if (key == keycode::kCtrlL) return CMD_REDRAW;
+        if (keycode::isReturn(key)) return CMD_SCORE;
+        if (key == ' ' || key == tables_.keyTable[CMD_MOVE]) return CMD_NONE;
+        CommandCode c = commandForKey(tables_, key);
+        if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {
+            stepCursor(play, c, context_.game.boardSize);
+            placeCursor(play.cursorX, play.cursorY);
+        }
+    }
+}
+
+void ConsoleDisplay::parseOption(const char*& pos) {
+    readDisplayOption(pos, tables_, inverseVideo_);
+}
+
+void ConsoleDisplay::showText(std::string& text) {
+    WrappedText wrapped = wrapText(text, layout::kCommentWidth);
+    text = std::move(wrapped.text);
+    comment_.show(std::move(wrapped.lines));
+    drawCommentWindow(screen_, comment_);
+}
+
+void ConsoleDisplay::clearText() {
+    comment_.hide();
+    clearCommentWindow(screen_);
+}
+
+void ConsoleDisplay::editComment(std::optional<std::string>& text) {
+    console::editComment(screen_, keys_, text);
+}
+
+void ConsoleDisplay::showMessage(const std::string& text) { console::showMessage(screen_, text); }
+
+void ConsoleDisplay::clearMessage() { console::clearMessage(screen_); }
+
+int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int maximum) {
+    return console::prompt(screen_, keys_, question, answer, maximum);
+}
+
+int ConsoleDisplay::askYesNo(const std::string& question, int defaultAnswer) {
+    return console::askYesNo(screen_, keys_, question, defaultAnswer);
+}
+
+}  // namespace quib::console

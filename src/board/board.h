@@ -56,6 +56,9 @@ struct GameState {
     int32_t capturedBlack = 0;
     int32_t capturedWhite = 0;
     int16_t boardSize = 19;
+    // The size that the record asks for when it is larger than any board quib shows
+    // (the board is then shown in part, and the record may not be changed); else 0.
+    int32_t askedSize = 0;
     // The capture counter of a stone value: BLACK gives capturedBlack, WHITE capturedWhite.
     int32_t& captured(int16_t stone) { return stone == BLACK ? capturedBlack : capturedWhite; }
 };

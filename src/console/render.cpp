@@ -2,6 +2,7 @@
 // list, command list, move line and status line.
 #include <algorithm>
 
+#include "../tree/replay.h"
 #include "../tree/traverse.h"
 #include "console_display.h"
 #include "text.h"
@@ -166,11 +167,16 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
 
 void ConsoleDisplay::showMoveInfo(int x, int y, int moveNumber, int mover) {
     screen_.moveCursor(kMessageColumn, kMessageRow);
-    if (moveNumber <= 0 || x < 0) {
+    const char* player = mover == 0 ? "Black" : "White";
+    if (moveNumber <= 0 || (x < 0 && x != tree::PASS_POINT)) {
         screen_.clearToEndOfRow();
     } else {
-        screen_.writeFormatted("%s #%d at '%c%d'  ", mover == 0 ? "Black" : "White", moveNumber,
-                               columnLetters[x], context_.game.boardSize - y);
+        if (x == tree::PASS_POINT) {
+            screen_.writeFormatted("%s #%d pass  ", player, moveNumber);
+        } else {
+            screen_.writeFormatted("%s #%d at '%c%d'  ", player, moveNumber, columnLetters[x],
+                                   context_.game.boardSize - y);
+        }
         // Two blanks do not cover the tail of a line whose number had more digits (a
         // jump from move 100 to move 1): the rest up to the status line is blanked.
         while (screen_.screenColumn() < kStatusColumn) screen_.writeChar(' ');

@@ -101,8 +101,8 @@ void showRefusal(ui::Display& display, board::MoveCheck check) {
 }
 
 int saveOrReport(const std::string& name, Node* root, board::GameState& game, bool shortFormat,
-                 ui::Display& display) {
-    if (record::saveGame(name, root, game, shortFormat) == 0) return 0;
+                 ui::Display& display, const record::Surroundings& around) {
+    if (record::saveGame(name, root, game, shortFormat, around) == 0) return 0;
     std::string answer;
     display.prompt("Error saving file.  Hit return.", answer, 1);
     return 1;

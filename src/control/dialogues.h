@@ -9,6 +9,7 @@
 
 #include "../board/board.h"
 #include "../board/stones.h"
+#include "../record/writer.h"
 #include "../tree/node.h"
 #include "../ui/display.h"
 #include "../ui/position.h"
@@ -36,9 +37,10 @@ void editNodeComment(tree::Node* node, ui::Display& display);
 void nameNode(tree::Node* node, ui::Display& display);
 // Shows in the comment window why a move was refused; nothing for a legal one.
 void showRefusal(ui::Display& display, board::MoveCheck check);
-// Saves the tree to the named file as saveGame does; a failure is told with the
-// save-error question, which waits for Return. 0 on success, 1 on failure.
+// Saves the tree to the named file as saveGame does, with what surrounds it in the
+// file it was read from; a failure is told with the save-error question, which waits
+// for Return. 0 on success, 1 on failure.
 int saveOrReport(const std::string& name, tree::Node* root, board::GameState& game,
-                 bool shortFormat, ui::Display& display);
+                 bool shortFormat, ui::Display& display, const record::Surroundings& around = {});
 
 }  // namespace quib::control

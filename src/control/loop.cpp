@@ -34,6 +34,7 @@ void CommandLoop::start() {
     treeEditable = true;
     // With no file named nothing is read, and the tree may be changed without asking.
     if (readInput()) treeEditable = false;
+    nameGame();
     drawEmptyBoard();
     if (program_.mailMode) {
         while (currentNode->firstChild != nullptr) currentNode = tree::stepForward(currentNode);
@@ -48,19 +49,41 @@ void CommandLoop::start() {
 bool CommandLoop::readInput() {
     const bool named = program_.inputFile != stdin && program_.inputFile != nullptr;
     if (named) {
-        rootNode = program_.reader.readGame(program_.inputFile);
+        rootNode = record::readRecordFile(program_.reader, program_.inputFile,
+                                          program_.currentFileName, program_.game,
+                                          program_.counter, recordFile_);
         std::fclose(program_.inputFile);
         program_.inputFile = nullptr;
         // A signal stopped the read: the program ends as it does at the key read.
         if (program_.reader.stopped()) shutdown(program_, display_);
+        gameIndex_ = 0;
+        if (recordFile_.games.empty()) notice_ = "No game found in " + recordFile_.name;
     }
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     // A record read from UTF-16 holds its texts in UTF-8.
-    readOnly = named && program_.reader.readAsUtf16();
-    program_.charset = readOnly ? record::utf8Charset() : record::recordCharset(rootNode);
-    if (readOnly) noteReadOnly();
+    readThroughConversion = named && program_.reader.readAsUtf16();
+    program_.charset =
+        readThroughConversion ? record::utf8Charset() : record::recordCharset(rootNode);
+    if (readThroughConversion) noteReadOnly();
     currentNode = rootNode;
+    noteTreeRead();
     return named;
+}
+
+void CommandLoop::noteTreeRead() {
+    position.rootNotice.clear();
+    if (tooLargeToEdit())
+        position.rootNotice = "Board size " + std::to_string(program_.game.askedSize) +
+                              ": too large to edit; this record is read-only.";
+}
+
+void CommandLoop::refuseReadOnly() {
+    if (readThroughConversion) {
+        noteReadOnly();
+        return;
+    }
+    std::string text = position.rootNotice;
+    display_.showText(text);
 }
 
 // The whole screen anew, with every point empty; the position is drawn after it.
@@ -95,8 +118,8 @@ void CommandLoop::turn() {
 void CommandLoop::noteReadOnly() { notice_ = "UTF-16 record: read-only."; }
 
 bool CommandLoop::askModify() {
-    if (readOnly) {
-        noteReadOnly();
+    if (readOnly()) {
+        refuseReadOnly();
         return false;
     }
     if (!treeEditable && display_.askYesNo("Modify tree", 0)) treeEditable = true;
@@ -105,12 +128,22 @@ bool CommandLoop::askModify() {
 }
 
 int CommandLoop::save(const char* name) {
-    return saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_);
+    return saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_,
+                        record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat));
+}
+
+bool CommandLoop::mayReplace(const std::string& name) {
+    if (recordFile_.name.empty() || !recordFile_.games.empty() ||
+        !record::sameFile(name, recordFile_.name))
+        return true;
+    return display_.askYesNo(recordFile_.name + " holds no game that quib can read. Overwrite", 0) != 0;
 }
 
 bool CommandLoop::confirmLeave() {
     if (program_.mailMode) {
-        if (treeModified && display_.askYesNo("Save", 1)) return save(program_.mailFileName) == 0;
+        // A record that may not be changed is never saved.
+        if (treeModified && !readOnly() && display_.askYesNo("Save", 1))
+            return mayReplace(program_.mailFileName) && save(program_.mailFileName) == 0;
         program_.exitStatus = 1;
         return true;
     }
@@ -129,14 +162,28 @@ void CommandLoop::show(Node* next) {
     currentNode = next;
 }
 
-void CommandLoop::reload() {
-    board::PlayState& play = program_.play;
+void CommandLoop::reload(bool lastGame) {
     treeModified = false;
     tree::freeTree(rootNode);
     rootNode = nullptr;
     tree::resetNodeNumbers(program_.counter);
     program_.reader.resetReader();
     readInput();
+    if (lastGame && recordFile_.games.size() > 1) {
+        tree::freeTree(rootNode);
+        tree::resetNodeNumbers(program_.counter);
+        gameIndex_ = int(recordFile_.games.size()) - 1;
+        rootNode = record::readGameOf(program_.reader, recordFile_, gameIndex_, program_.game);
+        if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
+        currentNode = rootNode;
+        noteTreeRead();
+    }
+    nameGame();
+    showNewTree();
+}
+
+void CommandLoop::showNewTree() {
+    board::PlayState& play = program_.play;
     drawEmptyBoard();
     position.gotoNode(currentNode, shownBoard);
     play.cursorX = 0;
@@ -157,18 +204,47 @@ void reportRefusal(const Program& program, ui::Display& display) {
 // Moving between the files of the command line. Unsaved changes are not dropped
 // without the leave check; when it says no, the file shown stays. A file that does
 // not open leaves the game shown and says why; the index stays on it, so that the
-// next move goes on past it.
-void CommandLoop::changeFile(int16_t index) {
+// next move goes on past it. Going back, the file shows its last game.
+void CommandLoop::changeFile(int16_t index, bool lastGame) {
     if (treeModified && !confirmLeave()) return;
     program_.fileIndex = index;
     const char* name = program_.fileNames[program_.fileIndex];
     openFile(program_, name);
     reportRefusal(program_, display_);
     if (program_.inputFile != nullptr) {
-        reload();
+        reload(lastGame);
     } else if (program_.openRefusal.empty()) {
         notice_ = openFailure(name);
     }
+}
+
+// Moving between the games of the file, as between files: read again from the
+// file's bytes, each game as it was read.
+void CommandLoop::changeGame(int index) {
+    if (treeModified && !confirmLeave()) return;
+    treeModified = false;
+    tree::freeTree(rootNode);
+    tree::resetNodeNumbers(program_.counter);
+    gameIndex_ = index;
+    rootNode = record::readGameOf(program_.reader, recordFile_, gameIndex_, program_.game);
+    if (program_.reader.stopped()) shutdown(program_, display_);
+    if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
+    currentNode = rootNode;
+    noteTreeRead();
+    nameGame();
+    showNewTree();
+}
+
+// The file name row holds 34 characters: when the file holds several games, its
+// end tells which is shown, and the name gives way to it.
+void CommandLoop::nameGame() {
+    const int count = int(recordFile_.games.size());
+    if (count < 2 || recordFile_.name.empty()) return;
+    const std::string game = "  game " + std::to_string(gameIndex_ + 1) + " of " + std::to_string(count);
+    constexpr std::size_t kWidth = 34;
+    std::string name = recordFile_.name;
+    if (name.size() + game.size() > kWidth) name.resize(kWidth > game.size() ? kWidth - game.size() : 0);
+    program_.currentFileName = name + game;
 }
 
 void CommandLoop::load() {
@@ -184,12 +260,13 @@ void CommandLoop::load() {
 // The Write command. The changes stay counted when the save fails, so that Quit and
 // Load still ask before they are lost.
 void CommandLoop::write() {
-    if (readOnly) {
-        noteReadOnly();
+    if (readOnly()) {
+        refuseReadOnly();
         return;
     }
     std::string name;
-    if (display_.prompt("Save name? ", name, kFileNameMaximum, Answer::FileName) > 0 && save(name.c_str()) == 0)
+    if (display_.prompt("Save name? ", name, kFileNameMaximum, Answer::FileName) > 0 &&
+        mayReplace(name) && save(name.c_str()) == 0)
         treeModified = false;
 }
 
@@ -325,6 +402,7 @@ bool changesTree(CommandCode c) {
         case CMD_DELETE_NODE:
         case CMD_NAME_NODE:
         case CMD_MOVE:
+        case CMD_PASS:
             return true;
         default:
             return false;
@@ -358,6 +436,7 @@ void CommandLoop::change(CommandCode c) {
         case CMD_ADD_LETTER: mark(tree::T_LETTER); return;
         case CMD_ADD_MARK: mark(tree::T_MARK); return;
         case CMD_MOVE: move(); return;
+        case CMD_PASS: pass(); return;
         case CMD_MAKE_VARIATION: tree::makeVariation(currentNode, program_.counter); break;
         case CMD_PASTE: tree::pasteTree(currentNode, cutBuffer); break;
         case CMD_EDIT_COMMENT: editNodeComment(currentNode, display_); break;
@@ -387,11 +466,13 @@ void CommandLoop::score() {
     scoreGame(context, shownBoard, currentNode);
 }
 
-// The other side is to move; the move line keeps the last move until the next step.
+// A pass of the side to move is recorded as a move is, and the other side is to move.
 void CommandLoop::pass() {
     board::PlayState& play = program_.play;
+    tree::PropType colour = play.toMove == 1 ? tree::T_BLACK : tree::T_WHITE;
+    if (tree::makePass(currentNode, colour, program_.counter)) position.gotoNode(currentNode, shownBoard);
     play.toMove = play.toMove == 1 ? 0 : 1;
-    position.state.lastMover = tree::PASS_MARKER;
+    forward();
 }
 
 // Moving about the tree; false for a command of another kind.
@@ -434,22 +515,28 @@ bool CommandLoop::fileCommand(CommandCode c) {
         case CMD_WRITE: write(); return true;
         case CMD_LOAD: load(); return true;
         case CMD_PREV_FILE:
-            if (program_.fileIndex > 0) changeFile(int16_t(program_.fileIndex - 1));
+            if (gameIndex_ > 0) {
+                changeGame(gameIndex_ - 1);
+            } else if (program_.fileIndex > 0) {
+                changeFile(int16_t(program_.fileIndex - 1), true);
+            }
             return true;
         case CMD_NEXT_FILE:
-            if (program_.fileIndex + 1 < program_.fileCount)
+            if (gameIndex_ + 1 < int(recordFile_.games.size())) {
+                changeGame(gameIndex_ + 1);
+            } else if (program_.fileIndex + 1 < program_.fileCount) {
                 changeFile(int16_t(program_.fileIndex + 1));
+            }
             return true;
         default: return false;
     }
 }
 
-// Scoring, passing and redrawing. Scrolling and the video mode are done inside
-// getCommand, which then gives CMD_NONE or CMD_REDRAW.
+// Scoring and redrawing. Scrolling and the video mode are done inside getCommand,
+// which then gives CMD_NONE or CMD_REDRAW.
 void CommandLoop::gameCommand(CommandCode c) {
     switch (c) {
         case CMD_SCORE: score(); break;
-        case CMD_PASS: pass(); break;
         case CMD_REDRAW: redraw(); break;
         default: break;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../board/board.h"
+#include "../record/collection.h"
 #include "../ui/display.h"
 #include "../ui/position.h"
 #include "../tree/edit.h"
@@ -40,7 +41,7 @@ public:
     bool treeModified = false;
     // A record read through conversion (UTF-16) is shown, never changed or written:
     // written back it would no longer be in its own encoding.
-    bool readOnly = false;
+    bool readThroughConversion = false;
     int32_t jumpTarget = 0;
     bool done = false;
     tree::CutBuffer cutBuffer;
@@ -57,10 +58,16 @@ private:
     void score();
     void pass();
     void show(tree::Node* next);
-    void reload();
+    // Reads the file just opened and shows its first game, or its last.
+    void reload(bool lastGame = false);
+    // Shows the tree just read from its root, on a board drawn anew.
+    void showNewTree();
+    void changeGame(int index);
+    // The file name shown, with the game shown when the file holds several.
+    void nameGame();
     bool readInput();
     void drawEmptyBoard();
-    void changeFile(int16_t index);
+    void changeFile(int16_t index, bool lastGame = false);
     void gotoNodeNumber();
     void nextComment();
     void prevComment();
@@ -72,6 +79,16 @@ private:
     void move();
     void redraw();
     void write();
+    // False when the file named is the one read, in which no game was found, and the
+    // player does not want it replaced.
+    bool mayReplace(const std::string& name);
+    // A record on a board larger than quib shows may not be changed nor saved.
+    bool tooLargeToEdit() const { return program_.game.askedSize > 0; }
+    bool readOnly() const { return readThroughConversion || tooLargeToEdit(); }
+    // Tells why a read-only record is not changed or written.
+    void refuseReadOnly();
+    // What the position shows with the root of the tree just read.
+    void noteTreeRead();
     void load();
     int save(const char* name);
 
@@ -80,6 +97,9 @@ private:
 
     Program& program_;
     ui::Display& display_;
+    // The file that the tree shown was read from, with the rest of what it holds.
+    record::RecordFile recordFile_;
+    int gameIndex_ = 0;
     // A message for the message line, shown once the next turn has drawn the move line.
     std::string notice_;
 };

@@ -1,6 +1,7 @@
 #include "reader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -58,6 +59,7 @@ void Reader::resetReader() {
     input_ = nullptr;
     eof_ = false;
     blockPos_ = blockEnd_ = 0;
+    blockBase_ = lineStart_ = 0;
     streamDone_ = false;
     bytesRead_ = 0;
     utf16_ = Utf16::None;
@@ -83,29 +85,48 @@ void Reader::LineBuffer::release() {
     size_ = capacity_ = 0;
 }
 
+namespace {
+
+// True when the first UTF-16 unit of the bytes that is no blank is "(", in the byte
+// order given.
+bool opensInUtf16(const unsigned char* b, std::size_t n, bool big) {
+    std::size_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        const unsigned char low = big ? b[i + 1] : b[i], high = big ? b[i] : b[i + 1];
+        if (high != 0) return false;
+        if (low == '(') return true;
+        if (low != ' ' && low != '\t' && low != '\r' && low != '\n') return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 // A record written in UTF-16 shows it by a byte-order mark, or else by its zero
-// bytes: the ASCII of the properties leaves every other byte zero. A UTF-8 mark is
-// passed over, so that the "(" after it starts the game.
+// bytes: the ASCII of the properties leaves every other byte zero.
 void Reader::noteEncoding() {
     const auto* b = reinterpret_cast<const unsigned char*>(block_.data());
     const std::size_t n = blockEnd_;
-    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
-        blockPos_ = 3;
-        return;
-    }
+    // A UTF-8 mark is no UTF-16 one; it is passed over with the first line, so that
+    // a save can write it back.
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return;
     if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
         utf16_ = b[0] == 0xFF ? Utf16::Little : Utf16::Big;
         blockPos_ = 2;
         return;
     }
+    // Without a mark, the first unit that is no blank must be the "(" of a game: a
+    // record whose header is ASCII and whose texts hold UTF-16 is no UTF-16 file.
     const std::size_t pairs = std::min<std::size_t>(n, 1024) / 2;
     std::size_t zeroFirst = 0, zeroSecond = 0;
     for (std::size_t i = 0; i < pairs; ++i) {
         zeroFirst += b[2 * i] == 0;
         zeroSecond += b[2 * i + 1] == 0;
     }
-    if (pairs >= 2 && zeroSecond * 2 >= pairs && zeroFirst * 16 <= pairs) utf16_ = Utf16::Little;
-    if (pairs >= 2 && zeroFirst * 2 >= pairs && zeroSecond * 16 <= pairs) utf16_ = Utf16::Big;
+    if (pairs >= 2 && opensInUtf16(b, n, false) && zeroSecond * 2 >= pairs && zeroFirst * 16 <= pairs)
+        utf16_ = Utf16::Little;
+    if (pairs >= 2 && opensInUtf16(b, n, true) && zeroFirst * 2 >= pairs && zeroSecond * 16 <= pairs)
+        utf16_ = Utf16::Big;
 }
 
 // The UTF-16 bytes held and read so far become UTF-8 in the block. A unit cut by the
@@ -163,6 +184,7 @@ void Reader::convertUtf16(bool last) {
 }
 
 bool Reader::fillBlock() {
+    blockBase_ += blockEnd_;
     blockPos_ = blockEnd_ = 0;
     lfAt_ = crAt_ = kUnknown;
     for (;;) {
@@ -178,6 +200,9 @@ bool Reader::fillBlock() {
         const bool first = bytesRead_ == 0;
         std::size_t got = std::fread(block_.data(), 1, kBlockSize, input_);
         bytesRead_ += got;
+        // The bytes as read, before any conversion: the games of a collection that
+        // are not shown are written back from them.
+        if (capture_ != nullptr) capture_->append(block_.data(), got);
         if (got == 0) {
             streamDone_ = true;
             if (utf16_ != Utf16::None && !pending16_.empty()) convertUtf16(true);
@@ -210,6 +235,7 @@ std::size_t Reader::nextInBlock(char c, std::size_t& found) {
 void Reader::readLine() {
     line_.clear();
     pos_ = 0;
+    lineStart_ = blockBase_ + blockPos_;
     if (eof_) return;
     for (;;) {
         if (blockPos_ == blockEnd_ && !fillBlock()) {
@@ -343,7 +369,6 @@ std::size_t Reader::cleanValueEnd() const {
             case '(':
             case ')':
             case ';':
-            case '[':
                 return std::string::npos;
             default: break;
         }
@@ -358,28 +383,100 @@ void Reader::skipValues() {
     } while (nextValue());
 }
 
+// A compressed point list "[ab:cd]" at the read position: every point of the
+// rectangle between the two corners, added to the set and taken whole. Anything else
+// is left where it is.
+bool Reader::readRectangle(board::PointSet& set) {
+    const char* s = line_.data() + pos_;
+    std::size_t left = line_.size() - pos_;
+    if (left < 7 || s[0] != '[' || !isPointLetter(s[1]) || !isPointLetter(s[2]) || s[3] != ':' ||
+        !isPointLetter(s[4]) || !isPointLetter(s[5]) || s[6] != ']')
+        return false;
+    const int x1 = std::min(s[1], s[4]) - 'a', x2 = std::max(s[1], s[4]) - 'a';
+    const int y1 = std::min(s[2], s[5]) - 'a', y2 = std::max(s[2], s[5]) - 'a';
+    for (int x = x1; x <= x2; ++x)
+        for (int y = y1; y <= y2; ++y) board::pointSetAdd(x, y, set);
+    pos_ += 7;
+    return true;
+}
+
+// A value that the property does not hold: appended to the further values exactly
+// as written when it ends cleanly on its line. A value without its closing bracket
+// there is left where it is, so that the list ends and its characters are read as
+// tokens: a record with a missing bracket goes on with the nodes after it.
+bool Reader::keepValue(std::string& further) {
+    const std::size_t end = cleanValueEnd();
+    if (end == std::string::npos) return false;
+    further.append(line_.data() + pos_, end + 1 - pos_);
+    pos_ = end + 1;
+    return true;
+}
+
+void Reader::keepAfter(tree::Property* owner, const std::string& further) {
+    if (further.empty()) return;
+    tree::Property* cell = tree::newProperty(tree::T_KEPT, "Memory allocation failure (keepProperty)");
+    cell->kept().text = further;
+    tree::keepAfter(owner, cell);
+}
+
+// A pass at the read position: an empty value, or "tt" on a board of at most 19 x 19,
+// taken whole. A move is one pass at most; a second is kept as written.
+bool Reader::readPass(tree::Pass& pass) {
+    if (pass != tree::Pass::None) return false;
+    const char* s = line_.data() + pos_;
+    std::size_t left = line_.size() - pos_;
+    if (left >= 2 && s[0] == '[' && s[1] == ']') {
+        pass = tree::Pass::Empty;
+        pos_ += 2;
+        return true;
+    }
+    if (game_.askedSize == 0 && left >= 4 && s[0] == '[' && s[1] == 't' && s[2] == 't' &&
+        s[3] == ']') {
+        pass = tree::Pass::Tt;
+        pos_ += 4;
+        return true;
+    }
+    return false;
+}
+
+// Setup stones may come as compressed lists; moves are single points, or a pass.
+// Other values are kept after the set.
 void Reader::addMoveArrayProp(PropType type, Node* node) {
     tree::Property* cell = tree::newProperty(type, "Memory allocation failure (addMoveArrayProp)");
+    const bool setup = tree::propertyOf(type)->effect == tree::BoardEffect::Setup;
+    std::string further;
     board::Point point;
-    while (readPoint(point)) {
-        board::pointSetAdd(point.x, point.y, cell->points());
+    for (;;) {
+        if (readPoint(point)) {
+            board::pointSetAdd(point.x, point.y, cell->points());
+        } else if (!(setup ? readRectangle(cell->points()) : readPass(cell->pass)) &&
+                   !keepValue(further)) {
+            break;
+        }
         if (!nextValue()) break;
     }
     tree::pushProp(node, cell);
+    keepAfter(cell, further);
 }
 
-// Marks and letters keep their first 12 points; further point values are read and
-// dropped, so that they are not scanned as tokens.
+// Marks and letters hold their first 12 points; further values are kept after the
+// list as written.
 void Reader::doletter(PropType type, Node* node) {
     tree::Property* cell = tree::newProperty(type, "Memory allocation failure (doletter)");
     board::PointList& list = cell->list();
+    std::string further;
     board::Point point;
     int n = 0;
-    while (readPoint(point)) {
-        if (n < board::PointList::kCapacity) list.points[std::size_t(n++)] = point;
+    for (;;) {
+        if (n < board::PointList::kCapacity && readPoint(point)) {
+            list.points[std::size_t(n++)] = point;
+        } else if (!keepValue(further)) {
+            break;
+        }
         if (!nextValue()) break;
     }
     tree::pushProp(node, cell);
+    keepAfter(cell, further);
 }
 
 // A text value: a backslash takes the next character literally, newlines are kept,
@@ -435,17 +532,17 @@ void Reader::keepProperty(Node* node) {
 }
 
 void Reader::keepFurtherValues(tree::Property* owner) {
-    tree::Property* cell = tree::newProperty(tree::T_KEPT, "Memory allocation failure (keepProperty)");
-    std::string& text = cell->kept().text;
+    std::string further;
     do {
-        text += '[';
-        readRawValue(text);
-        text += ']';
+        further += '[';
+        readRawValue(further);
+        further += ']';
     } while (nextValue());
-    tree::keepAfter(owner, cell);
+    keepAfter(owner, further);
 }
 
-// The SZ value sets boardSize when it is a number from 1 to 19. Only its first 31
+// The SZ value sets boardSize when it is a number from 1 to 19; a larger one is
+// noted as the size asked for, and the board shown is 19 x 19. Only its first 31
 // characters are looked at: enough for any number that could be a size. Values
 // after the first are passed over.
 void Reader::readSize() {
@@ -460,7 +557,14 @@ void Reader::readSize() {
     }
     digits[length] = 0;
     long size = std::strtol(digits, nullptr, 10);
-    if (size >= 1 && size <= board::kMaxSize) game_.boardSize = int16_t(size);
+    if (size >= 1 && size <= board::kMaxSize) {
+        game_.boardSize = int16_t(size);
+        game_.askedSize = 0;
+    } else if (size > board::kMaxSize) {
+        // As much of it as quib can show.
+        game_.boardSize = board::kMaxSize;
+        game_.askedSize = int32_t(std::min(size, long(INT32_MAX)));
+    }
     if (nextValue()) skipValues();
 }
 
@@ -469,16 +573,38 @@ void Reader::attach(Level& level, Node* child) {
     level.lastChild = child;
 }
 
+// The first game begins with a "(" at the start of a line, after a UTF-8 byte-order
+// mark on the first line; the last line of a file without a newline is read
+// whatever it begins with.
+void Reader::skipToFirstGame() {
+    skipToGame_ = false;
+    if (pos_ >= line_.size() && !eof_) {
+        readLine();
+        if (line_.size() >= 3 && std::memcmp(line_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+    }
+    while (pos_ >= line_.size() || line_[pos_] != '(') {
+        if (eof_) break;
+        readLine();
+    }
+}
+
 // The levels of parentheses: level 0 lies outside the game, level 1 inside its outer
 // parentheses. Each level keeps its first node (what it gives to the level above)
 // and its current node, to which each ";" node and each sub-tree is appended as the
 // last child. Nodes and sub-trees that belong to no tree are freed as soon as
-// nothing can attach to them any more.
+// nothing can attach to them any more. The game ends with the parenthesis that
+// closes its outer level, or with the input; a ")" outside any game closes nothing.
+// Where the game lies is noted, from its first node or parenthesis to its end.
 Node* Reader::readTree() {
     levels_.assign(1, Level{});
+    bool begun = false;
     for (;;) {
         Level& level = levels_.back();
         PropType token = stopRequested() ? tree::T_EOF : nextToken();
+        if (!begun && levels_.size() == 1 && (token == tree::T_OPEN || token == tree::T_NODE)) {
+            begun = true;
+            lastGame_.begin = lineStart_ + pos_ - 1;
+        }
         switch (token) {
             case tree::T_OPEN:
                 if (levels_.size() == 2 && level.first == nullptr) {
@@ -489,9 +615,19 @@ Node* Reader::readTree() {
                 levels_.push_back(Level{});
                 break;
             case tree::T_CLOSE:
-            case tree::T_EOF:
-                if (Node* root = closeLevel(); levels_.empty()) return root;
+                if (levels_.size() == 1) break;
+                closeLevel();
+                if (levels_.size() == 1 && levels_[0].first != nullptr) {
+                    lastGame_.end = lineStart_ + pos_;
+                    return closeLevel();
+                }
+                // A tree without a node is no game: the game begins after it.
+                if (levels_.size() == 1) begun = false;
                 break;
+            case tree::T_EOF:
+                lastGame_.end = blockBase_ + blockPos_;
+                for (;;)
+                    if (Node* root = closeLevel(); levels_.empty()) return root;
             case tree::T_NODE:
                 addNode(level);
                 break;
@@ -564,21 +700,14 @@ Node* Reader::readGame(std::FILE* input) {
         input_ = input;
         eof_ = false;
         blockPos_ = blockEnd_ = 0;
+        blockBase_ = lineStart_ = 0;
         streamDone_ = false;
         bytesRead_ = 0;
         utf16_ = Utf16::None;
         pending16_.clear();
     }
     try {
-        if (skipToGame_) {
-            // The game begins with a "(" at the start of a line; the last line of a
-            // file without a newline is read whatever it begins with.
-            skipToGame_ = false;
-            while (pos_ >= line_.size() || line_[pos_] != '(') {
-                readLine();
-                if (eof_) break;
-            }
-        }
+        if (skipToGame_) skipToFirstGame();
         return readTree();
     } catch (const tree::OutOfMemory&) {
         throw;

@@ -21,6 +21,13 @@
 
 namespace quib::record {
 
+// Where a game lies in the bytes of its input: from its first parenthesis (or a node
+// before it) to the end of the parenthesis that closes it, or to the end of the input.
+struct GameSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
 class Reader {
 public:
     Reader(board::GameState& game, tree::NodeCounter& counter) : game_(game), counter_(counter) {}
@@ -28,8 +35,17 @@ public:
     // Makes the reader ready for a new file.
     void resetReader();
     // The root of the first game tree of the input, or none when it holds no game.
-    // Sets boardSize when the game gives a size from 1 to 19.
+    // Sets boardSize when the game gives a size from 1 to 19. Reading stops at the end
+    // of the game; called again on the same input it gives the next game.
     tree::Node* readGame(std::FILE* input);
+    // Where the game that readGame gave last lies in the input.
+    GameSpan lastGame() const { return lastGame_; }
+    // Every byte taken from the input from now on is appended to the text (none: no
+    // more).
+    void captureInto(std::string* bytes) { capture_ = bytes; }
+    // The next readGame takes the game that begins at the start of its input, without
+    // looking for a line that begins with "(".
+    void readFromStart() { skipToGame_ = false; }
     // Where the reader's diagnostic lines go; the error stream unless changed.
     void setDiagnostics(std::FILE* stream) { diagnostics_ = stream; }
     // A request to stop, set from a signal handler and polled as the reader goes,
@@ -59,6 +75,8 @@ private:
     // True at the end of the line buffer once the input has reached its end.
     bool inputDone() const { return pos_ >= line_.size() && eof_; }
     bool readPoint(board::Point& point);
+    bool readRectangle(board::PointSet& set);
+    bool readPass(tree::Pass& pass);
     tree::PropType nextToken();
     // True when another value of the property begins at the read position.
     bool nextValue();
@@ -67,8 +85,8 @@ private:
     // ends there.
     void readRawValue(std::string& out);
     // The place of the closing bracket of the value at the read position when the
-    // value ends on its line and holds no "(", ")", ";" or "[" (so that it cannot be a
-    // missing bracket); else npos.
+    // value ends on its line and holds no "(", ")" or ";" (so that it cannot be a
+    // missing bracket before the next node); else npos.
     std::size_t cleanValueEnd() const;
     void skipValues();
     void addMoveArrayProp(tree::PropType type, tree::Node* node);
@@ -77,7 +95,11 @@ private:
     void keepProperty(tree::Node* node);
     // The values from the read position on, kept after the property they belong to.
     void keepFurtherValues(tree::Property* owner);
+    bool keepValue(std::string& further);
+    // Kept after the property, when there is anything to keep.
+    void keepAfter(tree::Property* owner, const std::string& further);
     void readSize();
+    void skipToFirstGame();
     tree::Node* readTree();
     tree::Node* closeLevel();
     void addNode(Level& level);
@@ -151,6 +173,12 @@ private:
     Utf16 utf16_ = Utf16::None;
     std::string pending16_;
     std::string converted_;
+
+    // The place in the input of the first byte of the block and of the line.
+    std::size_t blockBase_ = 0;
+    std::size_t lineStart_ = 0;
+    std::string* capture_ = nullptr;
+    GameSpan lastGame_;
 
     std::string text_;  // the work buffer of a text value
     std::string id_;    // the identifier of the property token last returned

@@ -138,8 +138,11 @@ private:
                 put(value_);
                 break;
             case tree::ValueKind::Points:
-                if (!pointSetText(p.points(), value_) && more.empty()) return;
+                if (!pointSetText(p.points(), value_) && more.empty() && p.pass == tree::Pass::None)
+                    return;
                 put(id);
+                // A pass, as it was written.
+                if (p.pass != tree::Pass::None) put(p.pass == tree::Pass::Tt ? "[tt]" : "[]");
                 put(value_);
                 break;
             case tree::ValueKind::Kept:
@@ -409,12 +412,32 @@ bool saveToFile(const std::string& name, const Node* root, board::GameState& gam
 
 }  // namespace
 
-bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bool shortFormat) {
-    RecordWriter writer(stream, game, shortFormat);
-    return writer.write(root) && !std::ferror(stream);
+namespace {
+
+// What the save that runs writes around the tree: saveToFile writes through
+// writeRecord, which takes it from here.
+Surroundings around;
+
+bool putAll(std::FILE* stream, std::string_view text) {
+    return text.empty() || std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
 
-int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat) {
+}  // namespace
+
+bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bool shortFormat) {
+    RecordWriter writer(stream, game, shortFormat);
+    bool ok = putAll(stream, around.before);
+    ok = writer.write(root) && ok;
+    ok = putAll(stream, around.after) && ok;
+    return ok && !std::ferror(stream);
+}
+
+int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat,
+             const Surroundings& surroundings) {
+    struct Around {
+        explicit Around(const Surroundings& s) { around = s; }
+        ~Around() { around = {}; }
+    } scope(surroundings);
     return saveToFile(name, root, game, shortFormat) ? 0 : 1;
 }
 

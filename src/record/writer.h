@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "../board/board.h"
 #include "../tree/node.h"
@@ -21,11 +22,19 @@ namespace quib::record {
 // regular file (a folder, a device), or for a file that may not be written, is not
 // replaced and fails the same way. Writes beyond a file size limit fail only when
 // the caller has SIGXFSZ ignored.
+//
+// The tree may be one game of a file: what surrounds it there is written before and
+// after it as it is.
+struct Surroundings {
+    std::string_view before;
+    std::string_view after;
+};
 int saveGame(const std::string& name, tree::Node* root, board::GameState& game,
-             bool shortFormat);
+             bool shortFormat, const Surroundings& around = {});
 
 // The record text of the tree in the chosen form, as saveGame writes it to the
-// stream: clears headerPending after the first node. False when writing failed.
+// stream, with what surrounds the tree while saveGame runs: clears headerPending
+// after the first node. False when writing failed.
 bool writeRecord(std::FILE* stream, const tree::Node* root, board::GameState& game,
                  bool shortFormat);
 

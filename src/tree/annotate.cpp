@@ -61,7 +61,9 @@ int16_t markStone(Node* node, PropType type, int x, int y) {
         for (int i = 0; i < n; ++i) {
             if (list.points[i].x == x && list.points[i].y == y) {
                 pointListRemove(x, y, list);
-                if (list.size() == 0) unlinkProperty(node, p);
+                // An empty list stays while values kept after it need it to be
+                // written with them.
+                if (list.size() == 0 && continuationOf(p) == nullptr) unlinkProperty(node, p);
                 return 2;
             }
         }

@@ -8,22 +8,33 @@ void adoptChildren(Node* parent, Node* firstChild) {
     parent->firstChild = firstChild;
     for (Node* c = firstChild; c != nullptr; c = c->nextSibling) c->parent = parent;
 }
+
+// The node that a new move goes into: the node itself when it has no property,
+// otherwise a new node that becomes its only child, above its former children.
+Node* moveTarget(Node* node, NodeCounter& counter) {
+    if (node->properties == nullptr) return node;
+    Node* target = newnode(counter);
+    adoptChildren(target, node->firstChild);
+    node->firstChild = target;
+    target->parent = node;
+    return target;
+}
 }  // namespace
 
 int16_t makeMove(Node* node, PropType colour, int x, int y, NodeCounter& counter) {
-    Node* target = node;
-    int16_t inPlace = 1;
-    if (node->properties != nullptr) {
-        target = newnode(counter);
-        adoptChildren(target, node->firstChild);
-        node->firstChild = target;
-        target->parent = node;
-        inPlace = 0;
-    }
     Property* p = newProperty(colour, "Memory allocation failure (makeMove)");
     board::pointSetAdd(x, y, p->points());
+    Node* target = moveTarget(node, counter);
     pushProp(target, p);
-    return inPlace;
+    return target == node ? 1 : 0;
+}
+
+int16_t makePass(Node* node, PropType colour, NodeCounter& counter) {
+    Property* p = newProperty(colour, "Memory allocation failure (makeMove)");
+    p->pass = Pass::Empty;
+    Node* target = moveTarget(node, counter);
+    pushProp(target, p);
+    return target == node ? 1 : 0;
 }
 
 void makeVariation(Node* node, NodeCounter& counter) { attachChild(node, newnode(counter)); }

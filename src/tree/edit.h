@@ -20,6 +20,8 @@ struct CutBuffer {
 // node itself (the node had no property), 0 when into a new node that becomes the
 // node's only child, above its former children.
 int16_t makeMove(Node* node, PropType colour, int x, int y, NodeCounter& counter);
+// Records a pass of the colour as makeMove records a move, written B[] or W[].
+int16_t makePass(Node* node, PropType colour, NodeCounter& counter);
 // Appends a new empty child as the last variation.
 void makeVariation(Node* node, NodeCounter& counter);
 // Moves the node and its subtree into the buffer, releasing what the buffer held.

@@ -44,12 +44,16 @@ struct KeptText {
     bool operator==(const KeptText&) const = default;
 };
 
+// How a move that is a pass was written: B[] or, on a board of at most 19 x 19, B[tt].
+enum class Pass : uint8_t { None, Empty, Tt };
+
 // One property of a node. Moves and setup stones hold a PointSet, marks and letters a
 // PointList, comments and names a text, kept properties a KeptText; the kind follows
 // from the type.
 struct Property {
     Property* next = nullptr;
     PropType type = T_WHITE;
+    Pass pass = Pass::None;  // a move: whether it is a pass
     std::variant<std::monostate, board::PointSet, board::PointList, std::string, KeptText> value;
 
     board::PointSet& points() { return std::get<board::PointSet>(value); }

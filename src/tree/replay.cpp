@@ -62,7 +62,8 @@ void noteLastMove(const Property& property, Replay& replay) {
     int n = 0;
     if (const PointSet* set = std::get_if<PointSet>(&property.value))
         n = pointsOnBoard(*set, replay.game.boardSize, points);
-    line.lastMoveX = n > 0 ? points[n - 1].x : int16_t(-1);
+    const int16_t none = property.pass != Pass::None ? PASS_POINT : int16_t(-1);
+    line.lastMoveX = n > 0 ? points[n - 1].x : none;
     line.lastMoveY = n > 0 ? points[n - 1].y : int16_t(-1);
 }
 

@@ -15,13 +15,16 @@ namespace quib::tree {
 
 // The value of lastMover after the Pass command.
 constexpr int16_t PASS_MARKER = 14;
+// The lastMoveX of a move that is a pass.
+constexpr int16_t PASS_POINT = -2;
 
 // The last move of the path, as the move line shows it.
 struct MoveLine {
     // Moves (B or W properties) applied since the last full rebuild: the number of
     // moves on the path to the node shown. Wide enough for any line a file can hold.
     int32_t moveCount = 0;
-    int16_t lastMoveX = 0;  // the point of the last move noted; -1 when there is none
+    // The point of the last move noted; -1 when there is none, PASS_POINT for a pass.
+    int16_t lastMoveX = 0;
     int16_t lastMoveY = 0;
     int16_t lastMover = 0;  // 0 black, 1 white, PASS_MARKER after a pass
     // The player of the last move noted (0 black, 1 white). Unlike lastMover it is
@@ -64,8 +67,9 @@ void applyNode(const Node* node, Replay& replay);
 // walked with a loop into the scratch vector, so a line of any length is replayed.
 void applyPath(const Node* node, Replay& replay, std::vector<const Node*>& scratch);
 // Notes the node's move (B before W) as the last move of the line. Of several points
-// the one with the smallest column, and in it the smallest row, is noted; a move
-// without a point on the board (a pass) clears the point.
+// the one with the smallest column, and in it the smallest row, is noted; a pass
+// without a point on the board is noted as PASS_POINT, any other move without a
+// point there clears the point.
 void noteMove(const Node* node, Replay& replay);
 
 }  // namespace quib::tree

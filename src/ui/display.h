@@ -93,6 +93,8 @@ public:
     virtual void clearScreen() = 0;
     virtual CommandCode getCommand(tree::Node* current) = 0;
     virtual void showNodeInfo(tree::Node* node) = 0;
+    // The move line for the last move at (x, y); x is -1 when there is no move to
+    // show and tree::PASS_POINT for a pass.
     virtual void showMoveInfo(int x, int y, int moveNumber, int mover) = 0;
     // Reads one option at pos in the QUIB value; may advance pos past its keyword.
     virtual void parseOption(const char*& pos) = 0;

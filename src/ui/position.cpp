@@ -69,9 +69,13 @@ void Position::takeReplay(const tree::Replay& replay) {
 }
 
 void Position::noteNode(const Node* node, tree::Replay& replay) {
-    if (const Property* comment = tree::findProp(node, tree::T_COMMENT)) {
-        if (const std::string* text = std::get_if<std::string>(&comment->value))
-            showComment(display_, *text);
+    const std::string* text = nullptr;
+    if (const Property* comment = tree::findProp(node, tree::T_COMMENT))
+        text = std::get_if<std::string>(&comment->value);
+    if (node->parent == nullptr && !rootNotice.empty()) {
+        showComment(display_, text != nullptr ? rootNotice + "\n\n" + *text : rootNotice);
+    } else if (text != nullptr) {
+        showComment(display_, *text);
     }
     tree::noteMove(node, replay);
 }

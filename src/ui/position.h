@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "../board/board.h"
@@ -48,6 +49,9 @@ public:
     void refreshMoveInfo();
 
     PositionState state;
+    // Shown in the comment window before the root's comment whenever the root is
+    // shown; none when empty.
+    std::string rootNotice;
 
 private:
     // The node's position from an empty board, with the comment window cleared, the

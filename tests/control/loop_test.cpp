@@ -214,16 +214,43 @@ TEST_F(LoopTest, CursorMovesWrapAroundTheBoard) {
     }
 }
 
-TEST_F(LoopTest, PassFlipsTheSideToMoveAndAddsNothing) {
+// Pass records a pass of the side to move as a move is recorded: into the empty
+// root, then into a new node, each time the other side to move (as the loop finds
+// before the next key).
+TEST_F(LoopTest, PassIsRecordedLikeAMove) {
     startWith({});
     EXPECT_EQ(program.play.toMove, 1);
     type("p");
+    loop.position.refreshMoveInfo();
     EXPECT_EQ(program.play.toMove, 0);
+    ASSERT_NE(tree::findProp(loop.rootNode, tree::T_BLACK), nullptr);
+    EXPECT_EQ(tree::findProp(loop.rootNode, tree::T_BLACK)->pass, tree::Pass::Empty);
+    EXPECT_EQ(loop.currentNode, loop.rootNode);
+    EXPECT_EQ(moveLine(), "Black #1 pass");
     type("p");
+    loop.position.refreshMoveInfo();
     EXPECT_EQ(program.play.toMove, 1);
-    EXPECT_EQ(loop.rootNode->properties, nullptr);
-    EXPECT_EQ(countChildren(loop.rootNode), 0);
-    EXPECT_FALSE(loop.treeModified);
+    ASSERT_NE(loop.rootNode->firstChild, nullptr);
+    EXPECT_EQ(loop.currentNode, loop.rootNode->firstChild);
+    EXPECT_EQ(tree::findProp(loop.currentNode, tree::T_WHITE)->pass, tree::Pass::Empty);
+    EXPECT_EQ(moveLine(), "White #2 pass");
+    EXPECT_TRUE(loop.treeModified);
+}
+
+// A pass changes the tree: with a file read, it asks first, and a no passes nothing.
+TEST_F(LoopTest, PassAsksBeforeItChangesTheTree) {
+    startWith({file("a.sgf")});
+    std::string question;
+    keys.type("p");
+    answer(24, question, "\r");
+    EXPECT_EQ(question, " Modify tree (y/N)?");
+    EXPECT_EQ(program.play.toMove, 1);
+    EXPECT_EQ(loop.rootNode->firstChild, nullptr);
+    type("py\r");
+    loop.position.refreshMoveInfo();
+    EXPECT_EQ(program.play.toMove, 0);
+    ASSERT_NE(loop.rootNode->firstChild, nullptr);
+    EXPECT_EQ(tree::findProp(loop.rootNode->firstChild, tree::T_BLACK)->pass, tree::Pass::Empty);
 }
 
 TEST_F(LoopTest, CuttingTheRootLeavesANewEmptyTree) {

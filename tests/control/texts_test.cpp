@@ -289,7 +289,7 @@ TEST(Texts, AUtf16RecordIsReadOnly) {
     record::testing::writeFile(path, utf16le(record::testing::fileBytes(kTexts + "utf8.sgf")));
     const std::string before = record::testing::fileBytes(path);
     RecordRun run(path);
-    EXPECT_TRUE(run.session.loop.readOnly);
+    EXPECT_TRUE(run.session.loop.readThroughConversion);
     EXPECT_EQ(run.session.program.charset, record::utf8Charset());
     // The message line up to the status line, as the program reads the next key.
     std::string message;

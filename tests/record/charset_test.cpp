@@ -187,6 +187,30 @@ TEST(Charset, Utf16RecordsReadThroughConversion) {
     }
 }
 
+// A record whose properties are ASCII and whose texts hold UTF-16 bytes is no UTF-16
+// record, however many zero bytes its texts have: its game is read as bytes.
+TEST(Charset, AnAsciiRecordWithUtf16TextsIsReadAsBytes) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += std::string("h\0a\0l\0l\0o\0", 10);
+    const std::string bytes = "(;FF[4]CA[UTF-16LE]C[" + text + "];B[pd])";
+    board::GameState game;
+    tree::NodeCounter counter;
+    testing::TempFolder folder;
+    testing::writeFile(folder.file("r.sgf"), bytes);
+    std::FILE* f = std::fopen(folder.file("r.sgf").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    Reader reader(game, counter);
+    tree::Node* root = reader.readGame(f);
+    std::fclose(f);
+    EXPECT_FALSE(reader.readAsUtf16());
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(tree::findProp(root, tree::T_COMMENT), nullptr);
+    // Zero bytes are never stored in a text; every other byte is.
+    EXPECT_EQ(tree::findProp(root, tree::T_COMMENT)->text().size(), text.size() / 2);
+    ASSERT_NE(root->firstChild, nullptr);
+    tree::freeTree(root);
+}
+
 // The reads of a large UTF-16 record end where they end: before a surrogate pair,
 // after it, or between its two halves. Nothing is lost there; a surrogate without its
 // partner becomes U+FFFD.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ const std::vector<ReaderCase> kCases = {
      "(;AddBlack[aa][ab]\n  [ac]SiZe[9])", "AB[aa][ab][ac]", 9},
     {"blanks and tabs between points, and before the line end", "(;AB[aa] \t[bb] \n[cc]\n[dd])",
      "AB[aa][bb][cc][dd]"},
+    {"compressed point lists in setup stones", "(;AB[aa:cc]AW[sr:rs][dd]AE[ee:ee])",
+     "AE[ee] AW[dd][rr][rs][sr][ss] AB[aa][ab][ac][ba][bb][bc][ca][cb][cc]"},
+    {"a move is a single point", "(;B[aa:bb]C[x])", "C[x] B[]+[aa:bb]"},
     {"blank lines between points", "(;AB[pd]\n\n[dp];W[dc])", "AB[dp][pd] | -W[dc]"},
     {"CR LF line ends and blank lines between values", "(;AB[pd]\r\n\r\n [dp]\r\nC[a]\r\n\r\n[b])",
      "C[a]+[b] AB[dp][pd]"},
@@ -59,24 +63,36 @@ const std::vector<ReaderCase> kCases = {
     {"escapes in a comment", "(;C[a \\] b \\\\ c])", "C[a ] b \\ c]"},
     {"newlines stay in a text; CR LF and a lone CR are one newline",
      "(;C[one\r\ntwo\rthree\nfour]\r\n;N[x\\\r\ny])", "C[one\ntwo\nthree\nfour] | -N[x\ny]"},
-    {"zero bytes are not stored", std::string("(;C[a\0b];B[a\0a])", 16), "C[ab] | -B[]"},
+    {"zero bytes are not stored in a text; a kept value keeps them",
+     std::string("(;C[a\0b];B[a\0a])", 16), std::string("C[ab] | -B[]+[a\0a]", 18)},
     {"a text still open at the end of the input keeps what was read", "(;B[aa]C[open\ncomment",
      "C[open\ncomment] B[aa]"},
     {"a name and a game name", "(;N[Node];GN[Game one])", "N[Node] | -N[Game one]"},
-    {"a second value of a text is kept after it", "(;C[a][b]W[cc])", "W[cc] C[a]+[b]"},
+    {"a second value of a text is kept after it", "(;C[a][b]W[cc][B])", "W[cc]+[B] C[a]+[b]"},
     {"a second value of a name, on the next line", "(;N[a]\n[b\\]];B[aa])", "N[a]+[b\\]] | -B[aa]"},
-    {"a pass and an empty move have no point", "(;B[tt];W[])", "B[] | -W[]"},
+    {"passes as tt and as an empty value", "(;B[tt];W[])", "B[tt]pass | -W[]pass"},
+    {"a pass on a small board", "(;SZ[9];B[tt])", ". | -B[tt]pass", 9},
+    {"a move is one pass at most", "(;B[][tt]W[tt][aa])", "W[tt]pass[aa] B[]pass+[tt]"},
     {"a lower-case identifier is nothing", "(;b[aa])", "."},
     {"long and mixed-case names", "(;White[aa]AddWhite[bb]AddEmpty[cc]Letter[dd]Mark[ee])",
      "M[ee] L[dd] AE[cc] AW[bb] W[aa]"},
     {"a blank before the value", "(;B [aa])", "B[aa]"},
     {"a value on the next line belongs to no identifier", "(;B\n[aa])", "."},
-    {"a malformed point ends the list; the rest is scanned", "(;AB[aa][zz][bb]W[cc])",
-     "W[cc] AB[aa]"},
-    {"letters keep 12 points and drop the rest", "(;" + twelveLetters + "[mm]C[x])",
-     "C[x] " + twelveLetters},
+    {"a value that is no point is kept after the set", "(;AB[aa][zz][bb]W[cc])",
+     "W[cc] AB[aa][bb]+[zz]"},
+    {"values that are no points, with escapes", "(;B[37];W[c   c];B[a\\]b])",
+     "B[]+[37] | -W[]+[c   c] | --B[]+[a\\]b]"},
+    {"a value without its bracket on its line ends the list",
+     "(;B[nc\n;W[rd]\n;B[qc])", "B[] | -W[rd] | --B[qc]"},
+    {"an opening bracket inside a value that is no point", "(;B[a [b\\] c];W[aa])",
+     "B[]+[a [b\\] c] | -W[aa]"},
+    {"a tree without a node before the game", "(CA[x])(;B[aa])", "B[aa]", 13, kNoNode},
+    {"a missing bracket before the next node on its line", "(;AB[aa][nc;W[rd]C[x [y]])",
+     "AB[aa] | -C[x [y] W[rd]"},
+    {"letters hold 12 points and keep the rest", "(;" + twelveLetters + "[mm]\n[zz]C[x])",
+     "C[x] " + twelveLetters + "+[mm][zz]"},
     {"marks likewise", "(;M[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn]B[ss])",
-     "B[ss] M[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll]"},
+     "B[ss] M[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll]+[mm][nn]"},
     {"an identifier of three letters is kept whole", "(;ABC[aa])", "ABC[aa]"},
     {"an unknown identifier is kept", "(;XY[aa])", "XY[aa]"},
     {"game information is kept, each property with all its values",
@@ -104,15 +120,18 @@ const std::vector<ReaderCase> kCases = {
      std::string(kNoNode) + kNoNode},
     {"a property that would be kept, before any node", "(FF[4];B[aa])", "B[aa]", 13, kNoNode},
     {"GM before any node is no loss", "(GM[1];B[aa])", "B[aa]"},
-    {"sizes 1 to 19 only", "(;SZ[25])", ".", 13},
+    {"a larger size shows as much as a 19 x 19 board", "(;SZ[25])", ".", 19},
     {"size 0", "(;SZ[0])", ".", 13},
     {"a size with a leading blank", "(;SZ[ 9])", ".", 9},
     {"a size that is not a number", "(;SZ[x9])", ".", 13},
-    {"a size that would overflow", "(;SZ[4294967305])", ".", 13},
+    {"a size that would overflow", "(;SZ[4294967305])", ".", 19},
     {"a very long size value", "(;SZ[9" + std::string(100, ' ') + "])", ".", 9},
     {"the size may stand before any node", "(SZ[9];B[aa])", "B[aa]", 9},
     {"a size value open at the end of the input", "(;SZ[7", ".", 7},
-    {"the last size read counts, also in games after the first", "(;SZ[9])(;SZ[11])", ".", 11},
+    {"reading stops at the end of the first game: its size counts", "(;SZ[9])(;SZ[11])", ".", 9},
+    {"a byte-order mark before a record of several lines", "\xEF\xBB\xBF(;B[aa]\n;W[bb])\n",
+     "B[aa] | -W[bb]"},
+    {"a parenthesis that closes nothing before the game", "x\n);B[aa]\n(;B[bb])", "B[bb]"},
 };
 
 TEST(Reader, GivesTheTreeOfEachRecord) {
@@ -127,6 +146,34 @@ TEST(Reader, GivesTheTreeOfEachRecord) {
         EXPECT_EQ(root == nullptr ? "none" : describe(root), c.tree);
         EXPECT_EQ(game.boardSize, c.boardSize);
         EXPECT_EQ(errors, c.errors);
+        tree::freeTree(root);
+    }
+}
+
+// A size above 19 is noted as asked for; on such a board "tt" is a point, no pass, and
+// the points beyond "s" are kept as written. A size that quib can show clears it.
+TEST(Reader, NotesASizeLargerThanItShows) {
+    const struct {
+        const char* record;
+        int32_t asked;
+        int16_t size;
+        const char* tree;
+    } cases[] = {
+        {"(;SZ[25];B[tt];W[uu];B[aa])", 25, 19, ". | -B[]+[tt] | --W[]+[uu] | ---B[aa]"},
+        {"(;SZ[21:19])", 21, 19, "."},
+        {"(;SZ[99999999999])", INT32_MAX, 19, "."},
+        {"(;SZ[25]SZ[9])", 0, 9, "."},
+        {"(;SZ[0];B[tt])", 0, 13, ". | -B[tt]pass"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        board::GameState game;
+        game.boardSize = 13;
+        tree::NodeCounter counter;
+        tree::Node* root = readText(c.record, game, counter);
+        EXPECT_EQ(describe(root), c.tree);
+        EXPECT_EQ(game.askedSize, c.asked);
+        EXPECT_EQ(game.boardSize, c.size);
         tree::freeTree(root);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "record_testing.h"
+#include "tree/annotate.h"
 
 namespace quib::record {
 namespace {
@@ -40,9 +41,8 @@ const std::vector<RecordCase> kRecords = {
      lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Comment[c]", "ABC[aa]", "XY[aa]", ")"})},
     {"labels", "(;LB[dd:A][pp:two words];B[dd])", "LB[dd:A][pp:two words] | -B[dd]",
      "(;GM[1]VW[]SZ[19]LB[dd:A][pp:two words];B[dd])", ""},
-    {"kept properties follow the node's own in the order read",
-     "(;FF[4]B[aa]GC[x]C[y]AP[z])", "AP[z] C[y] GC[x] B[aa] FF[4]",
-     "(;GM[1]VW[]SZ[19]C[y]B[aa]FF[4]GC[x]AP[z])",
+    {"kept properties follow the node's own in the order read", "(;FF[4]B[aa]GC[x]C[y]AP[z])",
+     "AP[z] C[y] GC[x] B[aa] FF[4]", "(;GM[1]VW[]SZ[19]C[y]B[aa]FF[4]GC[x]AP[z])",
      lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Comment[y]", "Black[aa]", "FF[4]", "GC[x]",
             "AP[z]", ")"})},
     {"escaped brackets and parentheses in a kept value",
@@ -61,6 +61,18 @@ const std::vector<RecordCase> kRecords = {
      lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Black[aa]", "Comment[a][b\\]]", ")"})},
     {"a blank line between two values of a list", "(;AB[pd]\n\n[dp];W[dc])", "AB[dp][pd] | -W[dc]",
      "(;GM[1]VW[]SZ[19]AB[dp][pd];W[dc])", ""},
+    {"a compressed point list gives every point of its rectangle", "(;AB[aa:cc];W[dd])",
+     "AB[aa][ab][ac][ba][bb][bc][ca][cb][cc] | -W[dd]",
+     "(;GM[1]VW[]SZ[19]AB[aa][ab][ac][ba][bb][bc][ca][cb][cc];W[dd])", ""},
+    {"letters beyond the twelfth are written back after the twelve",
+     "(;L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm])",
+     "L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll]+[mm]",
+     "(;GM[1]VW[]SZ[19]L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm])",
+     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]",
+            "Letter[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm]", ")"})},
+    {"values that are no points stay with their property", "(;AB[aa][zz]AE[37])",
+     "AE[]+[37] AB[aa]+[zz]", "(;GM[1]VW[]SZ[19]AE[37]AB[aa][zz])",
+     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "AddEmpty[37]", "AddBlack[aa][zz]", ")"})},
     {"an empty comment with a second value", "(;C[][b])", "C[]+[b]", "(;GM[1]VW[]SZ[19]C[][b])",
      ""},
 };
@@ -90,6 +102,28 @@ TEST(RealWorldRecords, ReadWriteAndReadBack) {
         }
         tree::freeTree(root);
     }
+}
+
+// Only the first 12 letters are shown and edited: taking them away leaves the others,
+// which are still written with the property.
+TEST(RealWorldRecords, LettersBeyondTheTwelfthOutliveTheEditedOnes) {
+    board::GameState game;
+    tree::NodeCounter counter;
+    tree::Node* root =
+        readText("(;L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])", game, counter);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 18, 18), 0);  // the list is full
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 1, 1), 2);
+    EXPECT_EQ(writeText(root, game, true),
+              "(;GM[1]VW[]SZ[19]L[aa][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])");
+    for (int i = 0; i < 12; ++i) {
+        if (i == 1) continue;
+        EXPECT_EQ(tree::markStone(root, tree::T_LETTER, i, i), 2) << i;
+    }
+    EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19]L[mm][nn])");
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 3, 4), 1);
+    EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19]L[de][mm][nn])");
+    tree::freeTree(root);
 }
 
 }  // namespace

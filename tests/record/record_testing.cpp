@@ -98,8 +98,12 @@ std::string describeProperty(const Property* p, const DescribeOptions& options) 
     if (isPointSet(p->type)) {
         for (const board::Point& pt : pointsOf(p->points()))
             if (pt.x < limit && pt.y < limit) appendPoint(values, pt.x, pt.y);
-        if (values.empty() && dropEmpty) return "";
-        out += values.empty() ? "[]" : values;
+        if (p->pass != tree::Pass::None) {
+            out += p->pass == tree::Pass::Tt ? "[tt]pass" : "[]pass";
+        } else if (values.empty() && dropEmpty) {
+            return "";
+        }
+        out += values.empty() && p->pass == tree::Pass::None ? "[]" : values;
     } else if (p->type == tree::T_LETTER || p->type == tree::T_MARK) {
         for (const board::Point& pt : p->list().points) {
             if (pt.x == -1) break;
@@ -192,7 +196,7 @@ Loss writerLoss(const Node* root, int boardSize) {
                 long on = 0, off = 0;
                 for (const board::Point& pt : pointsOf(p->points()))
                     ++(pt.x < boardSize && pt.y < boardSize ? on : off);
-                if (on == 0) {
+                if (on == 0 && p->pass == tree::Pass::None) {
                     ++loss.properties;
                 } else {
                     loss.points += off;

@@ -29,7 +29,8 @@ struct DescribeOptions {
 // The tree in pre-order, one entry per node separated by " | ": as many "-" as the
 // node's depth, then its properties as Id[values] ("B[pd]", "AB[aa][ab]", "C[text]"
 // with the text as it is), or "." for a node without any. Point sets show their
-// points column by column. A kept property shows as read ("XY[a]"); the values kept
+// points column by column; a move that is a pass shows it as written before them
+// ("B[]pass", "W[tt]pass"). A kept property shows as read ("XY[a]"); the values kept
 // after a property follow it after a "+" ("C[a]+[b]"). In the writer's view (a
 // boardSize above 0) the kept properties come first, as a save and a read put them.
 std::string describe(const tree::Node* root, DescribeOptions options = {});

@@ -47,6 +47,24 @@ TEST_F(EditTest, MoveOnAnEmptyNodeGoesIntoIt) {
     EXPECT_EQ(root->firstChild, nullptr);
 }
 
+// A pass is placed as a move is: into an empty node, else into a new node above the
+// node's children. It holds no point.
+TEST_F(EditTest, PassIsPlacedAsAMoveIs) {
+    EXPECT_EQ(makePass(root, T_BLACK, counter), 1);
+    const Property* pass = findProp(root, T_BLACK);
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->pass, Pass::Empty);
+    EXPECT_EQ(pass->points(), board::PointSet{});
+    Node* a = child(root);
+    EXPECT_EQ(makePass(root, T_WHITE, counter), 0);
+    Node* m = root->firstChild;
+    EXPECT_EQ(m->firstChild, a);
+    EXPECT_EQ(a->parent, m);
+    ASSERT_NE(findProp(m, T_WHITE), nullptr);
+    EXPECT_EQ(findProp(m, T_WHITE)->pass, Pass::Empty);
+    expectWellFormed(root);
+}
+
 TEST_F(EditTest, MoveOnANodeWithChildrenGoesAboveThem) {
     makeMove(root, T_BLACK, 3, 3, counter);
     Node* a = child(root);

@@ -1,5 +1,7 @@
 #include "cp437.h"
 
+#include "../record/charset.h"
+
 namespace quib::console {
 
 // Code page 437 to Unicode, all 256 bytes; 0x00 shows as a blank and the control
@@ -53,21 +55,7 @@ char asciiLookalike(unsigned char byte) {
 
 std::string utf8(char32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xF0 | (c >> 18));
-        s += char(0x80 | ((c >> 12) & 0x3F));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
+    record::appendUtf8(s, c);
     return s;
 }
 

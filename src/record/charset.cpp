@@ -191,6 +191,24 @@ std::optional<Charset> charsetNamed(std::string_view name) {
     return std::nullopt;
 }
 
+void appendUtf8(std::string& s, char32_t c) {
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | (c >> 6));
+        s += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += char(0xE0 | (c >> 12));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    } else {
+        s += char(0xF0 | (c >> 18));
+        s += char(0x80 | ((c >> 12) & 0x3F));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+}
+
 std::size_t utf8Sequence(std::string_view bytes, std::size_t at, char32_t& c) {
     const std::size_t n = sequenceLength(bytes, at);
     if (n == 0) return 0;

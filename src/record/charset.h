@@ -37,6 +37,8 @@ Charset utf8Charset();
 std::optional<Charset> charsetNamed(std::string_view name);
 // True for well-formed UTF-8: no overlong form, no surrogate, nothing above U+10FFFF.
 bool isUtf8(std::string_view bytes);
+// Appends the character as UTF-8; the caller gives a character up to U+10FFFF.
+void appendUtf8(std::string& out, char32_t c);
 // The length of the well-formed UTF-8 sequence at bytes[at], with its character in c;
 // 0 when none begins there.
 std::size_t utf8Sequence(std::string_view bytes, std::size_t at, char32_t& c);

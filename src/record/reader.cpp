@@ -7,6 +7,7 @@
 #include <new>
 
 #include "../tree/properties.h"
+#include "charset.h"
 #include "record_file.h"
 
 namespace quib::record {
@@ -142,23 +143,7 @@ void Reader::convertUtf16(bool last) {
     };
     std::string& out = converted_;
     out.clear();
-    auto put = [&](char32_t c) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    };
+    auto put = [&](char32_t c) { appendUtf8(out, c); };
     std::size_t i = 0;
     while (i + 2 <= n) {
         const char32_t u = unit(i);

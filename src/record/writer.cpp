@@ -255,6 +255,23 @@ bool copyWhole(int from, int to) {
     return ftruncate(to, copied) == 0 && fsync(to) == 0;
 }
 
+// Writes the record to the stream, flushes it (to disk too when durable) and closes
+// it, also when writing runs out of memory. False when any step fails.
+bool writeAndClose(std::FILE* stream, const Node* root, board::GameState& game, bool shortFormat,
+                   bool durable) {
+    bool ok;
+    try {
+        ok = writeRecord(stream, root, game, shortFormat);
+    } catch (...) {
+        std::fclose(stream);
+        throw;
+    }
+    ok = std::fflush(stream) == 0 && ok;
+    if (durable) ok = fsync(fileno(stream)) == 0 && ok;
+    ok = std::fclose(stream) == 0 && ok;
+    return ok;
+}
+
 // Writes the record from the start of the open file through a stream of its own
 // (a failed stream then writes nothing more once it is closed) and cuts the file to
 // where the record ends. False when any step fails.
@@ -267,16 +284,7 @@ bool writeRecordAt(int fd, const Node* root, board::GameState& game, bool shortF
         close(own);
         return false;
     }
-    bool ok;
-    try {
-        ok = writeRecord(stream, root, game, shortFormat);
-    } catch (...) {
-        std::fclose(stream);
-        throw;
-    }
-    ok = std::fflush(stream) == 0 && ok;
-    ok = std::fclose(stream) == 0 && ok;
-    if (!ok) return false;
+    if (!writeAndClose(stream, root, game, shortFormat, false)) return false;
     off_t end = lseek(fd, 0, SEEK_CUR);  // the stream's writes moved the shared offset
     return end >= 0 && ftruncate(fd, end) == 0 && fsync(fd) == 0;
 }
@@ -340,17 +348,7 @@ bool writeTemporary(int fd, mode_t mode, const Node* root, board::GameState& gam
         close(fd);
         return false;
     }
-    bool ok;
-    try {
-        ok = writeRecord(stream, root, game, shortFormat);
-    } catch (...) {
-        std::fclose(stream);
-        throw;
-    }
-    ok = std::fflush(stream) == 0 && ok;
-    ok = fsync(fileno(stream)) == 0 && ok;
-    ok = std::fclose(stream) == 0 && ok;
-    return ok;
+    return writeAndClose(stream, root, game, shortFormat, true);
 }
 
 bool saveToFile(const std::string& name, const Node* root, board::GameState& game, bool shortFormat) {

@@ -201,7 +201,7 @@ TEST_F(NavigationTest, VariationLetters) {
     EXPECT_EQ(at(2, 2), board::BLACK);
 }
 
-// The jump reads up to five characters as a decimal number of 32 bits; a negative
+// The jump reads up to ten characters as a decimal number of 32 bits; a negative
 // number does nothing, a number no node has shows the root.
 TEST_F(NavigationTest, JumpToANodeNumber) {
     std::string record = "(;SZ[19]";
@@ -218,7 +218,11 @@ TEST_F(NavigationTest, JumpToANodeNumber) {
     const Case cases[] = {
         {"0", 2, 0},     {"2", 0, 2},          {" 3", 0, 3},        {"+4", 0, 4}, {"5x", 0, 5},
         {"abc", 5, 0},   {"", 12346, -1},      {"-1", 12346, -1},   {"-0", 7, 0}, {"99999", 5, 0},
-        {"65537", 5, 0}, {"123456", 0, 12345}, {"12346", 0, 12346},
+        {"65537", 5, 0}, {"123456", 0, 0},     {"12346", 0, 12346}, {"0000012345", 0, 12345},
+        {"00000000012", 0, 1},  // the eleventh character is not taken
+        {"4294967295", 5, 0},   // the largest number: no node has it
+        {"4294967298", 0, 2},   // kept to its low 32 bits
+        {"2147483648", 5, 0},   {"9999999999", 5, 0}, {"-4294967296", 7, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -244,6 +248,22 @@ TEST_F(NavigationTest, JumpToANodeNumber) {
     type("g12345\r");
     EXPECT_EQ(loop.position.state.moveCount, 12345);
     EXPECT_EQ(at(12345 % 19, 12345 / 19 % 19), board::BLACK);
+}
+
+// Numbers of six digits and more reach their nodes on a long line.
+TEST_F(NavigationTest, JumpBeyondNodeOneHundredThousand) {
+    std::string record = "(;SZ[19]";
+    for (int i = 1; i <= 100002; ++i) record += i % 2 ? ";B[]" : ";W[]";
+    record += ")";
+    open(record);
+    for (int n : {100000, 100002, 99999, 100001, 1}) {
+        SCOPED_TRACE(n);
+        type("g" + std::to_string(n) + "\r");
+        EXPECT_EQ(shown(), n);
+        EXPECT_EQ(loop.position.state.moveCount, n);
+    }
+    type("g100003\r");
+    EXPECT_EQ(shown(), 0);
 }
 
 }  // namespace

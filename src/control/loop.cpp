@@ -487,7 +487,7 @@ bool CommandLoop::moveAbout(CommandCode c) {
         case CMD_FORWARD: forward(); return true;
         case CMD_BACKWARD:
             currentNode = tree::stepBack(currentNode);
-            position.gotoNode(currentNode, shownBoard);
+            position.backToNode(currentNode, shownBoard);
             return true;
         case CMD_NEXT_NODE: show(tree::nextInOrder(currentNode)); return true;
         case CMD_PREV_NODE:

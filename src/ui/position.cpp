@@ -27,24 +27,95 @@ void forEachOnBoard(const PointList& list, int size, F f) {
 void Position::gotoNode(Node* node, Board& shown) {
     Board work;
     buildPosition(node, work);
+    steps_.clear();
+    changes_.clear();
+    base_ = node;
     refreshBoard(shown, work);
     display_.showNodeInfo(node);
     display_.refresh();
     refreshMoveInfo();
+    noteShown(node, shown);
 }
 
 void Position::stepToNode(Node* node, Board& shown) {
     display_.clearText();
     Board work;
     board::boardCopy(shown, work, game_.boardSize);
+    // The step is kept when it goes on from the position that the view made last.
+    const bool kept = base_ != nullptr && node->parent == shownNode_ &&
+                      node->parent == (steps_.empty() ? base_ : steps_.back().node) &&
+                      shown == shownBoard_ && game_.capturedBlack == shownBlack_ &&
+                      game_.capturedWhite == shownWhite_ && state.moveCount == shownMoves_;
+    Step step{node, changes_.size(), game_.capturedBlack, game_.capturedWhite, state.moveCount,
+              steps_.empty() ? baseCursor_ : steps_.back().cursor};
     tree::Replay replay = replayOn(work);
     tree::applyNode(node, replay);
+    noteNode(node, replay);
+    takeReplay(replay);
+    if (kept) {
+        if (replay.lastPlaced) step.cursor = replay.lastPlaced;
+        const int size = game_.boardSize;
+        for (int x = size - 1; x >= 0; --x)
+            for (int y = size - 1; y >= 0; --y)
+                if (board::boardGet(work, x, y) != board::boardGet(shown, x, y))
+                    changes_.push_back(Change{int16_t(x), int16_t(y), board::boardGet(shown, x, y)});
+        steps_.push_back(step);
+    } else {
+        steps_.clear();
+        changes_.clear();
+        base_ = nullptr;
+    }
+    refreshBoard(shown, work);
+    display_.showNodeInfo(node);
+    display_.refresh();
+    refreshMoveInfo();
+    noteShown(node, shown);
+}
+
+bool Position::canUndoStep(const Node* node, const Board& shown) const {
+    return base_ != nullptr && !steps_.empty() && steps_.back().node == shownNode_ &&
+           shownNode_->parent == node && shown == shownBoard_ &&
+           game_.capturedBlack == shownBlack_ && game_.capturedWhite == shownWhite_ &&
+           state.moveCount == shownMoves_;
+}
+
+void Position::backToNode(Node* node, Board& shown) {
+    if (!canUndoStep(node, shown)) {
+        gotoNode(node, shown);
+        return;
+    }
+    const Step step = steps_.back();
+    steps_.pop_back();
+    Board work;
+    board::boardCopy(shown, work, game_.boardSize);
+    for (size_t i = step.changesBegin; i < changes_.size(); ++i)
+        board::boardSet(work, changes_[i].x, changes_[i].y, changes_[i].before);
+    changes_.resize(step.changesBegin);
+    // As buildPosition leaves it: the counters and the move count of the path, the
+    // move line of the node's own move, its comment, marks and letters.
+    game_.capturedBlack = step.capturedBlack;
+    game_.capturedWhite = step.capturedWhite;
+    display_.clearText();
+    state.reset();
+    state.moveCount = step.moveCount;
+    tree::Replay replay = replayOn(work);
+    replay.marks = tree::marksOf(node);
+    replay.lastPlaced = steps_.empty() ? baseCursor_ : steps_.back().cursor;
     noteNode(node, replay);
     takeReplay(replay);
     refreshBoard(shown, work);
     display_.showNodeInfo(node);
     display_.refresh();
     refreshMoveInfo();
+    noteShown(node, shown);
+}
+
+void Position::noteShown(const Node* node, const Board& shown) {
+    shownNode_ = node;
+    shownBoard_ = shown;
+    shownBlack_ = game_.capturedBlack;
+    shownWhite_ = game_.capturedWhite;
+    shownMoves_ = state.moveCount;
 }
 
 void Position::buildPosition(Node* node, Board& board) {
@@ -57,6 +128,7 @@ void Position::buildPosition(Node* node, Board& board) {
     tree::applyPath(node, replay, path_);
     if (node != nullptr) noteNode(node, replay);
     takeReplay(replay);
+    baseCursor_ = replay.lastPlaced;
 }
 
 void Position::takeReplay(const tree::Replay& replay) {

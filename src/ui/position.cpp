@@ -1,5 +1,6 @@
 #include "position.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quib::ui {
@@ -27,9 +28,6 @@ void forEachOnBoard(const PointList& list, int size, F f) {
 void Position::gotoNode(Node* node, Board& shown) {
     Board work;
     buildPosition(node, work);
-    steps_.clear();
-    changes_.clear();
-    base_ = node;
     refreshBoard(shown, work);
     display_.showNodeInfo(node);
     display_.refresh();
@@ -54,11 +52,7 @@ void Position::stepToNode(Node* node, Board& shown) {
     takeReplay(replay);
     if (kept) {
         if (replay.lastPlaced) step.cursor = replay.lastPlaced;
-        const int size = game_.boardSize;
-        for (int x = size - 1; x >= 0; --x)
-            for (int y = size - 1; y >= 0; --y)
-                if (board::boardGet(work, x, y) != board::boardGet(shown, x, y))
-                    changes_.push_back(Change{int16_t(x), int16_t(y), board::boardGet(shown, x, y)});
+        noteChanges(shown, work);
         steps_.push_back(step);
     } else {
         steps_.clear();
@@ -124,11 +118,38 @@ void Position::buildPosition(Node* node, Board& board) {
     board::boardClear(board, game_.boardSize);
     display_.clearText();
     state.reset();
+    steps_.clear();
+    changes_.clear();
+    base_ = nullptr;
     tree::Replay replay = replayOn(board);
-    tree::applyPath(node, replay, path_);
-    if (node != nullptr) noteNode(node, replay);
+    if (node != nullptr) {
+        // The path as tree::applyPath replays it, with the last nodes applied as
+        // steps that Back can undo.
+        path_.clear();
+        for (const Node* n = node; n != nullptr; n = n->parent) path_.push_back(n);
+        const size_t kept = std::min(path_.size() - 1, size_t(kStepsKeptByRebuild));
+        for (size_t i = path_.size(); i-- > kept;) tree::applyNode(path_[i], replay);
+        base_ = path_[kept];
+        baseCursor_ = replay.lastPlaced;
+        for (size_t i = kept; i-- > 0;) {
+            Step step{path_[i], changes_.size(), game_.capturedBlack, game_.capturedWhite,
+                      state.moveCount, {}};
+            const Board before = board;
+            tree::applyNode(path_[i], replay);
+            noteChanges(before, board);
+            step.cursor = replay.lastPlaced;
+            steps_.push_back(step);
+        }
+        noteNode(node, replay);
+    }
     takeReplay(replay);
-    baseCursor_ = replay.lastPlaced;
+}
+
+void Position::noteChanges(const Board& before, const Board& after) {
+    for (size_t i = 0; i < before.cells.size(); ++i)
+        if (before.cells[i] != after.cells[i])
+            changes_.push_back(Change{int16_t(i / board::kMaxSize), int16_t(i % board::kMaxSize),
+                                      before.cells[i]});
 }
 
 void Position::takeReplay(const tree::Replay& replay) {

@@ -45,6 +45,9 @@ public:
     // the root otherwise. Either way the screen and the state are those gotoNode
     // gives.
     void backToNode(tree::Node* node, board::Board& shown);
+    // A rebuild keeps this many of the last nodes of its path as steps, so that Back
+    // from a node reached by a jump undoes steps too; past them Back rebuilds.
+    static constexpr int kStepsKeptByRebuild = 1000;
     // The number of steps kept that Back can undo.
     int stepsKept() const { return int(steps_.size()); }
     // Makes the shown board and the screen equal to next: wipes the marks and letters
@@ -67,7 +70,8 @@ public:
 
 private:
     // The node's position from an empty board, with the comment window cleared, the
-    // capture counters and the last move reset, and the node's comment and move noted.
+    // capture counters and the last move reset, and the node's comment and move noted;
+    // the last nodes of the path are kept as steps.
     void buildPosition(tree::Node* node, board::Board& board);
     // Takes what the replay leaves for the view: its marks and letters wait for the
     // next refreshBoard, and the board cursor goes to the last point it set.
@@ -75,6 +79,8 @@ private:
     // Shows the node's comment and notes its move.
     void noteNode(const tree::Node* node, tree::Replay& replay);
     tree::Replay replayOn(board::Board& board) { return tree::Replay{board, game_, state, {}, {}}; }
+    // Keeps the points that differ between the boards, with their values before.
+    void noteChanges(const board::Board& before, const board::Board& after);
     // Notes the position just shown as the one the next step or Back starts from.
     void noteShown(const tree::Node* node, const board::Board& shown);
     // The last step can be undone to show the node.

@@ -155,8 +155,8 @@ TEST(PositionBack, BackShowsWhatARebuildShowsOnEveryNode) {
     }
 }
 
-// Back after a change that no step made, or from a node reached otherwise than by a
-// step, rebuilds: the screen is still that of the rebuild.
+// Back after a change that no step made rebuilds; after a rebuild it undoes the steps
+// the rebuild kept. Either way the screen is that of the rebuild.
 TEST(PositionBack, BackAfterAnotherChangeRebuilds) {
     tree::NodeCounter counter;
     Node* root = fixture::addNode(counter, nullptr, "");
@@ -185,19 +185,50 @@ TEST(PositionBack, BackAfterAnotherChangeRebuilds) {
     both([&](World& w, bool) { w.position.stepToNode(b, w.shown); });
     // An edit puts a stone on the board shown without a step.
     both([&](World& w, bool) { w.position.setPoint(w.shown, 4, 4, board::WHITE); });
-    back(a);
-    EXPECT_EQ(fast.position.stepsKept(), 0);
+    back(a);  // undone, the stone would stay
     EXPECT_EQ(board::boardGet(fast.shown, 4, 4), board::EMPTY);
-    // Reached by a rebuild: nothing to undo.
+    // Reached by a rebuild, which keeps its path as steps.
     both([&](World& w, bool) { w.position.gotoNode(c, w.shown); });
+    EXPECT_EQ(fast.position.stepsKept(), 3);
     back(b);
-    // Stepped again: the steps are kept once more, and the counters changed under
-    // them make Back rebuild.
+    EXPECT_EQ(fast.position.stepsKept(), 2);
+    // Stepped again, and the counters changed under the steps make Back rebuild.
     both([&](World& w, bool) { w.position.stepToNode(c, w.shown); });
-    EXPECT_EQ(fast.position.stepsKept(), 1);
+    EXPECT_EQ(fast.position.stepsKept(), 3);
     both([&](World& w, bool) { w.game.capturedWhite = 3; });
     back(b);
     EXPECT_EQ(fast.game.capturedWhite, 0);
+    tree::freeTree(root);
+}
+
+// Back all the way from the end of a line longer than a rebuild keeps, reached by a
+// jump: the steps kept are undone one by one, then Back rebuilds and keeps more.
+TEST(PositionBack, BackDownALongLineAfterAJump) {
+    tree::NodeCounter counter;
+    Node* root = fixture::addNode(counter, nullptr, "");
+    Node* last = root;
+    const int moves = Position::kStepsKeptByRebuild + 300;  // the board fills: captures
+    for (int i = 1; i <= moves; ++i) {
+        const std::string point{char('a' + i % 19), char('a' + i / 19 % 19)};
+        last = fixture::addNode(counter, last, std::string(i % 2 ? "B[" : "W[") + point + "]");
+    }
+    World fast(19), full(19);
+    fast.position.gotoNode(last, fast.shown);
+    full.position.gotoNode(last, full.shown);
+    EXPECT_GT(fast.game.capturedBlack, 0);
+    EXPECT_GT(fast.game.capturedWhite, 0);
+    int undone = 0;
+    for (Node* n = last; n->parent != nullptr; n = n->parent) {
+        SCOPED_TRACE("back from " + std::to_string(n->number));
+        const int kept = fast.position.stepsKept();
+        fast.display.log.clear();
+        full.display.log.clear();
+        fast.position.backToNode(n->parent, fast.shown);
+        full.position.gotoNode(n->parent, full.shown);
+        expectSame(fast, full);
+        if (fast.position.stepsKept() == kept - 1) ++undone;
+    }
+    EXPECT_EQ(undone, moves - 1);  // one rebuild, when the first steps kept ran out
     tree::freeTree(root);
 }
 

@@ -126,6 +126,8 @@ void timeBack(const char* what, Node* node, board::GameState& game) {
     Board shown;
     Node* parent = node->parent;
     position.gotoNode(parent, shown);
+    const int kept = position.stepsKept();
+    bool undone = true;
     using Clock = std::chrono::steady_clock;
     double best = 1e30;
     for (int round = 0; round < 5; ++round) {
@@ -137,11 +139,12 @@ void timeBack(const char* what, Node* node, board::GameState& game) {
             const auto before = Clock::now();
             position.backToNode(parent, shown);
             backs += std::chrono::duration<double>(Clock::now() - before).count();
+            undone = undone && position.stepsKept() == kept;
             ++calls;
         } while (std::chrono::duration<double>(Clock::now() - start).count() < 0.2);
         best = std::min(best, backs / double(calls));
     }
-    if (position.stepsKept() != 0) std::printf("Back did not undo the step\n");
+    if (!undone) std::printf("Back did not undo the step\n");
     const int depth = int(position.state.moveCount) + 1;
     double rebuild = secondsPerCall([&] { position.gotoNode(parent, shown); });
     std::printf("%s: Back from move %d, one step %.2f us, gotoNode of the parent %.1f us, "

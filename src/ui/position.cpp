@@ -1,6 +1,7 @@
 #include "position.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace quib::ui {
@@ -146,10 +147,22 @@ void Position::buildPosition(Node* node, Board& board) {
 }
 
 void Position::noteChanges(const Board& before, const Board& after) {
-    for (size_t i = 0; i < before.cells.size(); ++i)
-        if (before.cells[i] != after.cells[i])
-            changes_.push_back(Change{int16_t(i / board::kMaxSize), int16_t(i % board::kMaxSize),
-                                      before.cells[i]});
+    // Four points at a time: a step changes a few points of the board.
+    constexpr size_t kCells = board::kMaxSize * board::kMaxSize;
+    auto note = [&](size_t j) {
+        if (before.cells[j] != after.cells[j])
+            changes_.push_back(
+                Change{int16_t(j / board::kMaxSize), int16_t(j % board::kMaxSize), before.cells[j]});
+    };
+    size_t i = 0;
+    for (; i + 4 <= kCells; i += 4) {
+        uint64_t a, b;
+        std::memcpy(&a, &before.cells[i], sizeof a);
+        std::memcpy(&b, &after.cells[i], sizeof b);
+        if (a == b) continue;
+        for (size_t j = i; j < i + 4; ++j) note(j);
+    }
+    for (; i < kCells; ++i) note(i);
 }
 
 void Position::takeReplay(const tree::Replay& replay) {

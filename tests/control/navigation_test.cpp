@@ -250,6 +250,71 @@ TEST_F(NavigationTest, JumpToANodeNumber) {
     EXPECT_EQ(at(12345 % 19, 12345 / 19 % 19), board::BLACK);
 }
 
+// Back shows what a rebuild of the same node shows: after each Back, rebuilding the
+// node from the root leaves every cell, the cursor and the state as they were. The
+// record has captures, setup stones, passes, marks, letters, comments and
+// variations; it is walked back from the end of each line after "e" and after steps.
+TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
+    open("(;SZ[5]C[root]AB[aa][da][bb]AW[ba][ca];B[cb]C[two taken];W[ab]MA[aa][cc]"
+         ";B[ac];W[]C[a pass];AB[ee]AW[dd]L[bb][cc];B[]"
+         "(;W[ab]LB[aa:x])(;W[ed];B[ee]TR[cc]))");
+    struct Snapshot {
+        std::vector<console::Cell> cells;
+        int column, row;
+        board::GameState game;
+        board::PlayState play;
+        ui::PositionState state;
+        board::Board board;
+    };
+    auto snapshot = [&] {
+        Snapshot s{{}, screen.cursorColumn(), screen.cursorRow(), session.program.game,
+                   session.program.play, loop.position.state, loop.shownBoard};
+        for (int r = 1; r <= console::kRows; ++r)
+            for (int c = 1; c <= console::kColumns; ++c) s.cells.push_back(screen.cell(c, r));
+        return s;
+    };
+    auto expectSameScreen = [](const Snapshot& a, const Snapshot& b) {
+        ASSERT_EQ(a.cells.size(), b.cells.size());
+        for (size_t i = 0; i < a.cells.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(a.cells[i].byte, b.cells[i].byte);
+            EXPECT_EQ(a.cells[i].attribute, b.cells[i].attribute);
+            EXPECT_EQ(a.cells[i].character, b.cells[i].character);
+        }
+        EXPECT_EQ(a.column, b.column);
+        EXPECT_EQ(a.row, b.row);
+        EXPECT_EQ(a.game.capturedBlack, b.game.capturedBlack);
+        EXPECT_EQ(a.game.capturedWhite, b.game.capturedWhite);
+        EXPECT_EQ(a.play.cursorX, b.play.cursorX);
+        EXPECT_EQ(a.play.cursorY, b.play.cursorY);
+        EXPECT_EQ(a.play.toMove, b.play.toMove);
+        EXPECT_EQ(a.state.moveCount, b.state.moveCount);
+        EXPECT_EQ(a.state.lastMoveX, b.state.lastMoveX);
+        EXPECT_EQ(a.state.lastMoveY, b.state.lastMoveY);
+        EXPECT_EQ(a.state.lastMover, b.state.lastMover);
+        EXPECT_EQ(a.state.shownMarks, b.state.shownMarks);
+        EXPECT_EQ(a.state.shownLetters, b.state.shownLetters);
+        EXPECT_EQ(a.board, b.board);
+    };
+    int backs = 0;
+    // "e" to the end of the main line, a jump to the end of the other variation, and
+    // steps from a jump.
+    for (const char* start : {"e", "g9\r", "g5\r>>"}) {
+        SCOPED_TRACE(start);
+        type("b");
+        type(start);
+        while (shown() != 0) {
+            SCOPED_TRACE(shown());
+            type("<");
+            ++backs;
+            const Snapshot back = snapshot();
+            loop.position.gotoNode(loop.currentNode, loop.shownBoard);
+            expectSameScreen(back, snapshot());
+        }
+    }
+    EXPECT_EQ(backs, 22);
+}
+
 // Numbers of six digits and more reach their nodes on a long line.
 TEST_F(NavigationTest, JumpBeyondNodeOneHundredThousand) {
     std::string record = "(;SZ[19]";

@@ -63,7 +63,7 @@ const Tree kTrees[] = {
       {1, "W[ab]"},
       {2, "B[ac]"},  // takes A4
       {3, "W[ab]"},  // a recapture, suicide-free
-      {1, "W[ee]TR[aa][bb]"},
+      {1, "W[ee]M[aa][bb]"},
       {5, "B[ed]L[aa][bb][cc]"},
       {0, "W[cb]"}}},
     {"setup stones, passes and marks",
@@ -72,9 +72,9 @@ const Tree kTrees[] = {
       {0, "B[cc]"},
       {1, "AB[aa][bb]AW[ee]"},
       {2, "W[]"},
-      {3, "B[]MA[cc][dd]"},
+      {3, "B[]M[cc][dd]"},
       {4, "AE[aa][cc]"},
-      {5, "W[ba]LB[bb:x]"},
+      {5, "W[ba]L[bb]"},
       {2, "W[dd]C[a variation]"},
       {7, "B[tt]"},
       {0, "AW[ab][ba]"},

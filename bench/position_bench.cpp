@@ -1,7 +1,9 @@
 // The cost of showing a position. gotoNode at the end of a 300-move record and of a
 // line of a million moves, each against its floor: the same path replayed onto one
 // plain board, every stone set without a capture test. And the cells a Forward step
-// onto a capture writes to the screen, against a full drawBoard.
+// onto a capture writes to the screen, against a full drawBoard. And one Back step
+// at the end of each line, which undoes the Forward step before it, against the
+// rebuild of the same node that Back used to be.
 //
 // Usage: position_bench [record file]; the default record is a game of the corpus.
 #include <algorithm>
@@ -114,6 +116,42 @@ void timeGotoNode(const char* what, Node* node, board::GameState& game) {
                 int(position.state.moveCount), rebuild * 1e6, floor * 1e6, rebuild / floor);
 }
 
+// Back from the node to its parent, each time after a Forward onto the node (not
+// timed), against gotoNode of the parent.
+void timeBack(const char* what, Node* node, board::GameState& game) {
+    board::PlayState play;
+    fixture::RecordingDisplay display;
+    display.recording = false;
+    ui::Position position(game, play, display);
+    Board shown;
+    Node* parent = node->parent;
+    position.gotoNode(parent, shown);
+    const int kept = position.stepsKept();
+    bool undone = true;
+    using Clock = std::chrono::steady_clock;
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        long calls = 0;
+        double backs = 0;
+        const auto start = Clock::now();
+        do {
+            position.stepToNode(node, shown);
+            const auto before = Clock::now();
+            position.backToNode(parent, shown);
+            backs += std::chrono::duration<double>(Clock::now() - before).count();
+            undone = undone && position.stepsKept() == kept;
+            ++calls;
+        } while (std::chrono::duration<double>(Clock::now() - start).count() < 0.2);
+        best = std::min(best, backs / double(calls));
+    }
+    if (!undone) std::printf("Back did not undo the step\n");
+    const int depth = int(position.state.moveCount) + 1;
+    double rebuild = secondsPerCall([&] { position.gotoNode(parent, shown); });
+    std::printf("%s: Back from move %d, one step %.2f us, gotoNode of the parent %.1f us, "
+                "ratio %.0f\n",
+                what, depth, best * 1e6, rebuild * 1e6, rebuild / best);
+}
+
 // The bytes a terminal would get to paint the cells that changed: for each run of
 // changed cells in a row, a cursor movement (about 8 bytes) and the UTF-8 text of
 // the cells.
@@ -212,6 +250,7 @@ int main(int argc, char** argv) {
         if (tree::findProp(node, tree::T_BLACK) || tree::findProp(node, tree::T_WHITE)) ++moves;
     }
     timeGotoNode("record", node, game);
+    if (node->parent != nullptr) timeBack("record", node, game);
     measureStep(root, game);
     tree::freeTree(root);
 
@@ -228,6 +267,7 @@ int main(int argc, char** argv) {
         last = n;
     }
     timeGotoNode("million-move line", last, big);
+    timeBack("million-move line", last, big);
     tree::freeTree(line);
     return 0;
 }

@@ -270,14 +270,20 @@ void CommandLoop::write() {
         treeModified = false;
 }
 
+// The typed text is read as a decimal number: leading blanks and a sign are taken,
+// reading stops at the first character that is not a digit, and the value is kept
+// to its low 32 bits, unsigned, so that every number up to 4,294,967,295 can be
+// typed. Node numbers are compared on those 32 bits; a number no node has finds
+// the root.
 void CommandLoop::gotoNodeNumber() {
     std::string text;
-    if (display_.prompt("Move to node # ?", text, 5) == 0) return;
-    long n = std::strtol(text.c_str(), nullptr, 10);
+    if (display_.prompt("Move to node # ?", text, kNodeNumberDigits) == 0) return;
+    // Ten digits and a sign fit a long long, so the reading never saturates.
+    long long n = std::strtoll(text.c_str(), nullptr, 10);
     if (n < 0) return;
-    jumpTarget = int32_t(n);
+    jumpTarget = uint32_t(n);
     display_.showMessage("Searching...");
-    currentNode = tree::findNodeByNumber(rootNode, jumpTarget);
+    currentNode = tree::findNodeByNumber(rootNode, int32_t(jumpTarget));
     position.gotoNode(currentNode, shownBoard);
     display_.clearMessage();
 }
@@ -481,7 +487,7 @@ bool CommandLoop::moveAbout(CommandCode c) {
         case CMD_FORWARD: forward(); return true;
         case CMD_BACKWARD:
             currentNode = tree::stepBack(currentNode);
-            position.gotoNode(currentNode, shownBoard);
+            position.backToNode(currentNode, shownBoard);
             return true;
         case CMD_NEXT_NODE: show(tree::nextInOrder(currentNode)); return true;
         case CMD_PREV_NODE:

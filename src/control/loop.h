@@ -42,7 +42,9 @@ public:
     // A record read through conversion (UTF-16) is shown, never changed or written:
     // written back it would no longer be in its own encoding.
     bool readThroughConversion = false;
-    int32_t jumpTarget = 0;
+    // The node number last typed at the jump prompt, which takes this many digits.
+    static constexpr int kNodeNumberDigits = 10;
+    uint32_t jumpTarget = 0;
     bool done = false;
     tree::CutBuffer cutBuffer;
     ui::Position position;

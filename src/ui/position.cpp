@@ -1,5 +1,7 @@
 #include "position.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace quib::ui {
@@ -31,20 +33,84 @@ void Position::gotoNode(Node* node, Board& shown) {
     display_.showNodeInfo(node);
     display_.refresh();
     refreshMoveInfo();
+    noteShown(node, shown);
 }
 
 void Position::stepToNode(Node* node, Board& shown) {
     display_.clearText();
     Board work;
     board::boardCopy(shown, work, game_.boardSize);
+    // The step is kept when it goes on from the position that the view made last.
+    const bool kept = base_ != nullptr && node->parent == shownNode_ &&
+                      node->parent == (steps_.empty() ? base_ : steps_.back().node) &&
+                      shown == shownBoard_ && game_.capturedBlack == shownBlack_ &&
+                      game_.capturedWhite == shownWhite_ && state.moveCount == shownMoves_;
+    Step step{node, changes_.size(), game_.capturedBlack, game_.capturedWhite, state.moveCount,
+              steps_.empty() ? baseCursor_ : steps_.back().cursor};
     tree::Replay replay = replayOn(work);
     tree::applyNode(node, replay);
+    noteNode(node, replay);
+    takeReplay(replay);
+    if (kept) {
+        if (replay.lastPlaced) step.cursor = replay.lastPlaced;
+        noteChanges(shown, work);
+        steps_.push_back(step);
+    } else {
+        steps_.clear();
+        changes_.clear();
+        base_ = nullptr;
+    }
+    refreshBoard(shown, work);
+    display_.showNodeInfo(node);
+    display_.refresh();
+    refreshMoveInfo();
+    noteShown(node, shown);
+}
+
+bool Position::canUndoStep(const Node* node, const Board& shown) const {
+    return base_ != nullptr && !steps_.empty() && steps_.back().node == shownNode_ &&
+           shownNode_->parent == node && shown == shownBoard_ &&
+           game_.capturedBlack == shownBlack_ && game_.capturedWhite == shownWhite_ &&
+           state.moveCount == shownMoves_;
+}
+
+void Position::backToNode(Node* node, Board& shown) {
+    if (!canUndoStep(node, shown)) {
+        gotoNode(node, shown);
+        return;
+    }
+    const Step step = steps_.back();
+    steps_.pop_back();
+    Board work;
+    board::boardCopy(shown, work, game_.boardSize);
+    for (size_t i = step.changesBegin; i < changes_.size(); ++i)
+        board::boardSet(work, changes_[i].x, changes_[i].y, changes_[i].before);
+    changes_.resize(step.changesBegin);
+    // As buildPosition leaves it: the counters and the move count of the path, the
+    // move line of the node's own move, its comment, marks and letters.
+    game_.capturedBlack = step.capturedBlack;
+    game_.capturedWhite = step.capturedWhite;
+    display_.clearText();
+    state.reset();
+    state.moveCount = step.moveCount;
+    tree::Replay replay = replayOn(work);
+    replay.marks = tree::marksOf(node);
+    replay.lastPlaced = steps_.empty() ? baseCursor_ : steps_.back().cursor;
     noteNode(node, replay);
     takeReplay(replay);
     refreshBoard(shown, work);
     display_.showNodeInfo(node);
     display_.refresh();
     refreshMoveInfo();
+    noteShown(node, shown);
+}
+
+void Position::noteShown(const Node* node, const Board& shown) {
+    shownNode_ = node;
+    shownBoard_ = shown;
+    shownBlack_ = game_.capturedBlack;
+    shownWhite_ = game_.capturedWhite;
+    shownMoves_ = state.moveCount;
 }
 
 void Position::buildPosition(Node* node, Board& board) {
@@ -53,10 +119,50 @@ void Position::buildPosition(Node* node, Board& board) {
     board::boardClear(board, game_.boardSize);
     display_.clearText();
     state.reset();
+    steps_.clear();
+    changes_.clear();
+    base_ = nullptr;
     tree::Replay replay = replayOn(board);
-    tree::applyPath(node, replay, path_);
-    if (node != nullptr) noteNode(node, replay);
+    if (node != nullptr) {
+        // The path as tree::applyPath replays it, with the last nodes applied as
+        // steps that Back can undo.
+        path_.clear();
+        for (const Node* n = node; n != nullptr; n = n->parent) path_.push_back(n);
+        const size_t kept = std::min(path_.size() - 1, size_t(kStepsKeptByRebuild));
+        for (size_t i = path_.size(); i-- > kept;) tree::applyNode(path_[i], replay);
+        base_ = path_[kept];
+        baseCursor_ = replay.lastPlaced;
+        for (size_t i = kept; i-- > 0;) {
+            Step step{path_[i], changes_.size(), game_.capturedBlack, game_.capturedWhite,
+                      state.moveCount, {}};
+            const Board before = board;
+            tree::applyNode(path_[i], replay);
+            noteChanges(before, board);
+            step.cursor = replay.lastPlaced;
+            steps_.push_back(step);
+        }
+        noteNode(node, replay);
+    }
     takeReplay(replay);
+}
+
+void Position::noteChanges(const Board& before, const Board& after) {
+    // Four points at a time: a step changes a few points of the board.
+    constexpr size_t kCells = board::kMaxSize * board::kMaxSize;
+    auto note = [&](size_t j) {
+        if (before.cells[j] != after.cells[j])
+            changes_.push_back(
+                Change{int16_t(j / board::kMaxSize), int16_t(j % board::kMaxSize), before.cells[j]});
+    };
+    size_t i = 0;
+    for (; i + 4 <= kCells; i += 4) {
+        uint64_t a, b;
+        std::memcpy(&a, &before.cells[i], sizeof a);
+        std::memcpy(&b, &after.cells[i], sizeof b);
+        if (a == b) continue;
+        for (size_t j = i; j < i + 4; ++j) note(j);
+    }
+    for (; i < kCells; ++i) note(i);
 }
 
 void Position::takeReplay(const tree::Replay& replay) {

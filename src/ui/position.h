@@ -2,10 +2,15 @@
 // root, stepToNode applies one node on top of the position shown (both through the
 // tree's replay); then only the points that differ from the board that mirrors the
 // screen are drawn, with the node's marks, letters, comment, node line, move line and
-// status line, and the board cursor goes to the last point the replay set.
+// status line, and the board cursor goes to the last point the replay set. Each step
+// keeps what it changed, so that going back to the parent of the node shown undoes
+// one step instead of replaying the path, with the same screen and state as a
+// rebuild.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,16 @@ public:
     // Applies the node's own properties to the shown position and redraws what
     // differs; right only when the shown position is that of the node's parent.
     void stepToNode(tree::Node* node, board::Board& shown);
+    // Shows the node, the parent of the node shown: the last step is undone when the
+    // shown position is still the one that step made, the position is rebuilt from
+    // the root otherwise. Either way the screen and the state are those gotoNode
+    // gives.
+    void backToNode(tree::Node* node, board::Board& shown);
+    // A rebuild keeps this many of the last nodes of its path as steps, so that Back
+    // from a node reached by a jump undoes steps too; past them Back rebuilds.
+    static constexpr int kStepsKeptByRebuild = 1000;
+    // The number of steps kept that Back can undo.
+    int stepsKept() const { return int(steps_.size()); }
     // Makes the shown board and the screen equal to next: wipes the marks and letters
     // shown before, redraws the points that differ, then draws the marks and letters
     // of the node applied last (none when no node was applied since).
@@ -55,7 +70,8 @@ public:
 
 private:
     // The node's position from an empty board, with the comment window cleared, the
-    // capture counters and the last move reset, and the node's comment and move noted.
+    // capture counters and the last move reset, and the node's comment and move noted;
+    // the last nodes of the path are kept as steps.
     void buildPosition(tree::Node* node, board::Board& board);
     // Takes what the replay leaves for the view: its marks and letters wait for the
     // next refreshBoard, and the board cursor goes to the last point it set.
@@ -63,6 +79,33 @@ private:
     // Shows the node's comment and notes its move.
     void noteNode(const tree::Node* node, tree::Replay& replay);
     tree::Replay replayOn(board::Board& board) { return tree::Replay{board, game_, state, {}, {}}; }
+    // Keeps the points that differ between the boards, with their values before.
+    void noteChanges(const board::Board& before, const board::Board& after);
+    // Notes the position just shown as the one the next step or Back starts from.
+    void noteShown(const tree::Node* node, const board::Board& shown);
+    // The last step can be undone to show the node.
+    bool canUndoStep(const tree::Node* node, const board::Board& shown) const;
+
+    // What a step changed: its points with their values before, the counters before
+    // it, and the point the cursor goes to once the node is shown, which is the last
+    // point set on the whole path (none while no point was set).
+    struct Change {
+        int16_t x, y, before;
+    };
+    struct Step {
+        const tree::Node* node;
+        size_t changesBegin;
+        int32_t capturedBlack, capturedWhite, moveCount;
+        std::optional<board::Point> cursor;
+    };
+    std::vector<Step> steps_;  // from the node last rebuilt down to the node shown
+    std::vector<Change> changes_;
+    const tree::Node* base_ = nullptr;  // the node last rebuilt; null when none holds
+    std::optional<board::Point> baseCursor_;
+    // The position last shown here: a step is undone only while the screen shows it.
+    const tree::Node* shownNode_ = nullptr;
+    board::Board shownBoard_;
+    int32_t shownBlack_ = 0, shownWhite_ = 0, shownMoves_ = 0;
 
     board::GameState& game_;
     board::PlayState& play_;

@@ -201,7 +201,7 @@ TEST_F(NavigationTest, VariationLetters) {
     EXPECT_EQ(at(2, 2), board::BLACK);
 }
 
-// The jump reads up to five characters as a decimal number of 32 bits; a negative
+// The jump reads up to ten characters as a decimal number of 32 bits; a negative
 // number does nothing, a number no node has shows the root.
 TEST_F(NavigationTest, JumpToANodeNumber) {
     std::string record = "(;SZ[19]";
@@ -218,7 +218,11 @@ TEST_F(NavigationTest, JumpToANodeNumber) {
     const Case cases[] = {
         {"0", 2, 0},     {"2", 0, 2},          {" 3", 0, 3},        {"+4", 0, 4}, {"5x", 0, 5},
         {"abc", 5, 0},   {"", 12346, -1},      {"-1", 12346, -1},   {"-0", 7, 0}, {"99999", 5, 0},
-        {"65537", 5, 0}, {"123456", 0, 12345}, {"12346", 0, 12346},
+        {"65537", 5, 0}, {"123456", 0, 0},     {"12346", 0, 12346}, {"0000012345", 0, 12345},
+        {"00000000012", 0, 1},  // the eleventh character is not taken
+        {"4294967295", 5, 0},   // the largest number: no node has it
+        {"4294967298", 0, 2},   // kept to its low 32 bits
+        {"2147483648", 5, 0},   {"9999999999", 5, 0}, {"-4294967296", 7, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -244,6 +248,87 @@ TEST_F(NavigationTest, JumpToANodeNumber) {
     type("g12345\r");
     EXPECT_EQ(loop.position.state.moveCount, 12345);
     EXPECT_EQ(at(12345 % 19, 12345 / 19 % 19), board::BLACK);
+}
+
+// Back shows what a rebuild of the same node shows: after each Back, rebuilding the
+// node from the root leaves every cell, the cursor and the state as they were. The
+// record has captures, setup stones, passes, marks, letters, comments and
+// variations; it is walked back from the end of each line after "e" and after steps.
+TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
+    open("(;SZ[5]C[root]AB[aa][da][bb]AW[ba][ca];B[cb]C[two taken];W[ab]MA[aa][cc]"
+         ";B[ac];W[]C[a pass];AB[ee]AW[dd]L[bb][cc];B[]"
+         "(;W[ab]LB[aa:x])(;W[ed];B[ee]TR[cc]))");
+    struct Snapshot {
+        std::vector<console::Cell> cells;
+        int column, row;
+        board::GameState game;
+        board::PlayState play;
+        ui::PositionState state;
+        board::Board board;
+    };
+    auto snapshot = [&] {
+        Snapshot s{{}, screen.cursorColumn(), screen.cursorRow(), session.program.game,
+                   session.program.play, loop.position.state, loop.shownBoard};
+        for (int r = 1; r <= console::kRows; ++r)
+            for (int c = 1; c <= console::kColumns; ++c) s.cells.push_back(screen.cell(c, r));
+        return s;
+    };
+    auto expectSameScreen = [](const Snapshot& a, const Snapshot& b) {
+        ASSERT_EQ(a.cells.size(), b.cells.size());
+        for (size_t i = 0; i < a.cells.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(a.cells[i].byte, b.cells[i].byte);
+            EXPECT_EQ(a.cells[i].attribute, b.cells[i].attribute);
+            EXPECT_EQ(a.cells[i].character, b.cells[i].character);
+        }
+        EXPECT_EQ(a.column, b.column);
+        EXPECT_EQ(a.row, b.row);
+        EXPECT_EQ(a.game.capturedBlack, b.game.capturedBlack);
+        EXPECT_EQ(a.game.capturedWhite, b.game.capturedWhite);
+        EXPECT_EQ(a.play.cursorX, b.play.cursorX);
+        EXPECT_EQ(a.play.cursorY, b.play.cursorY);
+        EXPECT_EQ(a.play.toMove, b.play.toMove);
+        EXPECT_EQ(a.state.moveCount, b.state.moveCount);
+        EXPECT_EQ(a.state.lastMoveX, b.state.lastMoveX);
+        EXPECT_EQ(a.state.lastMoveY, b.state.lastMoveY);
+        EXPECT_EQ(a.state.lastMover, b.state.lastMover);
+        EXPECT_EQ(a.state.shownMarks, b.state.shownMarks);
+        EXPECT_EQ(a.state.shownLetters, b.state.shownLetters);
+        EXPECT_EQ(a.board, b.board);
+    };
+    int backs = 0;
+    // "e" to the end of the main line, a jump to the end of the other variation, and
+    // steps from a jump.
+    for (const char* start : {"e", "g9\r", "g5\r>>"}) {
+        SCOPED_TRACE(start);
+        type("b");
+        type(start);
+        while (shown() != 0) {
+            SCOPED_TRACE(shown());
+            type("<");
+            ++backs;
+            const Snapshot back = snapshot();
+            loop.position.gotoNode(loop.currentNode, loop.shownBoard);
+            expectSameScreen(back, snapshot());
+        }
+    }
+    EXPECT_EQ(backs, 22);
+}
+
+// Numbers of six digits and more reach their nodes on a long line.
+TEST_F(NavigationTest, JumpBeyondNodeOneHundredThousand) {
+    std::string record = "(;SZ[19]";
+    for (int i = 1; i <= 100002; ++i) record += i % 2 ? ";B[]" : ";W[]";
+    record += ")";
+    open(record);
+    for (int n : {100000, 100002, 99999, 100001, 1}) {
+        SCOPED_TRACE(n);
+        type("g" + std::to_string(n) + "\r");
+        EXPECT_EQ(shown(), n);
+        EXPECT_EQ(loop.position.state.moveCount, n);
+    }
+    type("g100003\r");
+    EXPECT_EQ(shown(), 0);
 }
 
 }  // namespace

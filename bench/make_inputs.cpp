@@ -7,8 +7,8 @@
 //   nested-100k.sgf   variations nested 100,000 deep
 //   nested-3501.sgf   variations nested 3,501 deep
 //   comment-1mb.sgf   one comment of 1 MB
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,10 +30,10 @@ std::string point(Random& r) {
     return {'[', char('a' + r.below(19)), char('a' + r.below(19)), ']'};
 }
 
-const char* const kWords[] = {"the",    "black", "white", "stone", "group", "is",    "weak",
-                              "strong", "here",  "after", "this",  "move",  "ko",    "threat",
-                              "ladder", "works", "for",   "a",     "better", "shape", "(joseki)",
-                              "[sic]",  "and",   "tenuki", "good",  "bad",   "aji",   "sente"};
+const char* const kWords[] = {"the",    "black", "white",  "stone", "group",  "is",    "weak",
+                              "strong", "here",  "after",  "this",  "move",   "ko",    "threat",
+                              "ladder", "works", "for",    "a",     "better", "shape", "(joseki)",
+                              "[sic]",  "and",   "tenuki", "good",  "bad",    "aji",   "sente"};
 
 std::string words(Random& r, int length) {
     std::string text;
@@ -56,7 +56,8 @@ std::string escaped(const std::string& text) {
 
 bool save(const std::string& path, const std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+        std::fclose(f) != 0) {
         std::perror(path.c_str());
         return false;
     }
@@ -109,7 +110,8 @@ std::string reviewTree(long nodes, int commentLength, const char* separator) {
         long child = kids[top.next++];
         if (kids.size() > 1) s += "(";
         s += std::string(";") + (child % 2 ? "B" : "W") + point(r);
-        if (r.below(2) == 0) s += "C[" + escaped(words(r, commentLength / 2 + r.below(commentLength))) + "]";
+        if (r.below(2) == 0)
+            s += "C[" + escaped(words(r, commentLength / 2 + r.below(commentLength))) + "]";
         if (r.below(10) == 0) s += "MA" + point(r) + point(r);
         if (r.below(12) == 0) s += "LB" + point(r) + point(r);
         s += separator;

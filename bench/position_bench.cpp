@@ -14,14 +14,14 @@
 
 #include "../tests/board/fixtures.h"
 #include "../tests/support/recording_display.h"
-#include "../tests/support/tree_fixtures.h"
 #include "../tests/support/scripted_keys.h"
-#include "ui/position.h"
+#include "../tests/support/tree_fixtures.h"
 #include "console/console_display.h"
 #include "console/cp437.h"
 #include "record/reader.h"
 #include "tree/node.h"
 #include "tree/traverse.h"
+#include "ui/position.h"
 
 using namespace quib;
 using board::Board;
@@ -45,18 +45,11 @@ void plainReplay(const Node* node, Board& board, int size, std::vector<const Nod
             int16_t value;
             switch (p->type) {
                 case tree::T_BLACK:
-                case tree::T_ADDBLACK:
-                    value = board::BLACK;
-                    break;
+                case tree::T_ADDBLACK: value = board::BLACK; break;
                 case tree::T_WHITE:
-                case tree::T_ADDWHITE:
-                    value = board::WHITE;
-                    break;
-                case tree::T_ADDEMPTY:
-                    value = board::EMPTY;
-                    break;
-                default:
-                    continue;
+                case tree::T_ADDWHITE: value = board::WHITE; break;
+                case tree::T_ADDEMPTY: value = board::EMPTY; break;
+                default: continue;
             }
             const auto& bits = p->points().bits;
             for (int byte = 0; byte < int(bits.size()); ++byte) {
@@ -147,9 +140,10 @@ void timeBack(const char* what, Node* node, board::GameState& game) {
     if (!undone) std::printf("Back did not undo the step\n");
     const int depth = int(position.state.moveCount) + 1;
     double rebuild = secondsPerCall([&] { position.gotoNode(parent, shown); });
-    std::printf("%s: Back from move %d, one step %.2f us, gotoNode of the parent %.1f us, "
-                "ratio %.0f\n",
-                what, depth, best * 1e6, rebuild * 1e6, rebuild / best);
+    std::printf(
+        "%s: Back from move %d, one step %.2f us, gotoNode of the parent %.1f us, "
+        "ratio %.0f\n",
+        what, depth, best * 1e6, rebuild * 1e6, rebuild / best);
 }
 
 // The bytes a terminal would get to paint the cells that changed: for each run of

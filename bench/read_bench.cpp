@@ -43,7 +43,8 @@ Walk walk(const quib::tree::Node* root) {
     while (n != nullptr) {
         ++w.nodes;
         if (depth > w.depth) w.depth = depth;
-        for (const quib::tree::Property* p = n->properties; p != nullptr; p = p->next) ++w.properties;
+        for (const quib::tree::Property* p = n->properties; p != nullptr; p = p->next)
+            ++w.properties;
         if (n->firstChild != nullptr) {
             n = n->firstChild;
             ++depth;
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
     double writeTime = 0;
     if (writing) {
         std::FILE* out = std::fopen(argv[3], "wb");
-        if (out == nullptr || !quib::record::writeRecord(out, root, game, true) || std::fclose(out) != 0) {
+        if (out == nullptr || !quib::record::writeRecord(out, root, game, true) ||
+            std::fclose(out) != 0) {
             std::fprintf(stderr, "cannot write %s\n", argv[3]);
             return 1;
         }
@@ -109,8 +111,8 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     const double total = seconds(start, end);
     std::printf("file %s: %.2f MB\n", argv[1], megabytes);
-    std::printf("nodes %ld, properties %ld, depth %ld, board size %d\n", w.nodes, w.properties, w.depth,
-                int(game.boardSize));
+    std::printf("nodes %ld, properties %ld, depth %ld, board size %d\n", w.nodes, w.properties,
+                w.depth, int(game.boardSize));
     std::printf("read %.3f s (%.0f MB/s), walk %.3f s, free %.3f s", seconds(start, read),
                 megabytes / seconds(start, read), seconds(read, walked), seconds(beforeFree, end));
     if (writing) std::printf(", write %.3f s", writeTime);

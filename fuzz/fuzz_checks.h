@@ -65,7 +65,8 @@ private:
     static int make(const char* name) {
         static std::string path;
         const char* tmp = std::getenv("TMPDIR");
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (tmp != nullptr ? tmp : "/tmp");
+        const char* base =
+            access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (tmp != nullptr ? tmp : "/tmp");
         path = std::string(base) + "/" + name + ".XXXXXX";
         if (mkdtemp(path.data()) == nullptr) std::abort();
         std::atexit([] {

@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     program.reader.setDiagnostics(fuzzing::quiet());
     session.display.open();
     quib::control::readEnvironmentOptions(session.display);
-    const std::optional<std::string> error = quib::control::readArguments(program, int(args.size()), argv.data());
+    const std::optional<std::string> error =
+        quib::control::readArguments(program, int(args.size()), argv.data());
     if (error) {
         if (!isUsageError(*error)) fail();
         if (program.inputFile != nullptr && program.inputFile != stdin) fail();

@@ -6,8 +6,8 @@
 //   must be exactly the PC codes of those keys, whatever keys come before or after;
 // - bytes: each byte is fed as it is, except 0xFE, a time-out, and 0xFD, which feeds
 //   the next byte whatever it is; every code given is a byte, a byte fed outside a
-//   sequence comes out as itself (a NUL byte as nothing), at most two codes come of one byte, and nothing is
-//   held back after a time-out;
+//   sequence comes out as itself (a NUL byte as nothing), at most two codes come of one byte, and
+//   nothing is held back after a time-out;
 // - timed: the text up to the first zero byte is the value of ESCDELAY, then pairs of
 //   bytes: a pause (none, 1 ms, or just under, at, just over or far over the ESC wait)
 //   and a byte fed at its time on the decoder's clock (or 0xFE, a wait that ended
@@ -30,7 +30,7 @@ void fail() { __builtin_trap(); }
 
 struct Key {
     std::string bytes;
-    std::vector<int> codes;  // what the program reads for it
+    std::vector<int> codes;     // what the program reads for it
     bool needsTimeOut = false;  // a lone ESC is known only once nothing follows it
 };
 
@@ -43,21 +43,21 @@ const std::vector<Key>& keyTable() {
             int scan;
         };
         const Named named[] = {
-            {"\x1b[A", 72},   {"\x1b[B", 80},   {"\x1b[C", 77},   {"\x1b[D", 75},
-            {"\x1bOA", 72},   {"\x1bOB", 80},   {"\x1bOC", 77},   {"\x1bOD", 75},
-            {"\x1b[H", 71},   {"\x1b[F", 79},   {"\x1bOH", 71},   {"\x1bOF", 79},
-            {"\x1b[1~", 71},  {"\x1b[4~", 79},  {"\x1b[7~", 71},  {"\x1b[8~", 79},
-            {"\x1b[2~", 82},  {"\x1b[3~", 83},  {"\x1b[5~", 73},  {"\x1b[6~", 81},
-            {"\x1bOP", 59},   {"\x1bOQ", 60},   {"\x1bOR", 61},   {"\x1bOS", 62},
-            {"\x1b[11~", 59}, {"\x1b[12~", 60}, {"\x1b[13~", 61}, {"\x1b[14~", 62},
-            {"\x1b[15~", 63}, {"\x1b[17~", 64}, {"\x1b[18~", 65}, {"\x1b[19~", 66},
-            {"\x1b[20~", 67}, {"\x1b[21~", 68}, {"\x1b[1;5A", 72}, {"\x1b[1;2C", 77},
+            {"\x1b[A", 72},    {"\x1b[B", 80},    {"\x1b[C", 77},    {"\x1b[D", 75},
+            {"\x1bOA", 72},    {"\x1bOB", 80},    {"\x1bOC", 77},    {"\x1bOD", 75},
+            {"\x1b[H", 71},    {"\x1b[F", 79},    {"\x1bOH", 71},    {"\x1bOF", 79},
+            {"\x1b[1~", 71},   {"\x1b[4~", 79},   {"\x1b[7~", 71},   {"\x1b[8~", 79},
+            {"\x1b[2~", 82},   {"\x1b[3~", 83},   {"\x1b[5~", 73},   {"\x1b[6~", 81},
+            {"\x1bOP", 59},    {"\x1bOQ", 60},    {"\x1bOR", 61},    {"\x1bOS", 62},
+            {"\x1b[11~", 59},  {"\x1b[12~", 60},  {"\x1b[13~", 61},  {"\x1b[14~", 62},
+            {"\x1b[15~", 63},  {"\x1b[17~", 64},  {"\x1b[18~", 65},  {"\x1b[19~", 66},
+            {"\x1b[20~", 67},  {"\x1b[21~", 68},  {"\x1b[1;5A", 72}, {"\x1b[1;2C", 77},
             {"\x1b[3;5~", 83}, {"\x1b[5;3~", 73}, {"\x1b[1;5P", 59},
         };
         for (const Named& n : named) t.push_back({n.bytes, {0, n.scan}});
         // Keys that are no PC key: dropped whole, so that none acts as ESC.
-        for (const char* unknown : {"\x1b[24~", "\x1b[200~", "\x1b[Z", "\x1b[?1;2c", "\x1bOx",
-                                    "\x1b[99;99;99~"})
+        for (const char* unknown :
+             {"\x1b[24~", "\x1b[200~", "\x1b[Z", "\x1b[?1;2c", "\x1bOx", "\x1b[99;99;99~"})
             t.push_back({unknown, {}});
         // Alt with a key gives the key.
         for (char c : {'x', 'A', '1', ' '}) t.push_back({std::string("\x1b") + c, {c}});
@@ -94,7 +94,7 @@ void keys(const uint8_t* data, size_t size) {
             if (key.needsTimeOut) decoder.expire(out);
             expected.insert(expected.end(), key.codes.begin(), key.codes.end());
         }
-        if (decoder.pending()) fail();  // every key above is whole
+        if (decoder.pending()) fail();     // every key above is whole
         if (timeOut) decoder.expire(out);  // a pause after a key changes nothing
         if (out != expected) fail();
     }
@@ -149,7 +149,8 @@ void timed(const uint8_t* data, size_t size) {
         }
         if (out != expected || clocked.pending() != untimed.pending()) fail();
         const int wait = clocked.waitMs(now);
-        if (!clocked.pending() ? wait != -1 : wait != std::clamp<long long>(last + delay - now, 0, delay))
+        if (!clocked.pending() ? wait != -1
+                               : wait != std::clamp<long long>(last + delay - now, 0, delay))
             fail();
     }
 }

@@ -14,7 +14,8 @@ using fuzzing::quiet;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static char empty[1];
-    std::FILE* input = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : fmemopen(empty, 1, "r");
+    std::FILE* input =
+        size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : fmemopen(empty, 1, "r");
     if (input == nullptr) return 0;
     if (size == 0) std::fgetc(input);  // an empty stream
     quib::board::GameState game;

@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string once = write(first, saving, shortFormat);
         quib::board::GameState again;
         quib::tree::Node* second = read(once, again);
-        if (second == nullptr || countNodes(second) != nodes || again.boardSize != game.boardSize) std::abort();
+        if (second == nullptr || countNodes(second) != nodes || again.boardSize != game.boardSize)
+            std::abort();
         const std::string twice = write(second, again, shortFormat);
         quib::tree::Node* third = read(twice, again);
         if (third == nullptr || countNodes(third) != nodes) std::abort();

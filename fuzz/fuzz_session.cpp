@@ -17,7 +17,9 @@ namespace {
 using fuzzing::checkLinks;
 using fuzzing::quiet;
 
-bool namesAFile(uint8_t key) { return key == 'w' || key == '#' || key == 6 || key == 'f' || key == 'r'; }
+bool namesAFile(uint8_t key) {
+    return key == 'w' || key == '#' || key == 6 || key == 'f' || key == 'r';
+}
 
 }  // namespace
 
@@ -36,16 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quib::control::Session session(screen, keys);
     session.program.reader.setDiagnostics(quiet());
     session.display.open();
-    session.program.inputFile =
-        recordSize > 0 ? fmemopen(const_cast<uint8_t*>(data), recordSize, "r") : fmemopen(empty, 1, "r");
+    session.program.inputFile = recordSize > 0
+                                    ? fmemopen(const_cast<uint8_t*>(data), recordSize, "r")
+                                    : fmemopen(empty, 1, "r");
     if (session.program.inputFile == nullptr) return 0;
     if (recordSize == 0) std::fgetc(session.program.inputFile);
     quib::control::CommandLoop& loop = session.loop;
     try {
         loop.start();
         while (!loop.done) loop.turn();
-    } catch (const quib::console::ScriptedKeys::Exhausted&) {
-    }
+    } catch (const quib::console::ScriptedKeys::Exhausted&) {}
     checkLinks(loop.rootNode);
     if (loop.rootNode->parent != nullptr) __builtin_trap();
     checkLinks(loop.cutBuffer.node);

@@ -67,7 +67,8 @@ public:
         if (key == '.' && screen_.screenRow() == 24) {
             for (const char* question : {" Save name? ", " Save screen as? "}) {
                 const int length = int(std::strlen(question));
-                if (screen_.screenColumn() == 1 + length && screen_.rowText(24, 1, length) == question)
+                if (screen_.screenColumn() == 1 + length &&
+                    screen_.rowText(24, 1, length) == question)
                     return '_';
             }
         }
@@ -85,7 +86,8 @@ bool leftovers() {
     if (dir == nullptr) return false;
     bool found = false;
     while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.' && std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+        if (e->d_name[0] == '.' && std::strcmp(e->d_name, ".") != 0 &&
+            std::strcmp(e->d_name, "..") != 0)
             found = true;
     }
     closedir(dir);
@@ -125,8 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         loop.start();
         while (!loop.done) loop.turn();
-    } catch (const quib::console::ScriptedKeys::Exhausted&) {
-    }
+    } catch (const quib::console::ScriptedKeys::Exhausted&) {}
     checkLinks(loop.rootNode);
     if (loop.rootNode->parent != nullptr) __builtin_trap();
     checkLinks(loop.cutBuffer.node);

@@ -11,7 +11,9 @@ namespace quib::console {
 
 namespace {
 
-constexpr char kDefaultKeys[] = "q><.,eb}{][gkijuwzxv!lm#^cdns&prf12346789" "0X";
+constexpr char kDefaultKeys[] =
+    "q><.,eb}{][gkijuwzxv!lm#^cdns&prf12346789"
+    "0X";
 constexpr uint8_t kDefaultGlyphs[kGlyphCount] = {0xFE, 'O',  '=',  '.',  0xF8, 0xFA, '.',
                                                  0xB3, 0xC4, 0xDA, 0xBF, 0xC0, 0xD9};
 static_assert(sizeof kDefaultKeys - 1 == kCommandCount);
@@ -125,14 +127,26 @@ void stepCursor(board::PlayState& play, CommandCode command, int size) {
     auto up = [&] { play.cursorY = int16_t((play.cursorY + size - 1) % size); };
     auto down = [&] { play.cursorY = int16_t((play.cursorY + 1) % size); };
     switch (command) {
-        case CMD_DOWN_LEFT: left(); down(); break;
+        case CMD_DOWN_LEFT:
+            left();
+            down();
+            break;
         case CMD_DOWN: down(); break;
-        case CMD_DOWN_RIGHT: right(); down(); break;
+        case CMD_DOWN_RIGHT:
+            right();
+            down();
+            break;
         case CMD_LEFT: left(); break;
         case CMD_RIGHT: right(); break;
-        case CMD_UP_LEFT: up(); left(); break;
+        case CMD_UP_LEFT:
+            up();
+            left();
+            break;
         case CMD_UP: up(); break;
-        case CMD_UP_RIGHT: right(); up(); break;
+        case CMD_UP_RIGHT:
+            right();
+            up();
+            break;
         default: break;
     }
 }

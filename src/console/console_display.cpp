@@ -38,9 +38,7 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     if (key >= 'A' && key <= 'Z') return CommandCode(CMD_VARIATION + (key - 'A'));
     switch (key) {
         case ' ': return CMD_MOVE;
-        case keycode::kCtrlF:
-            captureScreen(screen_, keys_, utf8Terminal());
-            return CMD_NONE;
+        case keycode::kCtrlF: captureScreen(screen_, keys_, utf8Terminal()); return CMD_NONE;
         case keycode::kCtrlL: return CMD_REDRAW;
         case '?': showHelp(screen_, keys_, tables_); return CMD_NONE;
         default: break;

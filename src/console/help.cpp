@@ -51,7 +51,10 @@ char captureLookalike(unsigned char byte) {
     switch (byte) {
         case 0xB3: return '|';
         case 0xC4: return '-';
-        case 0xDA: case 0xBF: case 0xC0: case 0xD9: return '+';
+        case 0xDA:
+        case 0xBF:
+        case 0xC0:
+        case 0xD9: return '+';
         default: return asciiLookalike(byte);
     }
 }

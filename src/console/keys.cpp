@@ -32,14 +32,24 @@ int cursorScan(unsigned char final) {
 // The scan code of "CSI n ~", or 0.
 int tildeScan(int n) {
     switch (n) {
-        case 1: case 7: return SCAN_HOME;
-        case 4: case 8: return SCAN_END;
+        case 1:
+        case 7: return SCAN_HOME;
+        case 4:
+        case 8: return SCAN_END;
         case 2: return SCAN_INSERT;
         case 3: return SCAN_DELETE;
         case 5: return SCAN_PAGE_UP;
         case 6: return SCAN_PAGE_DOWN;
-        case 11: case 12: case 13: case 14: case 15: return SCAN_F1 + (n - 11);
-        case 17: case 18: case 19: case 20: case 21: return SCAN_F1 + 5 + (n - 17);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return SCAN_F1 + (n - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return SCAN_F1 + 5 + (n - 17);
         default: return 0;
     }
 }

@@ -23,8 +23,7 @@ std::optional<std::string> terminalTypeUnusable() {
     const bool canMove = move != nullptr && move != reinterpret_cast<const char*>(-1);
     del_curterm(cur_term);
     if (!canMove)
-        return "quib needs a terminal that can move the cursor; the type '" + name +
-               "' cannot.";
+        return "quib needs a terminal that can move the cursor; the type '" + name + "' cannot.";
     return std::nullopt;
 }
 

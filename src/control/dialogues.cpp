@@ -65,7 +65,8 @@ void scoreGame(ScoreContext& context, Board& shown, Node* node) {
     board::boardCopy(shown, scoring, size);
     display.clearMessage();
     display.clearText();
-    std::string instructions = "Press return to score\n\nspace to remove dead stones\n\nq to abort\n\n";
+    std::string instructions =
+        "Press return to score\n\nspace to remove dead stones\n\nq to abort\n\n";
     display.showText(instructions);
 
     const ui::CommandCode code = removeDeadStones(context, shown, scoring);

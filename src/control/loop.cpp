@@ -49,9 +49,9 @@ void CommandLoop::start() {
 bool CommandLoop::readInput() {
     const bool named = program_.inputFile != stdin && program_.inputFile != nullptr;
     if (named) {
-        rootNode = record::readRecordFile(program_.reader, program_.inputFile,
-                                          program_.currentFileName, program_.game,
-                                          program_.counter, recordFile_);
+        rootNode =
+            record::readRecordFile(program_.reader, program_.inputFile, program_.currentFileName,
+                                   program_.game, program_.counter, recordFile_);
         std::fclose(program_.inputFile);
         program_.inputFile = nullptr;
         // A signal stopped the read: the program ends as it does at the key read.
@@ -136,7 +136,8 @@ bool CommandLoop::mayReplace(const std::string& name) {
     if (recordFile_.name.empty() || !recordFile_.games.empty() ||
         !record::sameFile(name, recordFile_.name))
         return true;
-    return display_.askYesNo(recordFile_.name + " holds no game that quib can read. Overwrite", 0) != 0;
+    return display_.askYesNo(recordFile_.name + " holds no game that quib can read. Overwrite",
+                             0) != 0;
 }
 
 bool CommandLoop::confirmLeave() {
@@ -240,10 +241,12 @@ void CommandLoop::changeGame(int index) {
 void CommandLoop::nameGame() {
     const int count = int(recordFile_.games.size());
     if (count < 2 || recordFile_.name.empty()) return;
-    const std::string game = "  game " + std::to_string(gameIndex_ + 1) + " of " + std::to_string(count);
+    const std::string game =
+        "  game " + std::to_string(gameIndex_ + 1) + " of " + std::to_string(count);
     constexpr std::size_t kWidth = 34;
     std::string name = recordFile_.name;
-    if (name.size() + game.size() > kWidth) name.resize(kWidth > game.size() ? kWidth - game.size() : 0);
+    if (name.size() + game.size() > kWidth)
+        name.resize(kWidth > game.size() ? kWidth - game.size() : 0);
     program_.currentFileName = name + game;
 }
 
@@ -408,10 +411,8 @@ bool changesTree(CommandCode c) {
         case CMD_DELETE_NODE:
         case CMD_NAME_NODE:
         case CMD_MOVE:
-        case CMD_PASS:
-            return true;
-        default:
-            return false;
+        case CMD_PASS: return true;
+        default: return false;
     }
 }
 }  // namespace
@@ -476,7 +477,8 @@ void CommandLoop::score() {
 void CommandLoop::pass() {
     board::PlayState& play = program_.play;
     tree::PropType colour = play.toMove == 1 ? tree::T_BLACK : tree::T_WHITE;
-    if (tree::makePass(currentNode, colour, program_.counter)) position.gotoNode(currentNode, shownBoard);
+    if (tree::makePass(currentNode, colour, program_.counter))
+        position.gotoNode(currentNode, shownBoard);
     play.toMove = play.toMove == 1 ? 0 : 1;
     forward();
 }

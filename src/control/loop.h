@@ -7,10 +7,10 @@
 
 #include "../board/board.h"
 #include "../record/collection.h"
-#include "../ui/display.h"
-#include "../ui/position.h"
 #include "../tree/edit.h"
 #include "../tree/node.h"
+#include "../ui/display.h"
+#include "../ui/position.h"
 #include "program.h"
 
 namespace quib::control {

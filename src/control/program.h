@@ -9,10 +9,10 @@
 #include <string>
 
 #include "../board/board.h"
-#include "../ui/display.h"
 #include "../record/charset.h"
 #include "../record/reader.h"
 #include "../tree/node.h"
+#include "../ui/display.h"
 #include "kept_messages.h"
 
 namespace quib::control {

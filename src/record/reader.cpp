@@ -44,7 +44,9 @@ PropType codeOf(const std::string& id) {
 
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool isPointLetter(char c) { return c >= 'a' && c <= 's'; }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 
@@ -124,9 +126,11 @@ void Reader::noteEncoding() {
         zeroFirst += b[2 * i] == 0;
         zeroSecond += b[2 * i + 1] == 0;
     }
-    if (pairs >= 2 && opensInUtf16(b, n, false) && zeroSecond * 2 >= pairs && zeroFirst * 16 <= pairs)
+    if (pairs >= 2 && opensInUtf16(b, n, false) && zeroSecond * 2 >= pairs &&
+        zeroFirst * 16 <= pairs)
         utf16_ = Utf16::Little;
-    if (pairs >= 2 && opensInUtf16(b, n, true) && zeroFirst * 2 >= pairs && zeroSecond * 16 <= pairs)
+    if (pairs >= 2 && opensInUtf16(b, n, true) && zeroFirst * 2 >= pairs &&
+        zeroSecond * 16 <= pairs)
         utf16_ = Utf16::Big;
 }
 
@@ -353,8 +357,7 @@ std::size_t Reader::cleanValueEnd() const {
             case '\n':
             case '(':
             case ')':
-            case ';':
-                return std::string::npos;
+            case ';': return std::string::npos;
             default: break;
         }
     }
@@ -399,7 +402,8 @@ bool Reader::keepValue(std::string& further) {
 
 void Reader::keepAfter(tree::Property* owner, const std::string& further) {
     if (further.empty()) return;
-    tree::Property* cell = tree::newProperty(tree::T_KEPT, "Memory allocation failure (keepProperty)");
+    tree::Property* cell =
+        tree::newProperty(tree::T_KEPT, "Memory allocation failure (keepProperty)");
     cell->kept().text = further;
     tree::keepAfter(owner, cell);
 }
@@ -505,7 +509,8 @@ void Reader::doComment(Node* node, PropType type) {
 
 // A property that quib does not know: its identifier and every value, as written.
 void Reader::keepProperty(Node* node) {
-    tree::Property* cell = tree::newProperty(tree::T_KEPT, "Memory allocation failure (keepProperty)");
+    tree::Property* cell =
+        tree::newProperty(tree::T_KEPT, "Memory allocation failure (keepProperty)");
     std::string& text = cell->kept().text;
     text = id_;
     do {
@@ -613,12 +618,8 @@ Node* Reader::readTree() {
                 lastGame_.end = blockBase_ + blockPos_;
                 for (;;)
                     if (Node* root = closeLevel(); levels_.empty()) return root;
-            case tree::T_NODE:
-                addNode(level);
-                break;
-            default:
-                readValue(token, level.current);
-                break;
+            case tree::T_NODE: addNode(level); break;
+            default: readValue(token, level.current); break;
         }
     }
 }

@@ -39,7 +39,8 @@ private:
     }
 
     void flush() {
-        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size())
+        if (!buffer_.empty() &&
+            std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size())
             failed_ = true;
         buffer_.clear();
     }
@@ -63,7 +64,8 @@ private:
             for (unsigned bits = set.bits[byte]; bits != 0; bits &= bits - 1) {
                 int i = int(byte * 8) + __builtin_ctz(bits);
                 int x = i % board::kMaxSize, y = i / board::kMaxSize;
-                if (y < board::kMaxSize && x < size && y < size) found[count++] = int16_t(x * board::kMaxSize + y);
+                if (y < board::kMaxSize && x < size && y < size)
+                    found[count++] = int16_t(x * board::kMaxSize + y);
             }
         }
         if (count == 0) return false;
@@ -101,7 +103,8 @@ private:
         put(short_ ? ";" : ";\n");
         if (game_.headerPending) {
             char header[64];
-            std::snprintf(header, sizeof header, short_ ? "GM[1]VW[]SZ[%d]" : "GaMe[1]\nVieW[]\nSiZe[%d]\n",
+            std::snprintf(header, sizeof header,
+                          short_ ? "GM[1]VW[]SZ[%d]" : "GaMe[1]\nVieW[]\nSiZe[%d]\n",
                           int(game_.boardSize));
             put(header);
             game_.headerPending = 0;
@@ -122,7 +125,8 @@ private:
     void writeProperty(const tree::Property& p, const tree::Property* further) {
         const tree::PropertyName* name = tree::writtenName(p.type);
         if (name == nullptr) return;
-        const std::string_view more = further != nullptr ? std::string_view(further->kept().text) : "";
+        const std::string_view more =
+            further != nullptr ? std::string_view(further->kept().text) : "";
         const std::string_view id = short_ ? name->id : name->longName;
         switch (name->kind) {
             case tree::ValueKind::Text:
@@ -146,8 +150,7 @@ private:
                 put(value_);
                 break;
             case tree::ValueKind::Kept:
-            case tree::ValueKind::None:
-                return;
+            case tree::ValueKind::None: return;
         }
         put(more);
         if (!short_) put("\n");
@@ -351,7 +354,8 @@ bool writeTemporary(int fd, mode_t mode, const Node* root, board::GameState& gam
     return writeAndClose(stream, root, game, shortFormat, true);
 }
 
-bool saveToFile(const std::string& name, const Node* root, board::GameState& game, bool shortFormat) {
+bool saveToFile(const std::string& name, const Node* root, board::GameState& game,
+                bool shortFormat) {
     std::string target;
     if (!resolveLinks(name, target)) return false;
     struct stat st;
@@ -373,7 +377,8 @@ bool saveToFile(const std::string& name, const Node* root, board::GameState& gam
     std::size_t slash = target.rfind('/');
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string folder = folderOf(target);
-    const std::string pattern = (folder == "/" ? "" : folder) + "/." + base.substr(0, 200) + ".XXXXXX";
+    const std::string pattern =
+        (folder == "/" ? "" : folder) + "/." + base.substr(0, 200) + ".XXXXXX";
     // A file with other names keeps them only when it is written in place.
     if (exists && st.st_nlink > 1) return saveInPlace(target, pattern, root, game, shortFormat);
 

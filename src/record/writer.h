@@ -29,8 +29,8 @@ struct Surroundings {
     std::string_view before;
     std::string_view after;
 };
-int saveGame(const std::string& name, tree::Node* root, board::GameState& game,
-             bool shortFormat, const Surroundings& around = {});
+int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat,
+             const Surroundings& around = {});
 
 // The record text of the tree in the chosen form, as saveGame writes it to the
 // stream, with what surrounds the tree while saveGame runs: clears headerPending

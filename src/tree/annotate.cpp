@@ -83,7 +83,8 @@ int16_t markStone(Node* node, PropType type, int x, int y) {
 
 void addStone(Node* node, PropType type, int x, int y) {
     removePointEverywhere(node->properties, x, y);
-    board::pointSetAdd(x, y, findOrAdd(node, type, "Memory allocation failure (addStone)")->points());
+    board::pointSetAdd(x, y,
+                       findOrAdd(node, type, "Memory allocation failure (addStone)")->points());
 }
 
 void setName(Node* node, const std::string& text) {

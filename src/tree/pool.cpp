@@ -57,8 +57,8 @@ void BlockPool::release(void* block) noexcept {
 // A new chunk, each twice the last up to a limit, so that small records take little
 // memory and large ones few chunks.
 bool BlockPool::refill() noexcept {
-    void* chunk = mmap(nullptr, chunkSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                       -1, 0);
+    void* chunk =
+        mmap(nullptr, chunkSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (chunk == MAP_FAILED) return false;
     madvise(chunk, chunkSize_, MADV_HUGEPAGE);
     next_ = static_cast<char*>(chunk);
@@ -85,7 +85,9 @@ void* Node::operator new(std::size_t) {
     if (p == nullptr) throw std::bad_alloc();
     return p;
 }
-void* Node::operator new(std::size_t, const std::nothrow_t&) noexcept { return nodePool().allocate(); }
+void* Node::operator new(std::size_t, const std::nothrow_t&) noexcept {
+    return nodePool().allocate();
+}
 void Node::operator delete(void* p) noexcept { nodePool().release(p); }
 
 void* Property::operator new(std::size_t) {

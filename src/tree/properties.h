@@ -31,12 +31,12 @@ enum class BoardEffect : uint8_t {
 };
 
 struct PropertyName {
-    std::string_view id;        // as read and as written in the short form
+    std::string_view id;  // as read and as written in the short form
     PropType type;
     std::string_view longName;  // written in the long form; empty when never written
     ValueKind kind;
     BoardEffect effect;
-    int16_t stone;              // the board value a Move or Setup places
+    int16_t stone;  // the board value a Move or Setup places
 };
 
 // Looked up by exact comparison in this order. GN reads as a name and is written

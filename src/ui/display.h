@@ -61,7 +61,7 @@ enum : CommandCode {
     CMD_UP_RIGHT,  // 40
     CMD_MOVE,
     CMD_REDRAW,
-    CMD_NONE,  // 43
+    CMD_NONE,       // 43
     CMD_VARIATION,  // 44 + n
 };
 

@@ -45,7 +45,11 @@ void Position::stepToNode(Node* node, Board& shown) {
                       node->parent == (steps_.empty() ? base_ : steps_.back().node) &&
                       shown == shownBoard_ && game_.capturedBlack == shownBlack_ &&
                       game_.capturedWhite == shownWhite_ && state.moveCount == shownMoves_;
-    Step step{node, changes_.size(), game_.capturedBlack, game_.capturedWhite, state.moveCount,
+    Step step{node,
+              changes_.size(),
+              game_.capturedBlack,
+              game_.capturedWhite,
+              state.moveCount,
               steps_.empty() ? baseCursor_ : steps_.back().cursor};
     tree::Replay replay = replayOn(work);
     tree::applyNode(node, replay);
@@ -133,8 +137,12 @@ void Position::buildPosition(Node* node, Board& board) {
         base_ = path_[kept];
         baseCursor_ = replay.lastPlaced;
         for (size_t i = kept; i-- > 0;) {
-            Step step{path_[i], changes_.size(), game_.capturedBlack, game_.capturedWhite,
-                      state.moveCount, {}};
+            Step step{path_[i],
+                      changes_.size(),
+                      game_.capturedBlack,
+                      game_.capturedWhite,
+                      state.moveCount,
+                      {}};
             const Board before = board;
             tree::applyNode(path_[i], replay);
             noteChanges(before, board);
@@ -151,8 +159,8 @@ void Position::noteChanges(const Board& before, const Board& after) {
     constexpr size_t kCells = board::kMaxSize * board::kMaxSize;
     auto note = [&](size_t j) {
         if (before.cells[j] != after.cells[j])
-            changes_.push_back(
-                Change{int16_t(j / board::kMaxSize), int16_t(j % board::kMaxSize), before.cells[j]});
+            changes_.push_back(Change{int16_t(j / board::kMaxSize), int16_t(j % board::kMaxSize),
+                                      before.cells[j]});
     };
     size_t i = 0;
     for (; i + 4 <= kCells; i += 4) {

@@ -28,7 +28,7 @@ TEST(NoteNeighbour, StonesGiveTheirColourAndEmptyPointsArePushed) {
         int bits;
         bool pushed;
     } cases[] = {
-        {EMPTY, 0, true},    {BLACK, 1, false},      {WHITE, 2, false},      {NEUTRAL, 0, false},
+        {EMPTY, 0, true},       {BLACK, 1, false},      {WHITE, 2, false},   {NEUTRAL, 0, false},
         {BLACK_AREA, 0, false}, {WHITE_AREA, 0, false}, {PENDING, 0, false},
     };
     for (const Case& c : cases) {
@@ -101,21 +101,24 @@ TEST(CountTerritory, EachRegionGoesToTheColourThatAloneBordersIt) {
          "...OO"
          "OOOO."
          ".....",
-         rows({"bbX=O", "XXX=O", "===OO", "OOOOw", "wwwww"}), {2, 6}},
+         rows({"bbX=O", "XXX=O", "===OO", "OOOOw", "wwwww"}),
+         {2, 6}},
         {"a winding region bordered by black",
          ".X..."
          ".X.X."
          ".X.X."
          "...X."
          "XXXX.",
-         rows({"bXbbb", "bXbXb", "bXbXb", "bbbXb", "XXXXb"}), {15, 0}},
+         rows({"bXbbb", "bXbXb", "bXbXb", "bbbXb", "XXXXb"}),
+         {15, 0}},
         {"the same region with a white stone at its end",
          ".X..."
          ".X.X."
          ".X.X."
          "...X."
          "XXXXO",
-         rows({"=X===", "=X=X=", "=X=X=", "===X=", "XXXXO"}), {0, 0}},
+         rows({"=X===", "=X=X=", "=X=X=", "===X=", "XXXXO"}),
+         {0, 0}},
     };
     for (const Case& c : cases) {
         Board b = fromDiagram(c.diagram);

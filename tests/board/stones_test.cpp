@@ -15,7 +15,8 @@ using fixture::toDiagram;
 // What legalMove finds, by the message that the command loop shows for it.
 MoveCheck checkOf(const char* refusal) {
     if (refusal == nullptr) return MoveCheck::Legal;
-    return std::string(refusal) == "That move is suicide." ? MoveCheck::Suicide : MoveCheck::Occupied;
+    return std::string(refusal) == "That move is suicide." ? MoveCheck::Suicide
+                                                           : MoveCheck::Occupied;
 }
 
 // Each move is first judged by legalMove, then, when legal, played by placeStone as

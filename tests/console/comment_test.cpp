@@ -52,7 +52,6 @@ protected:
         keys.type(std::string(1, key));
         EXPECT_EQ(display.getCommand(nullptr), CMD_NONE);
     }
-
 };
 
 TEST(WrapTextTest, BreaksAndJoinsLines) {
@@ -75,12 +74,15 @@ TEST(WrapTextTest, BreaksAndJoinsLines) {
         {x33, {x33, ""}, x33},
         {x40, {x33, "xxxxxxx"}, x40},
         // A line full inside a word ends after its last space.
-        {std::string(30, 'a') + " hello world", {std::string(30, 'a') + " ", "hello world"},
+        {std::string(30, 'a') + " hello world",
+         {std::string(30, 'a') + " ", "hello world"},
          std::string(30, 'a') + " hello world"},
-        {std::string(32, 'a') + " bc", {std::string(32, 'a') + " ", "bc"},
+        {std::string(32, 'a') + " bc",
+         {std::string(32, 'a') + " ", "bc"},
          std::string(32, 'a') + " bc"},
         {"ab " + x40, {"ab ", x33, "xxxxxxx"}, "ab " + x40},
-        {std::string(32, 'a') + "\nbc", {std::string(32, 'a') + " ", "bc"},
+        {std::string(32, 'a') + "\nbc",
+         {std::string(32, 'a') + " ", "bc"},
          std::string(32, 'a') + " bc"},
         // Of the spaces before a soft break the segment keeps its first character.
         {"a\n   \nb", {"a", "  b"}, "a\n    b"},
@@ -128,7 +130,9 @@ TEST(WrapTextTest, WidthsOutsideOneTo49AreClampedAndANulEndsTheText) {
     const std::vector<Case> cases = {
         {"abc", 0, {"a", "b", "c", ""}, "abc"},
         {"ab cd", -5, {"a", "b", " ", "c", "d", ""}, "ab cd"},
-        {std::string(60, 'x'), 100, {std::string(49, 'x'), std::string(11, 'x')},
+        {std::string(60, 'x'),
+         100,
+         {std::string(49, 'x'), std::string(11, 'x')},
          std::string(60, 'x')},
         {std::string("ab\ncd\0ef\ngh", 11), 33, {"ab cd"}, std::string("ab cd\0ef\ngh", 11)},
     };
@@ -157,11 +161,17 @@ TEST(CommentWindowTest, PagesMoveByElevenWhileMoreThanTwelveLinesRemain) {
     };
     const std::vector<Case> cases = {
         {12, {{true, true, 0, false, false}, {false, false, 0, false, false}}},
-        {13, {{true, true, 11, true, false}, {true, true, 11, true, false},
-              {false, true, 0, false, true}, {false, false, 0, false, true}}},
-        {30, {{true, true, 11, true, true}, {true, true, 22, true, false},
-              {true, true, 22, true, false}, {false, true, 11, true, true},
-              {false, true, 0, false, true}}},
+        {13,
+         {{true, true, 11, true, false},
+          {true, true, 11, true, false},
+          {false, true, 0, false, true},
+          {false, false, 0, false, true}}},
+        {30,
+         {{true, true, 11, true, true},
+          {true, true, 22, true, false},
+          {true, true, 22, true, false},
+          {false, true, 11, true, true},
+          {false, true, 0, false, true}}},
         {300, {{true, true, 11, true, true}}},
     };
     for (const Case& c : cases) {

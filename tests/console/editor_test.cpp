@@ -120,12 +120,11 @@ TEST_F(EditorTest, KeysBuildTheText) {
          Keys().text("ab").extended(SCAN_RIGHT).extended(SCAN_RIGHT).text("c").key(kCtrlD),
          "ab  c"},
         {"Down and ^P fill from the cursor leftwards", std::nullopt,
-         Keys().text("abcd").extended(SCAN_DOWN).key(kCtrlB).text("x").key(kCtrlP).key(kCtrlP)
-             .key(kCtrlD),
+         Keys().text("abcd").extended(SCAN_DOWN).key(kCtrlB).text("x").key(kCtrlP).key(kCtrlP).key(
+             kCtrlD),
          "abcd    x "},
         {"^P stops at a newline on the row above", std::nullopt,
-         Keys().text("ab").key(kEnter).text("cd").extended(SCAN_UP).text("X").key(kCtrlD),
-         "abXcd"},
+         Keys().text("ab").key(kEnter).text("cd").extended(SCAN_UP).text("X").key(kCtrlD), "abXcd"},
         {"^B at column 1 fills the end of the row above", std::nullopt,
          Keys().text("ab").key(kEnter).extended(SCAN_LEFT).text("z").key(kCtrlD),
          "ab\n" + std::string(29, ' ') + "z"},
@@ -142,11 +141,17 @@ TEST_F(EditorTest, KeysBuildTheText) {
         {"Backspace at the first cell does nothing", std::nullopt,
          Keys().key(kBackspace).text("a").key(kCtrlD), "a"},
         {"Enter overwrites and the rest of the row stays", std::nullopt,
-         Keys().text("abcd").key(kCtrlB).key(kCtrlB).key(kEnter).text("x").key(kCtrlD),
-         "ab\ndx"},
+         Keys().text("abcd").key(kCtrlB).key(kCtrlB).key(kEnter).text("x").key(kCtrlD), "ab\ndx"},
         {"other keys do nothing", std::nullopt,
-         Keys().text("a").key(1).key(9).key(200).extended(SCAN_HOME).extended(SCAN_DELETE)
-             .text("b").key(kCtrlD),
+         Keys()
+             .text("a")
+             .key(1)
+             .key(9)
+             .key(200)
+             .extended(SCAN_HOME)
+             .extended(SCAN_DELETE)
+             .text("b")
+             .key(kCtrlD),
          "ab"},
         {"a row of 33 runs on into the next", std::nullopt,
          Keys().text(std::string(33, 'a') + "b").key(kCtrlD), std::string(33, 'a') + "b"},
@@ -182,8 +187,8 @@ TEST_F(EditorTest, ShowsItsKeysAndGivesTheScreenBack) {
 // A newline stored over a character shows nothing there, as it does when loaded:
 // the character is no longer part of the text.
 TEST_F(EditorTest, ANewlineTypedOverACharacterShowsBlank) {
-    auto result = edit(std::nullopt, Keys().text("abcd").key(kCtrlB).key(kCtrlB).key(kEnter)
-                                         .key(kCtrlD));
+    auto result =
+        edit(std::nullopt, Keys().text("abcd").key(kCtrlB).key(kCtrlB).key(kEnter).key(kCtrlD));
     EXPECT_EQ(result, "ab\nd");
     EXPECT_EQ(screen.rowText(3, 47, 50), "ab d");
 }
@@ -213,8 +218,7 @@ TEST_F(EditorTest, TheGridGrowsBelowTheWindow) {
     EXPECT_EQ(result, std::string(11, '\n') + "abc\n d");
     // A text that fills its last row leaves the cursor on a new row below it.
     keys.seen.clear();
-    result = edit(std::string(11, '\n') + std::string(33, 'y'),
-                  Keys().key(kCtrlN).key(kCtrlD));
+    result = edit(std::string(11, '\n') + std::string(33, 'y'), Keys().key(kCtrlN).key(kCtrlD));
     EXPECT_EQ(result, std::string(11, '\n') + std::string(33, 'y'));
     EXPECT_EQ(keys.seen.front().column, 47);
     EXPECT_EQ(keys.seen.front().row, 4);
@@ -233,11 +237,11 @@ TEST_F(EditorTest, ALongCommentComesBackByteForByte) {
     for (int b = 1; b < 256; ++b) bytes += char(b);
     const std::vector<std::string> texts = {
         twoThousand,
-        std::string(2000, 'x'),                         // rows that run on into the next
-        std::string(40, '\n') + "end",                  // empty lines
-        std::string(33 * 20, 'q'),                      // ends on the last cell of a row
+        std::string(2000, 'x'),                        // rows that run on into the next
+        std::string(40, '\n') + "end",                 // empty lines
+        std::string(33 * 20, 'q'),                     // ends on the last cell of a row
         "a\n" + std::string(33 * 14, 'r') + "\n\n\n",  // ends in newlines
-        bytes + bytes + bytes,                          // every byte but 0
+        bytes + bytes + bytes,                         // every byte but 0
     };
     for (const std::string& text : texts) {
         EXPECT_EQ(edit(text, Keys().key(kCtrlD)), text) << text.size() << " bytes";
@@ -262,7 +266,7 @@ TEST_F(EditorTest, TheWindowScrollsWithTheCursor) {
         markers.push_back(screen.rowText(3, 46, 46) + screen.rowText(14, 46, 46));
     };
     keys.script.then(look);
-    keys.script.key(kCtrlP);  // row 30: still shown
+    keys.script.key(kCtrlP);                              // row 30: still shown
     for (int i = 0; i < 8; ++i) keys.script.key(kCtrlP);  // to row 22: up a page
     keys.script.then(look);
     for (int i = 0; i < 11; ++i) keys.script.key(kCtrlP);  // to row 11: the first page
@@ -278,7 +282,8 @@ TEST_F(EditorTest, TheWindowScrollsWithTheCursor) {
     auto lines = [](int first, int last) {
         std::string s;
         for (int i = first; i < first + 13; ++i)
-            s += (i > first ? "|" : "") + (i <= last && i < first + 12 ? "line " + std::to_string(i) : "");
+            s += (i > first ? "|" : "") +
+                 (i <= last && i < first + 12 ? "line " + std::to_string(i) : "");
         return s;
     };
     ASSERT_EQ(windows.size(), 5u);
@@ -293,10 +298,10 @@ TEST_F(EditorTest, TheWindowScrollsWithTheCursor) {
     // The cursor stood on the rows of the grid it reached, in the window.
     std::vector<int> rows;
     for (const auto& s : keys.seen) rows.push_back(s.row);
-    EXPECT_EQ(rows.front(), 3 + 30 - 22);  // row 31 of the grid
+    EXPECT_EQ(rows.front(), 3 + 30 - 22);         // row 31 of the grid
     EXPECT_EQ(rows[size_t(1 + 8)], 3 + 21 - 11);  // row 22, on the second page
     EXPECT_EQ(rows[size_t(1 + 8 + 11)], 3 + 10);  // row 11 on the first page
-    EXPECT_EQ(rows.back(), 3 + 1);  // row 13, the second page's second row
+    EXPECT_EQ(rows.back(), 3 + 1);                // row 13, the second page's second row
 }
 
 // Texts in a charset beyond code page 437: a cell holds a character, a wide one two
@@ -344,7 +349,13 @@ TEST_F(CharacterEditorTest, KeysBuildTheTextOfCharacters) {
          Keys().text(kWei + kQi).key(kEnter).key(kBackspace).key(kBackspace).text("y").key(kCtrlD),
          kWei + "y", kWei + "y"},
         {"^B and ^F step over a wide character", std::nullopt,
-         Keys().text("a" + kWei + "b").key(kCtrlB).key(kCtrlB).text("X").key(kCtrlF).text("Y")
+         Keys()
+             .text("a" + kWei + "b")
+             .key(kCtrlB)
+             .key(kCtrlB)
+             .text("X")
+             .key(kCtrlF)
+             .text("Y")
              .key(kCtrlD),
          "aX Y", "aX Y"},
         {"a letter over half a wide character leaves a space", std::nullopt,
@@ -354,20 +365,34 @@ TEST_F(CharacterEditorTest, KeysBuildTheTextOfCharacters) {
          Keys().key(kCtrlB).key(kCtrlB).key(kCtrlB).text(kHan).key(kCtrlD), kHan + "c", kHan + "c"},
         {"^P onto the second cell of a wide character goes to its first", kWei + "\nab",
          Keys().key(kCtrlB).key(kCtrlP).text("x").key(kCtrlD), "x \nab", "x|ab"},
-        {"a wide character in the last column begins the next row",
-         std::nullopt, Keys().text(std::string(32, 'a') + kWei + "b").key(kCtrlD),
+        {"a wide character in the last column begins the next row", std::nullopt,
+         Keys().text(std::string(32, 'a') + kWei + "b").key(kCtrlD),
          std::string(32, 'a') + kWei + "b", std::string(32, 'a') + "|" + kWei + "b"},
         {"the pad it leaves holds nothing and takes a letter", std::nullopt,
          Keys().text(std::string(32, 'a') + kWei).key(kCtrlB).key(kCtrlB).text("z").key(kCtrlD),
          std::string(32, 'a') + "z" + kWei, std::string(32, 'a') + "z|" + kWei},
         {"^F passes the pad and fills nothing", std::nullopt,
-         Keys().text(std::string(32, 'a') + kWei).key(kCtrlB).key(kCtrlB).key(kCtrlF).key(kCtrlF)
-             .text("!").key(kCtrlD),
+         Keys()
+             .text(std::string(32, 'a') + kWei)
+             .key(kCtrlB)
+             .key(kCtrlB)
+             .key(kCtrlF)
+             .key(kCtrlF)
+             .text("!")
+             .key(kCtrlD),
          std::string(32, 'a') + kWei + "!", std::string(32, 'a') + "|" + kWei + "!"},
         {"a character that cannot be shown is refused", std::nullopt,
-         Keys().text("a\xC2\x85" "b").key(kCtrlD), "ab", "ab"},
+         Keys()
+             .text("a\xC2\x85"
+                   "b")
+             .key(kCtrlD),
+         "ab", "ab"},
         {"a broken sequence is dropped, the key after it read", std::nullopt,
-         Keys().text("a\xE5\x9B" "b").key(kCtrlD), "ab", "ab"},
+         Keys()
+             .text("a\xE5\x9B"
+                   "b")
+             .key(kCtrlD),
+         "ab", "ab"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(edit(c.text, c.keys), c.result) << c.what;
@@ -382,10 +407,9 @@ TEST_F(CharacterEditorTest, ALongTextOfCharactersComesBackByteForByte) {
     for (int i = 0; mixed.size() < 6000; ++i)
         mixed += (i % 3 == 0 ? "Z\xC3\xBCrich " : i % 3 == 1 ? kWei + kQi + "a" : "\n" + kHan);
     const std::vector<std::string> texts = {
-        repeat(kWei, 2000),           // 2,000 wide characters
+        repeat(kWei, 2000),                      // 2,000 wide characters
         std::string(1, 'a') + repeat(kQi, 700),  // every row ends in a pad
-        mixed,
-        "sp\xE4t " + repeat(kWei, 40),  // not UTF-8: a byte a cell
+        mixed, "sp\xE4t " + repeat(kWei, 40),    // not UTF-8: a byte a cell
     };
     for (const std::string& text : texts) {
         EXPECT_TRUE(edit(text, Keys().key(kCtrlD)) == text) << text.size() << " bytes";
@@ -425,10 +449,10 @@ TEST_F(CharacterEditorTest, AGbkRecordTakesWhatGbkHolds) {
     std::optional<std::string> text = gbkWeiQi;
     display.editComment(text);
     EXPECT_EQ(text, gbkWeiQi + "\xCE\xA7!");
-    EXPECT_EQ(messages, (std::vector<std::string>{"^D - Done, save   ^X - Exit, no save",
-                                                  "^D - Done, save   ^X - Exit, no save",
-                                                  "Not in the record's charset.",
-                                                  "^D - Done, save   ^X - Exit, no save"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "^D - Done, save   ^X - Exit, no save", "^D - Done, save   ^X - Exit, no save",
+                  "Not in the record's charset.", "^D - Done, save   ^X - Exit, no save"}));
     EXPECT_EQ(shown(), kWei + kQi + kWei + "!");
 }
 

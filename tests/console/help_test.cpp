@@ -145,12 +145,12 @@ TEST_F(CaptureTest, AppendsTwentyFiveTrimmedRowsOfTheScreenAsItWas) {
         for (size_t i = first; i < first + 25; ++i) out += rightTrimmed(l[i]) + "\n";
         return out;
     };
-    EXPECT_EQ(image(1), shown);  // the message line included, as it was before the prompt
-    EXPECT_EQ(image(26), shownAgain);  // the older image first
+    EXPECT_EQ(image(1), shown);            // the message line included, as it was before the prompt
+    EXPECT_EQ(image(26), shownAgain);      // the older image first
     EXPECT_EQ(l[3], "  5│· · · · ·│ 5│");  // the board's characters, not their bytes
     EXPECT_EQ(l[2], cp437ToUtf8(screen.rowText(2)));  // ends in column 80: all 80 cells
-    EXPECT_EQ(l[25], " ");  // a blank row is one blank
-    EXPECT_EQ(row(24), "");  // the prompt leaves the message line cleared
+    EXPECT_EQ(l[25], " ");                            // a blank row is one blank
+    EXPECT_EQ(row(24), "");                           // the prompt leaves the message line cleared
 }
 
 // Only a regular file takes a capture; anything else is reported and nothing is
@@ -161,11 +161,11 @@ TEST_F(CaptureTest, ANameThatCannotTakeTheCaptureIsReported) {
     int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     const std::string names[] = {
-        "",                       // no name typed
-        dir + "/no/such/c.txt",   // a folder that does not exist
-        dir,                      // a folder
+        "",                      // no name typed
+        dir + "/no/such/c.txt",  // a folder that does not exist
+        dir,                     // a folder
         fifo,
-        "/dev/null",              // a device
+        "/dev/null",  // a device
     };
     for (const std::string& name : names) {
         std::string message;

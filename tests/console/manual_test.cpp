@@ -178,8 +178,7 @@ TEST_F(ManualTest, ListsExactlyTheKeysOfTheCommentEditor) {
 TEST(ManualVersionTest, TheTitleNamesTheProgramsVersion) {
     std::ifstream page(std::string(QUIB_SOURCE_DIR) + "/doc/quib.1");
     std::string line;
-    while (std::getline(page, line) && line.rfind(".TH ", 0) != 0) {
-    }
+    while (std::getline(page, line) && line.rfind(".TH ", 0) != 0) {}
     EXPECT_NE(line.find(std::string("\"quib ") + ui::kVersion + "\""), std::string::npos) << line;
 }
 

@@ -64,8 +64,8 @@ TEST_F(ConsoleTest, AskYesNoAnswers) {
         int defaultAnswer;
         int result;
     } cases[] = {
-        {"", 1, 1},  {"x", 1, 1},  {"n", 1, 0},  {"N", 1, 0}, {"", 0, 0},
-        {"y", 0, 1}, {"Y", 0, 1},  {"yes", 0, 1}, {"q", 0, 0}, {"no", 1, 0},
+        {"", 1, 1},  {"x", 1, 1}, {"n", 1, 0},   {"N", 1, 0}, {"", 0, 0},
+        {"y", 0, 1}, {"Y", 0, 1}, {"yes", 0, 1}, {"q", 0, 0}, {"no", 1, 0},
     };
     for (const Case& c : cases) {
         keys.type(c.typed);
@@ -101,9 +101,12 @@ TEST_F(ConsoleTest, EscAndCtrlCLeaveAPromptAsAnEmptyLineDoes) {
         const char* question;
         int maximum;
     } prompts[] = {
-        {"Save name? ", ui::kFileNameMaximum}, {"Load file? ", ui::kFileNameMaximum},
-        {"Save screen as? ", ui::kFileNameMaximum}, {"Name: ", 40},
-        {"Move to node # ?", 5}, {"Quit (y/N)?", 1},
+        {"Save name? ", ui::kFileNameMaximum},
+        {"Load file? ", ui::kFileNameMaximum},
+        {"Save screen as? ", ui::kFileNameMaximum},
+        {"Name: ", 40},
+        {"Move to node # ?", 5},
+        {"Quit (y/N)?", 1},
     };
     for (int leave : {27, 3}) {
         for (const Case& c : prompts) {
@@ -211,6 +214,8 @@ TEST_F(ConsoleTest, CommandKeys) {
         std::vector<int> keys;
         CommandCode code;
     } cases[] = {
+        // One key a line, for the comments beside them.
+        // clang-format off
         {{'>'}, CMD_FORWARD},
         {{'0'}, CMD_MOVE},
         {{' '}, CMD_MOVE},
@@ -225,13 +230,14 @@ TEST_F(ConsoleTest, CommandKeys) {
         {{0, 77}, CMD_FORWARD},
         {{0, 80}, CMD_NEXT_BRANCH},
         {{0, 81}, CMD_NEXT_COMMENT},
-        {{0, 71}, CMD_UNBOUND},  // Home is bound to nothing
+        {{0, 71}, CMD_UNBOUND},   // Home is bound to nothing
         {{'@'}, CMD_UNBOUND},
-        {{'k'}, CMD_NONE},  // scrolling is done inside
+        {{'k'}, CMD_NONE},        // scrolling is done inside getCommand
         {{'j'}, CMD_NONE},
-        {{'?', 13}, CMD_NONE},   // the help page, left with Enter
+        {{'?', 13}, CMD_NONE},    // the help page, left with Enter
         {{6, 13, 13}, CMD_NONE},  // the capture, with no name given
         {{'&'}, CMD_REDRAW},
+        // clang-format on
     };
     tree::NodeCounter counter;
     tree::Node* node = tree::newnode(counter);
@@ -251,11 +257,8 @@ TEST_F(ConsoleTest, QuitAsksUnlessTheKeyWasEsc) {
         std::vector<int> keys;
         CommandCode code;
     } cases[] = {
-        {{'q', 'y', 13}, CMD_QUIT},
-        {{'q', 'Y', 13}, CMD_NONE},
-        {{'q', 13}, CMD_NONE},
-        {{3, 'y', 13}, CMD_QUIT},
-        {{3, 'n', 13}, CMD_NONE},
+        {{'q', 'y', 13}, CMD_QUIT}, {{'q', 'Y', 13}, CMD_NONE}, {{'q', 13}, CMD_NONE},
+        {{3, 'y', 13}, CMD_QUIT},   {{3, 'n', 13}, CMD_NONE},
     };
     for (const Case& c : cases) {
         for (int k : c.keys) keys.key(k);
@@ -279,8 +282,12 @@ TEST_F(ConsoleTest, ScoreCommandsMoveTheCursorWithWrapAround) {
         std::vector<int> keys;
         CommandCode code;
     } cases[] = {
-        {{27}, CMD_QUIT}, {{'q'}, CMD_QUIT}, {{12}, CMD_REDRAW}, {{10}, CMD_SCORE},
-        {{' '}, CMD_NONE}, {{'0'}, CMD_NONE},
+        {{27}, CMD_QUIT},
+        {{'q'}, CMD_QUIT},
+        {{12}, CMD_REDRAW},
+        {{10}, CMD_SCORE},
+        {{' '}, CMD_NONE},
+        {{'0'}, CMD_NONE},
         {{3, 0, 72, '>', 13}, CMD_SCORE},  // Ctrl-C and the extended keys are ignored
     };
     for (const Case& c : cases) {

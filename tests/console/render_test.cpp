@@ -30,7 +30,6 @@ std::vector<std::string> goldenRows(const std::string& name) {
 
 class RenderTest : public quib::testing::ConsoleFixture {
 protected:
-
     // Screen cells as shown on a UTF-8 terminal, right-trimmed.
     std::string shown(int row, int from = 1, int to = kColumns) const {
         return rightTrimmed(cp437ToUtf8(screen.rowText(row, from, to)));
@@ -84,9 +83,9 @@ TEST_F(RenderTest, EmptyBoardsMatchTheirGoldenScreens) {
         const char* file;
         const char* golden;
     };
-    for (const Case& c : {Case{19, "games/shusaku-gennan.sgf", "board_19.txt"},
-                          Case{13, "thirteen.sgf", "board_13.txt"},
-                          Case{9, "nine.sgf", "board_9.txt"}}) {
+    for (const Case& c :
+         {Case{19, "games/shusaku-gennan.sgf", "board_19.txt"},
+          Case{13, "thirteen.sgf", "board_13.txt"}, Case{9, "nine.sgf", "board_9.txt"}}) {
         game.boardSize = int16_t(c.size);
         fileName = c.file;
         board::Board board;
@@ -311,16 +310,15 @@ TEST_F(RenderTest, StatusLineMarksTheSideToMove) {
         int16_t toMove, black, white;
         const char* line;  // row 24 from column 47, right-trimmed
     };
-    for (const Case& c : {Case{1, 0, 0, "> ■: 0 <      O: 0"},
-                          Case{0, 0, 0, "  ■: 0      > O: 0 <"},
-                          Case{0, 3, 12, "  ■: 3      > O: 12 <"},
-                          Case{1, 150, 7, "> ■: 150 <      O: 7"}}) {
+    for (const Case& c :
+         {Case{1, 0, 0, "> ■: 0 <      O: 0"}, Case{0, 0, 0, "  ■: 0      > O: 0 <"},
+          Case{0, 3, 12, "  ■: 3      > O: 12 <"}, Case{1, 150, 7, "> ■: 150 <      O: 7"}}) {
         play.toMove = c.toMove;
         game.capturedBlack = c.black;
         game.capturedWhite = c.white;
         screen.moveCursor(47, 24);
         screen.writeText(std::string(34, '#'));  // a longer earlier line is cleared
-        display.showMoveInfo(3, 15, 12, 0);  // the move line, then the status line
+        display.showMoveInfo(3, 15, 12, 0);      // the move line, then the status line
         EXPECT_EQ(shown(24, 47), c.line);
     }
 }

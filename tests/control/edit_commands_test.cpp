@@ -20,7 +20,7 @@ using record::testing::TempFolder;
 using console::keycode::kCtrlD;
 
 class EditCommandsTest : public quib::testing::SessionTest {
-  protected:
+protected:
     // Starts on a record holding the text, or on an empty tree when there is none.
     void open(const std::string& record) {
         if (record.empty()) return startWith({});
@@ -32,7 +32,7 @@ class EditCommandsTest : public quib::testing::SessionTest {
     // The screen cell of the board point.
     const console::Cell& point(int x, int y) const { return screen.cell(2 * x + 5, y + 3); }
 
-  private:
+private:
     TempFolder folder_;
 };
 

@@ -284,11 +284,11 @@ TEST_F(LoopTest, SettingAStoneOnALetterShowsTheStoneAndRenamesTheLaterLetters) {
     startWith({file("small.sgf", "(;SZ[5]L[ab][cc][ha])\n")});
     EXPECT_EQ(screen.cell(5, 4).byte, 'a');
     EXPECT_EQ(screen.cell(9, 5).byte, 'b');
-    type("2zy\r");  // cursor onto a2, set a black stone there
+    type("2zy\r");                                      // cursor onto a2, set a black stone there
     const uint8_t emptyPoint = screen.cell(7, 4).byte;  // b2, an empty point like a2
-    EXPECT_EQ(screen.cell(5, 4).byte, 0xFE);             // the black stone
-    EXPECT_EQ(screen.cell(9, 5).byte, 'a');  // the letter list lost its first point
-    EXPECT_EQ(screen.cell(19, 3).byte, ' ');  // off the board: never drawn
+    EXPECT_EQ(screen.cell(5, 4).byte, 0xFE);            // the black stone
+    EXPECT_EQ(screen.cell(9, 5).byte, 'a');             // the letter list lost its first point
+    EXPECT_EQ(screen.cell(19, 3).byte, ' ');            // off the board: never drawn
     EXPECT_EQ(loop.position.state.shownLetters.size(), 2);
     type("z");  // taking the stone away again leaves the point empty and unlettered
     EXPECT_EQ(screen.cell(5, 4).byte, emptyPoint);

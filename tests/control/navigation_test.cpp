@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class NavigationTest : public quib::testing::SessionTest {
-  protected:
+protected:
     void TearDown() override {
         if (!path_.empty()) fs::remove(path_);
     }
@@ -216,13 +216,26 @@ TEST_F(NavigationTest, JumpToANodeNumber) {
         int to;    // the node shown after, or -1 when nothing happens
     };
     const Case cases[] = {
-        {"0", 2, 0},     {"2", 0, 2},          {" 3", 0, 3},        {"+4", 0, 4}, {"5x", 0, 5},
-        {"abc", 5, 0},   {"", 12346, -1},      {"-1", 12346, -1},   {"-0", 7, 0}, {"99999", 5, 0},
-        {"65537", 5, 0}, {"123456", 0, 0},     {"12346", 0, 12346}, {"0000012345", 0, 12345},
+        {"0", 2, 0},
+        {"2", 0, 2},
+        {" 3", 0, 3},
+        {"+4", 0, 4},
+        {"5x", 0, 5},
+        {"abc", 5, 0},
+        {"", 12346, -1},
+        {"-1", 12346, -1},
+        {"-0", 7, 0},
+        {"99999", 5, 0},
+        {"65537", 5, 0},
+        {"123456", 0, 0},
+        {"12346", 0, 12346},
+        {"0000012345", 0, 12345},
         {"00000000012", 0, 1},  // the eleventh character is not taken
         {"4294967295", 5, 0},   // the largest number: no node has it
         {"4294967298", 0, 2},   // kept to its low 32 bits
-        {"2147483648", 5, 0},   {"9999999999", 5, 0}, {"-4294967296", 7, -1},
+        {"2147483648", 5, 0},
+        {"9999999999", 5, 0},
+        {"-4294967296", 7, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -255,9 +268,10 @@ TEST_F(NavigationTest, JumpToANodeNumber) {
 // record has captures, setup stones, passes, marks, letters, comments and
 // variations; it is walked back from the end of each line after "e" and after steps.
 TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
-    open("(;SZ[5]C[root]AB[aa][da][bb]AW[ba][ca];B[cb]C[two taken];W[ab]MA[aa][cc]"
-         ";B[ac];W[]C[a pass];AB[ee]AW[dd]L[bb][cc];B[]"
-         "(;W[ab]LB[aa:x])(;W[ed];B[ee]TR[cc]))");
+    open(
+        "(;SZ[5]C[root]AB[aa][da][bb]AW[ba][ca];B[cb]C[two taken];W[ab]MA[aa][cc]"
+        ";B[ac];W[]C[a pass];AB[ee]AW[dd]L[bb][cc];B[]"
+        "(;W[ab]LB[aa:x])(;W[ed];B[ee]TR[cc]))");
     struct Snapshot {
         std::vector<console::Cell> cells;
         int column, row;
@@ -267,8 +281,13 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
         board::Board board;
     };
     auto snapshot = [&] {
-        Snapshot s{{}, screen.cursorColumn(), screen.cursorRow(), session.program.game,
-                   session.program.play, loop.position.state, loop.shownBoard};
+        Snapshot s{{},
+                   screen.cursorColumn(),
+                   screen.cursorRow(),
+                   session.program.game,
+                   session.program.play,
+                   loop.position.state,
+                   loop.shownBoard};
         for (int r = 1; r <= console::kRows; ++r)
             for (int c = 1; c <= console::kColumns; ++c) s.cells.push_back(screen.cell(c, r));
         return s;

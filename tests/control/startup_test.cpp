@@ -57,7 +57,7 @@ TEST_F(StartupTest, TheValueOfMIsTakenWhateverItLooksLike) {
     std::string a = existing("b.sgf");
     parse({"-m", "-s", a, "-m", "second.sgf"});
     EXPECT_TRUE(program.mailMode);
-    EXPECT_FALSE(program.shortFormat);  // "-s" was the mail file's name
+    EXPECT_FALSE(program.shortFormat);                 // "-s" was the mail file's name
     EXPECT_STREQ(program.mailFileName, "second.sgf");  // a repeated option replaces the value
     EXPECT_EQ(program.fileCount, 1);
     std::fclose(program.inputFile);
@@ -87,10 +87,11 @@ TEST_F(StartupTest, UsageErrors) {
         {{::testing::TempDir(), a}, "File not found"},  // a folder is no record
     };
     for (const Case& c : cases) {
-        std::string expected = std::string("^\nERROR: ") + c.message +
-                               "\n\n                   QUIB 2\\.1\n\nUsage: quib \\[opts\\] \\[files\\]\n"
-                               "\\[opts\\] is any of:\n-m filename        mail mode\\.  Autosave on quit\\.\n"
-                               "-s                 use short format when saving\\.\n\n$";
+        std::string expected =
+            std::string("^\nERROR: ") + c.message +
+            "\n\n                   QUIB 2\\.1\n\nUsage: quib \\[opts\\] \\[files\\]\n"
+            "\\[opts\\] is any of:\n-m filename        mail mode\\.  Autosave on quit\\.\n"
+            "-s                 use short format when saving\\.\n\n$";
         EXPECT_EXIT(parse(c.args), ::testing::ExitedWithCode(2), expected) << c.message;
     }
 }
@@ -105,12 +106,9 @@ TEST_F(StartupTest, EnvironmentOptions) {
         const char* value;
         bool inverse;
     } cases[] = {
-        {"", false},
-        {"ASCINV", false},          // no "_" in front of it
-        {"_ASCINV", true},
-        {"junk_ASCINVjunk", true},  // text around the keyword is ignored
-        {"__x_ASCINV", true},
-        {"_NOPE", false},
+        {"", false},          {"ASCINV", false},          // no "_" in front of it
+        {"_ASCINV", true},    {"junk_ASCINVjunk", true},  // text around the keyword is ignored
+        {"__x_ASCINV", true}, {"_NOPE", false},
     };
     // Change Video ("&") turns inverse video back off between the cases.
     auto normalVideo = [this] {

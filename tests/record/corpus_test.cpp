@@ -55,7 +55,8 @@ std::map<std::string, Expectation> loadExpectations() {
         std::string path;
         Expectation e;
         std::getline(fields, path, '\t');
-        fields >> e.nodes >> e.depth >> e.boardSize >> e.diagnostics >> e.lostProperties >> e.lostPoints;
+        fields >> e.nodes >> e.depth >> e.boardSize >> e.diagnostics >> e.lostProperties >>
+            e.lostPoints;
         table[path] = e;
     }
     return table;

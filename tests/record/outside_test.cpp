@@ -38,7 +38,8 @@ TEST(OpenRecord, OnlyRegularFilesUpToTheLimitAreOpened) {
     ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
     std::filesystem::create_directory(folder.file("folder"));
     // Sparse files: they take no room on the disk.
-    for (auto [name, size] : {std::pair{"at-limit.sgf", kMaxRecordBytes}, {"over-limit.sgf", kMaxRecordBytes + 1}}) {
+    for (auto [name, size] :
+         {std::pair{"at-limit.sgf", kMaxRecordBytes}, {"over-limit.sgf", kMaxRecordBytes + 1}}) {
         testing::writeFile(folder.file(name), "");
         ASSERT_EQ(truncate(folder.file(name).c_str(), off_t(size)), 0);
     }
@@ -57,7 +58,8 @@ TEST(OpenRecord, OnlyRegularFilesUpToTheLimitAreOpened) {
         {folder.file("fifo"), OpenResult::NotRegular, "Not a regular file: " + folder.file("fifo")},
         {"/dev/zero", OpenResult::NotRegular, "Not a regular file: /dev/zero"},
         {"/dev/null", OpenResult::NotRegular, "Not a regular file: /dev/null"},
-        {folder.file("over-limit.sgf"), OpenResult::TooLarge, "File too large: " + folder.file("over-limit.sgf")},
+        {folder.file("over-limit.sgf"), OpenResult::TooLarge,
+         "File too large: " + folder.file("over-limit.sgf")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,10 +108,12 @@ struct EndlessStream {
                 self->bytesAtStop = self->bytes;
             }
             std::size_t n = 0;
-            while (n < size && self->bytes < self->start.size()) buffer[n++] = self->start[self->bytes++];
+            while (n < size && self->bytes < self->start.size())
+                buffer[n++] = self->start[self->bytes++];
             std::memset(buffer + n, self->filler, size - n);
             if (self->lines) {
-                for (std::uint64_t at = (self->bytes + 4095) / 4096 * 4096; at < self->bytes + (size - n); at += 4096)
+                for (std::uint64_t at = (self->bytes + 4095) / 4096 * 4096;
+                     at < self->bytes + (size - n); at += 4096)
                     buffer[n + (at - self->bytes)] = '\n';
             }
             self->bytes += size - n;
@@ -211,7 +215,8 @@ mode_t permissions(const std::string& path) {
 
 std::vector<std::string> folderEntries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -252,7 +257,8 @@ TEST(SaveInPlace, AFileWithAnotherHardLinkKeepsItAndItsMode) {
         EXPECT_EQ(inodeOf(path), inode);
         EXPECT_EQ(inodeOf(other), inode);
         EXPECT_EQ(permissions(path), mode_t(0640));
-        EXPECT_EQ(folderEntries(folder.path), (std::vector<std::string>{"game.sgf", "other-name.sgf"}));
+        EXPECT_EQ(folderEntries(folder.path),
+                  (std::vector<std::string>{"game.sgf", "other-name.sgf"}));
         tree::freeTree(root);
     }
 }

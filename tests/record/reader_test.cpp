@@ -82,8 +82,8 @@ const std::vector<ReaderCase> kCases = {
      "W[cc] AB[aa][bb]+[zz]"},
     {"values that are no points, with escapes", "(;B[37];W[c   c];B[a\\]b])",
      "B[]+[37] | -W[]+[c   c] | --B[]+[a\\]b]"},
-    {"a value without its bracket on its line ends the list",
-     "(;B[nc\n;W[rd]\n;B[qc])", "B[] | -W[rd] | --B[qc]"},
+    {"a value without its bracket on its line ends the list", "(;B[nc\n;W[rd]\n;B[qc])",
+     "B[] | -W[rd] | --B[qc]"},
     {"an opening bracket inside a value that is no point", "(;B[a [b\\] c];W[aa])",
      "B[]+[a [b\\] c] | -W[aa]"},
     {"a tree without a node before the game", "(CA[x])(;B[aa])", "B[aa]", 13, kNoNode},
@@ -110,8 +110,8 @@ const std::vector<ReaderCase> kCases = {
     {"escapes in a value that is dropped", "(;GM[1\\]; 2]VW[\\]];B[aa])", ". | -B[aa]"},
     {"an unknown value may span lines", "(;GaMe[1]VieW[]\nCoPyright[one\ntwo\n]B[aa])",
      "B[aa] CP[one\ntwo\n]"},
-    {"an unknown value running into a last line without a newline",
-     "(;XY[one\ntwo];B[aa])", "XY[one\ntwo] | -B[aa]"},
+    {"an unknown value running into a last line without a newline", "(;XY[one\ntwo];B[aa])",
+     "XY[one\ntwo] | -B[aa]"},
     {"an unknown value open at the end of the input", "(;B[aa]XY[open", "XY[open] B[aa]"},
     {"a backslash cut off by the end of the input", "(;XY[a\\", "XY[a]"},
     {"the letters of a line that ends before a value name nothing", "(;B\nC[x])", "C[x]"},
@@ -180,7 +180,8 @@ TEST(Reader, NotesASizeLargerThanItShows) {
 
 TEST(Reader, KeepsALongCommentWholeAndReadsWhatFollows) {
     std::string text;
-    for (int i = 0; text.size() < 5000; ++i) text += "word" + std::to_string(i) + (i % 17 ? ' ' : '\n');
+    for (int i = 0; text.size() < 5000; ++i)
+        text += "word" + std::to_string(i) + (i % 17 ? ' ' : '\n');
     text.resize(5000);
     board::GameState game;
     tree::NodeCounter counter;
@@ -205,8 +206,8 @@ TEST(Reader, NumbersNodesInTheOrderMade) {
 
 TEST(Reader, LinksManyVariationsBothWays) {
     std::string record = "(;B[aa]";
-    for (int i = 0; i < 3000; ++i) record += "(;W[" + std::string(1, char('a' + i % 19)) + "b]C[" +
-                                            std::to_string(i) + "])";
+    for (int i = 0; i < 3000; ++i)
+        record += "(;W[" + std::string(1, char('a' + i % 19)) + "b]C[" + std::to_string(i) + "])";
     record += ")";
     board::GameState game;
     tree::NodeCounter counter;
@@ -265,9 +266,9 @@ TEST(Reader, ReadsLongLinesWithoutLosingAnything) {
     for (std::size_t pad = 65440; pad <= 65540; ++pad) pads.push_back(pad);
     for (std::size_t pad : pads) {
         SCOPED_TRACE(pad);
-        for (const std::string& record : {"(;" + std::string(pad, ' ') + body + ")",
-                                          "(;" + std::string(pad / 2, ' ') +
-                                              std::string(pad - pad / 2, 'x') + body + ")\n"}) {
+        for (const std::string& record :
+             {"(;" + std::string(pad, ' ') + body + ")",
+              "(;" + std::string(pad / 2, ' ') + std::string(pad - pad / 2, 'x') + body + ")\n"}) {
             board::GameState game;
             tree::NodeCounter counter;
             tree::Node* root = readText(record, game, counter);

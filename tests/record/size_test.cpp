@@ -50,7 +50,8 @@ TEST(SizeAndDepth, ALineOfAMillionMoves) {
     std::string record = "(;SZ[19]";
     record.reserve(std::size_t(moves) * 7 + 16);
     for (long i = 0; i < moves; ++i) {
-        char move[8] = {';', i % 2 ? 'W' : 'B', '[', char('a' + i % 19), char('a' + i / 19 % 19), ']', '\n'};
+        char move[8] = {
+            ';', i % 2 ? 'W' : 'B', '[', char('a' + i % 19), char('a' + i / 19 % 19), ']', '\n'};
         record.append(move, 7);
     }
     record += ")";
@@ -60,7 +61,8 @@ TEST(SizeAndDepth, ALineOfAMillionMoves) {
 TEST(SizeAndDepth, ACommentOfAMegabyte) {
     std::string text;
     for (long i = 0; text.size() < 1000000; ++i)
-        text += "line " + std::to_string(i) + (i % 3 ? " with [brackets] and \\ (parentheses)" : "") + "\n";
+        text += "line " + std::to_string(i) +
+                (i % 3 ? " with [brackets] and \\ (parentheses)" : "") + "\n";
     board::GameState game;
     tree::NodeCounter counter;
     tree::Node* root = tree::newnode(counter);

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/scripted_keys.h"
 #include "console/console_display.h"
-#include "control/dialogues.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "../support/scripted_keys.h"
+#include "control/dialogues.h"
 #include "record_testing.h"
 
 namespace quib::record {
@@ -76,7 +76,8 @@ std::string lines(const std::vector<std::string>& each) {
 // two variations from there.
 Node* exampleTree(TreeBuilder& b) {
     Node* root = b.root();
-    setProps(root, {{tree::T_COMMENT, {}, "Opening (joseki)"}, {tree::T_ADDBLACK, {{3, 3}, {15, 15}}}});
+    setProps(root,
+             {{tree::T_COMMENT, {}, "Opening (joseki)"}, {tree::T_ADDBLACK, {{3, 3}, {15, 15}}}});
     Node* move = b.child(root);
     setProps(move, {{tree::T_BLACK, {{15, 3}}}});
     Node* first = b.child(move);
@@ -90,10 +91,28 @@ TEST(Writer, WritesTheExampleInBothForms) {
     TreeBuilder b;
     Node* root = exampleTree(b);
     board::GameState game;
-    EXPECT_EQ(writeText(root, game, false),
-              lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Comment[Opening \\(joseki\\)]",
-                     "AddBlack[dd][pp]", ";", "Black[pd]", "(", ";", "White[dp]", ";", "Black[cc]",
-                     "Mark[cc]", ")", "(", ";", "White[qq]", "Name[Second]", ")", ")"}));
+    EXPECT_EQ(writeText(root, game, false), lines({"(",
+                                                   ";",
+                                                   "GaMe[1]",
+                                                   "VieW[]",
+                                                   "SiZe[19]",
+                                                   "Comment[Opening \\(joseki\\)]",
+                                                   "AddBlack[dd][pp]",
+                                                   ";",
+                                                   "Black[pd]",
+                                                   "(",
+                                                   ";",
+                                                   "White[dp]",
+                                                   ";",
+                                                   "Black[cc]",
+                                                   "Mark[cc]",
+                                                   ")",
+                                                   "(",
+                                                   ";",
+                                                   "White[qq]",
+                                                   "Name[Second]",
+                                                   ")",
+                                                   ")"}));
     EXPECT_EQ(writeText(root, game, true),
               "(;GM[1]VW[]SZ[19]C[Opening \\(joseki\\)]AB[dd][pp];B[pd](;W[dp];B[cc]M[cc])"
               "(;W[qq]N[Second]))");
@@ -103,13 +122,14 @@ TEST(Writer, WritesAnEmptyTree) {
     TreeBuilder b;
     Node* root = b.root();
     board::GameState game;
-    EXPECT_EQ(writeText(root, game, false), lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", ")"}));
+    EXPECT_EQ(writeText(root, game, false),
+              lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", ")"}));
     EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19])");
 }
 
 // What each property writes, in the short and the long form, on a 9 x 9 board.
 TEST(Writer, WritesEachKindOfValue) {
-    const std::vector<board::Point> twelve = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4},    {5, 5},
+    const std::vector<board::Point> twelve = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4},   {5, 5},
                                               {6, 6}, {7, 7}, {8, 8}, {9, 9}, {18, 18}, {17, 0}};
     struct Case {
         const char* what;
@@ -118,20 +138,29 @@ TEST(Writer, WritesEachKindOfValue) {
         std::string longForm;
     };
     const std::vector<Case> cases = {
-        {"points off the board are left out", {tree::T_ADDBLACK, {{0, 0}, {18, 18}}}, "AB[aa]",
+        {"points off the board are left out",
+         {tree::T_ADDBLACK, {{0, 0}, {18, 18}}},
+         "AB[aa]",
          "AddBlack[aa]\n"},
         {"a set with no point on the board writes nothing", {tree::T_BLACK, {{18, 18}}}, "", ""},
         {"an empty set writes nothing", {tree::T_WHITE}, "", ""},
-        {"points by column, then by row", {tree::T_ADDWHITE, {{1, 0}, {0, 1}, {0, 0}}},
-         "AW[aa][ab][ba]", "AddWhite[aa][ab][ba]\n"},
+        {"points by column, then by row",
+         {tree::T_ADDWHITE, {{1, 0}, {0, 1}, {0, 0}}},
+         "AW[aa][ab][ba]",
+         "AddWhite[aa][ab][ba]\n"},
         {"emptied points", {tree::T_ADDEMPTY, {{8, 8}}}, "AE[ii]", "AddEmpty[ii]\n"},
         {"an empty comment writes nothing", {tree::T_COMMENT, {}, ""}, "", ""},
         {"an empty name writes nothing", {tree::T_NAME, {}, ""}, "", ""},
-        {"brackets, parentheses and backslashes are escaped", {tree::T_COMMENT, {}, "a[1] (b) c\\"},
-         "C[a\\[1\\] \\(b\\) c\\\\]", "Comment[a\\[1\\] \\(b\\) c\\\\]\n"},
-        {"newlines in a text stay", {tree::T_NAME, {}, "two\nlines"}, "N[two\nlines]",
+        {"brackets, parentheses and backslashes are escaped",
+         {tree::T_COMMENT, {}, "a[1] (b) c\\"},
+         "C[a\\[1\\] \\(b\\) c\\\\]",
+         "Comment[a\\[1\\] \\(b\\) c\\\\]\n"},
+        {"newlines in a text stay",
+         {tree::T_NAME, {}, "two\nlines"},
+         "N[two\nlines]",
          "Name[two\nlines]\n"},
-        {"12 letters, also off the board", {tree::T_LETTER, twelve},
+        {"12 letters, also off the board",
+         {tree::T_LETTER, twelve},
          "L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][ss][ra]",
          "Letter[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][ss][ra]\n"},
         {"marks in their order", {tree::T_MARK, {{4, 2}, {0, 0}}}, "M[ec][aa]", "Mark[ec][aa]\n"},
@@ -211,7 +240,8 @@ struct Saver {
 
 std::vector<std::string> folderEntries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -241,7 +271,8 @@ TEST(SaveGame, ReplacesAFileKeepingItsPermissions) {
     TreeBuilder b;
     Node* root = exampleTree(b);
     std::string path = folder.file("old.sgf");
-    testing::writeFile(path, "old contents, longer than the new ones will be ......................");
+    testing::writeFile(path,
+                       "old contents, longer than the new ones will be ......................");
     chmod(path.c_str(), 0640);
     Saver saver;
     ASSERT_EQ(saver.save(path, root), 0);
@@ -274,7 +305,8 @@ TEST(SaveGame, ReplacesTheFileALinkPointsTo) {
     ASSERT_EQ(saver.save(folder.file("dangling.sgf"), root), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("dangling.sgf")));
     EXPECT_EQ(fileBytes(folder.file("games/new.sgf")), expected);
-    EXPECT_EQ(folderEntries(folder.file("games")), (std::vector<std::string>{"new.sgf", "real.sgf"}));
+    EXPECT_EQ(folderEntries(folder.file("games")),
+              (std::vector<std::string>{"new.sgf", "real.sgf"}));
 }
 
 // Writes beyond the file size limit fail (the signal they raise is ignored, so the

@@ -22,7 +22,7 @@ inline std::vector<std::string> lines(std::initializer_list<const char*> r) {
 // line per call: "point x y v" (v the value drawn), "highlight x y v", "label x y c",
 // "text ...", "clear", "move x y n mover", "node n".
 class RecordingDisplay : public ui::Display {
-  public:
+public:
     std::vector<std::string> log;
     bool recording = true;  // off, it draws nothing and logs nothing (for timings)
     // The log's lines that start with the word.
@@ -71,7 +71,7 @@ class RecordingDisplay : public ui::Display {
     void editComment(std::optional<std::string>&) override {}
     int askYesNo(const std::string&, int defaultAnswer) override { return defaultAnswer; }
 
-  private:
+private:
     template <typename... Args>
     void add(const char* format, Args... args) {
         if (!recording) return;

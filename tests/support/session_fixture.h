@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
 #include "board/board.h"
+#include "console/screen.h"
 #include "control/session.h"
 #include "scripted_keys.h"
 

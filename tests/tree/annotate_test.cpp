@@ -17,12 +17,10 @@ using record::testing::describe;
 using record::testing::readText;
 
 // The point of its two record letters, "cb" being (2, 1).
-board::Point at(const char* p) {
-    return {int16_t(p[0] - 'a'), int16_t(p[1] - 'a')};
-}
+board::Point at(const char* p) { return {int16_t(p[0] - 'a'), int16_t(p[1] - 'a')}; }
 
 class AnnotateTest : public ::testing::Test {
-  protected:
+protected:
     ~AnnotateTest() override { freeTree(root); }
     // The root node of the record, which the test then edits.
     Node* read(const std::string& record) {

@@ -10,7 +10,7 @@ namespace {
 
 // Root R with the children S and T, S with the child U: pre-order R, S, U, T.
 class RsutTree : public ::testing::Test {
-  protected:
+protected:
     RsutTree() {
         attachChild(r, s);
         attachChild(r, t);

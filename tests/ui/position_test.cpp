@@ -26,7 +26,7 @@ using tree::Node;
 // A position on a board of 5 x 5 with a logging display; the tree is built node by
 // node in the record notation.
 class PositionTest : public ::testing::Test {
-  protected:
+protected:
     PositionTest() { game.boardSize = 5; }
     ~PositionTest() override { tree::freeTree(root); }
 

@@ -10,7 +10,8 @@
 namespace quib::fixture {
 
 // Appends the properties written in the record notation ("B[dd]AW[aa][bb]C[text]",
-// points as two letters from "a") to the node, in the order written.
+// points as two letters from "a") to the node, in the order written. A point of a set
+// beyond the 19 x 19 board ("tt", the old pass) sets no point.
 inline void addProps(tree::Node* node, const std::string& props) {
     tree::Property** tail = &node->properties;
     while (*tail != nullptr) tail = &(*tail)->next;
@@ -35,8 +36,9 @@ inline void addProps(tree::Node* node, const std::string& props) {
                 int x = value[0] - 'a', y = value[1] - 'a';
                 if (kind == tree::ValueKind::List)
                     p->list().points[entries++] = board::Point{int16_t(x), int16_t(y)};
-                else if (kind == tree::ValueKind::Points)
-                    board::pointSetAdd(x, y, p->points());
+                else if (kind == tree::ValueKind::Points && x >= 0 && x < board::kMaxSize &&
+                         y >= 0 && y < board::kMaxSize)
+                    board::pointSetAdd(x, y, p->points());  // "tt", a pass, sets no point
             }
         }
         *tail = p;

@@ -26,6 +26,7 @@ namespace quib::record {
 namespace {
 
 using testing::fileBytes;
+using testing::FileSizeLimit;
 using testing::readText;
 using testing::writeText;
 using tree::Node;
@@ -262,23 +263,6 @@ TEST(SaveInPlace, AFileWithAnotherHardLinkKeepsItAndItsMode) {
         tree::freeTree(root);
     }
 }
-
-// Writes beyond the file size limit fail with SIGXFSZ ignored, as the program has it.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old);
-        previous = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old);
-        signal(SIGXFSZ, previous);
-    }
-    rlimit old;
-    sighandler_t previous;
-};
 
 // A write in place that fails half-way is undone from the copy: the file and its
 // other name hold the old text, and the copy is gone.

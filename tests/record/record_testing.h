@@ -1,7 +1,10 @@
 // Helpers of the record tests: reading a record from a string, writing one to a
-// string, and a plain description of a tree to compare trees by.
+// string, a plain description of a tree to compare trees by, and a file size limit.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 
 #include "board/board.h"
@@ -53,6 +56,24 @@ struct TempFolder {
     ~TempFolder();
     std::string path;
     std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+// Writes beyond the file size limit fail (the signal they raise is ignored, so the
+// write itself reports the failure), as on a full disk.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old);
+        previous = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, previous);
+    }
+    rlimit old;
+    sighandler_t previous;
 };
 
 }  // namespace quib::record::testing

@@ -24,6 +24,7 @@ namespace quib::record {
 namespace {
 
 using testing::fileBytes;
+using testing::FileSizeLimit;
 using testing::writeText;
 using tree::Node;
 
@@ -308,24 +309,6 @@ TEST(SaveGame, ReplacesTheFileALinkPointsTo) {
     EXPECT_EQ(folderEntries(folder.file("games")),
               (std::vector<std::string>{"new.sgf", "real.sgf"}));
 }
-
-// Writes beyond the file size limit fail (the signal they raise is ignored, so the
-// write itself reports the failure), as on a full disk.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old);
-        previous = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old);
-        signal(SIGXFSZ, previous);
-    }
-    rlimit old;
-    sighandler_t previous;
-};
 
 // Every way a save can fail: the message waits for Enter on the message line, the
 // result is 1, and the folder holds what it held before, byte for byte.

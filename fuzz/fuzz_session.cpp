@@ -10,12 +10,13 @@
 #include "console/screen.h"
 #include "control/session.h"
 #include "fuzz_checks.h"
+#include "session_run.h"
 #include "tree/node.h"
 
 namespace {
 
-using fuzzing::checkLinks;
 using fuzzing::quiet;
+using fuzzing::runLoopAndCheck;
 
 bool namesAFile(uint8_t key) {
     return key == 'w' || key == '#' || key == 6 || key == 'f' || key == 'r';
@@ -43,13 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     : fmemopen(empty, 1, "r");
     if (session.program.inputFile == nullptr) return 0;
     if (recordSize == 0) std::fgetc(session.program.inputFile);
-    quib::control::CommandLoop& loop = session.loop;
-    try {
-        loop.start();
-        while (!loop.done) loop.turn();
-    } catch (const quib::console::ScriptedKeys::Exhausted&) {}
-    checkLinks(loop.rootNode);
-    if (loop.rootNode->parent != nullptr) __builtin_trap();
-    checkLinks(loop.cutBuffer.node);
+    runLoopAndCheck(session.loop);
     return 0;
 }

@@ -22,12 +22,13 @@
 #include "console/screen.h"
 #include "control/session.h"
 #include "fuzz_checks.h"
+#include "session_run.h"
 #include "tree/node.h"
 
 namespace {
 
-using fuzzing::checkLinks;
 using fuzzing::quiet;
+using fuzzing::runLoopAndCheck;
 
 const char* const kSecond = "(;SZ[9]C[second]AB[aa];W[bb](;B[cc]N[one])(;B[dd]C[two]))\n";
 
@@ -123,14 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     program.shortFormat = (flags & 2) != 0;
     quib::control::openFile(program, names[0]);
     if (program.inputFile == nullptr) __builtin_trap();
-    quib::control::CommandLoop& loop = session.loop;
-    try {
-        loop.start();
-        while (!loop.done) loop.turn();
-    } catch (const quib::console::ScriptedKeys::Exhausted&) {}
-    checkLinks(loop.rootNode);
-    if (loop.rootNode->parent != nullptr) __builtin_trap();
-    checkLinks(loop.cutBuffer.node);
+    runLoopAndCheck(session.loop);
     if (leftovers()) __builtin_trap();
     if (program.inputFile != nullptr) std::fclose(program.inputFile);
     return 0;

@@ -14,8 +14,7 @@ inline void runLoopAndCheck(quib::control::CommandLoop& loop) {
     try {
         loop.start();
         while (!loop.done) loop.turn();
-    } catch (const quib::console::ScriptedKeys::Exhausted&) {
-    }
+    } catch (const quib::console::ScriptedKeys::Exhausted&) {}
     checkLinks(loop.rootNode);
     if (loop.rootNode->parent != nullptr) __builtin_trap();
     checkLinks(loop.cutBuffer.node);

@@ -27,6 +27,8 @@ namespace {
 
 using testing::fileBytes;
 using testing::FileSizeLimit;
+using testing::folderEntries;
+using testing::permissions;
 using testing::readText;
 using testing::writeText;
 using tree::Node;
@@ -208,19 +210,6 @@ TEST(ReaderStop, InputWithoutEndEndsAtTheLargestRecord) {
 }
 
 // --- saving a file that a new file would not replace whole
-
-mode_t permissions(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-std::vector<std::string> folderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 ino_t inodeOf(const std::string& path) {
     struct stat st;

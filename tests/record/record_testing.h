@@ -1,11 +1,16 @@
 // Helpers of the record tests: reading a record from a string, writing one to a
-// string, a plain description of a tree to compare trees by, and a file size limit.
+// string, a plain description of a tree to compare trees by, a folder's names, a
+// file's permission bits and a file size limit.
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
 #include "record/reader.h"
@@ -57,6 +62,21 @@ struct TempFolder {
     std::string path;
     std::string file(const std::string& name) const { return path + "/" + name; }
 };
+
+// The names in the folder, sorted.
+inline std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The permission bits of the file, 0 when it cannot be looked at.
+inline mode_t permissions(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 // Writes beyond the file size limit fail (the signal they raise is ignored, so the
 // write itself reports the failure), as on a full disk.

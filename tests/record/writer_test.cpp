@@ -25,6 +25,8 @@ namespace {
 
 using testing::fileBytes;
 using testing::FileSizeLimit;
+using testing::folderEntries;
+using testing::permissions;
 using testing::writeText;
 using tree::Node;
 
@@ -238,19 +240,6 @@ struct Saver {
         return control::saveOrReport(name, root, game, shortFormat, display);
     }
 };
-
-std::vector<std::string> folderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-mode_t permissions(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
 
 TEST(SaveGame, WritesTheFileAndLeavesNothingElse) {
     testing::TempFolder folder;

@@ -44,6 +44,9 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
         default: break;
     }
     CommandCode c = commandForKey(tables_, key);
+    // Undo and redo have keys of their own, which a key bound in the table overrides.
+    if (c == CMD_UNBOUND && key == keycode::kCtrlZ) return CMD_UNDO;
+    if (c == CMD_UNBOUND && key == keycode::kCtrlY) return CMD_REDO;
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;

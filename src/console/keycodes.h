@@ -18,6 +18,8 @@ constexpr int kEnter = 13;
 constexpr int kCtrlN = 14;
 constexpr int kCtrlP = 16;
 constexpr int kCtrlX = 24;
+constexpr int kCtrlY = 25;
+constexpr int kCtrlZ = 26;
 constexpr int kEsc = 27;
 constexpr int kDelete = 127;
 

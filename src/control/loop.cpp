@@ -14,7 +14,10 @@ using namespace ui;
 using tree::Node;
 
 CommandLoop::CommandLoop(Program& program, ui::Display& display)
-    : position(program.game, program.play, display), program_(program), display_(display) {}
+    : position(program.game, program.play, display),
+      history(rootNode, cutBuffer, program.counter),
+      program_(program),
+      display_(display) {}
 
 CommandLoop::~CommandLoop() { tree::freeTree(rootNode); }
 
@@ -112,6 +115,8 @@ void CommandLoop::turn() {
         }
     } else if (c >= 0 && c <= CMD_NONE) {
         command(c);
+    } else if (c == CMD_UNDO || c == CMD_REDO) {
+        undoRedo(c == CMD_UNDO);
     }
 }
 
@@ -128,8 +133,10 @@ bool CommandLoop::askModify() {
 }
 
 int CommandLoop::save(const char* name) {
-    return saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_,
-                        record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat));
+    int r = saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_,
+                         record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat));
+    if (r == 0) history.markSaved();
+    return r;
 }
 
 bool CommandLoop::mayReplace(const std::string& name) {
@@ -165,6 +172,7 @@ void CommandLoop::show(Node* next) {
 
 void CommandLoop::reload(bool lastGame) {
     treeModified = false;
+    history.clear();
     tree::freeTree(rootNode);
     rootNode = nullptr;
     tree::resetNodeNumbers(program_.counter);
@@ -224,6 +232,7 @@ void CommandLoop::changeFile(int16_t index, bool lastGame) {
 void CommandLoop::changeGame(int index) {
     if (treeModified && !confirmLeave()) return;
     treeModified = false;
+    history.clear();
     tree::freeTree(rootNode);
     tree::resetNodeNumbers(program_.counter);
     gameIndex_ = index;
@@ -334,6 +343,7 @@ void CommandLoop::setStone(int16_t colour) {
     const board::PlayState& play = program_.play;
     int x = play.cursorX, y = play.cursorY;
     bool black = colour == board::BLACK;
+    history.noteProperties(currentNode);
     if (board::boardGet(shownBoard, x, y) == colour) {
         tree::addStone(currentNode, tree::T_ADDEMPTY, x, y);
         position.setPoint(shownBoard, x, y, board::EMPTY);
@@ -351,12 +361,9 @@ void CommandLoop::cut() {
     board::PlayState& play = program_.play;
     int16_t x = play.cursorX, y = play.cursorY;
     Node* parent = currentNode->parent;
-    tree::cutTree(currentNode, cutBuffer);
-    currentNode = parent;
-    if (parent == nullptr) {
-        tree::resetNodeNumbers(program_.counter);
-        currentNode = rootNode = tree::newnode(program_.counter);
-    }
+    // A cut of the root leaves a new empty root, numbered from 0 again.
+    history.cutTree(currentNode);
+    currentNode = parent != nullptr ? parent : rootNode;
     position.gotoNode(currentNode, shownBoard);
     play.cursorX = x;
     play.cursorY = y;
@@ -364,6 +371,7 @@ void CommandLoop::cut() {
 
 void CommandLoop::mark(tree::PropType type) {
     const board::PlayState& play = program_.play;
+    history.noteProperties(currentNode);
     int16_t r = tree::markStone(currentNode, type, play.cursorX, play.cursorY);
     if (r == 0) return;
     if (r == 2) display_.drawPoint(shownBoard, play.cursorX, play.cursorY);
@@ -380,8 +388,7 @@ void CommandLoop::move() {
         return;
     }
     tree::PropType colour = play.toMove == 1 ? tree::T_BLACK : tree::T_WHITE;
-    if (tree::makeMove(currentNode, colour, x, y, program_.counter))
-        position.gotoNode(currentNode, shownBoard);
+    if (history.makeMove(currentNode, colour, x, y)) position.gotoNode(currentNode, shownBoard);
     play.toMove = play.toMove == 1 ? 0 : 1;
     forward();
 }
@@ -419,7 +426,10 @@ bool changesTree(CommandCode c) {
 
 void CommandLoop::command(CommandCode c) {
     if (changesTree(c)) {
-        if (askModify()) change(c);
+        if (!askModify()) return;
+        history.begin(place());
+        change(c);
+        history.commit(place());
     } else if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {
         moveCursor(c);
     } else if (!moveAbout(c) && !fileCommand(c)) {
@@ -444,16 +454,18 @@ void CommandLoop::change(CommandCode c) {
         case CMD_ADD_MARK: mark(tree::T_MARK); return;
         case CMD_MOVE: move(); return;
         case CMD_PASS: pass(); return;
-        case CMD_MAKE_VARIATION: tree::makeVariation(currentNode, program_.counter); break;
-        case CMD_PASTE: tree::pasteTree(currentNode, cutBuffer); break;
-        case CMD_EDIT_COMMENT: editNodeComment(currentNode, display_); break;
-        case CMD_NAME_NODE: nameNode(currentNode, display_); break;
-        case CMD_DELETE_NODE: {
-            bool wasRoot = currentNode == rootNode;
-            tree::deleteNode(currentNode);
-            if (wasRoot) rootNode = currentNode;
+        case CMD_MAKE_VARIATION: history.makeVariation(currentNode); break;
+        case CMD_PASTE: history.pasteTree(currentNode); break;
+        case CMD_EDIT_COMMENT:
+            history.noteProperties(currentNode);
+            editNodeComment(currentNode, display_);
             break;
-        }
+        case CMD_NAME_NODE:
+            history.noteProperties(currentNode);
+            nameNode(currentNode, display_);
+            break;
+        // A deleted root gives its place to the node that takes its place.
+        case CMD_DELETE_NODE: history.deleteNode(currentNode); break;
         default: return;
     }
     // The node shown, or what it shows, has changed: rebuild it from the root.
@@ -467,20 +479,49 @@ void CommandLoop::forward() {
     position.stepToNode(currentNode, shownBoard);
 }
 
+// The comment that scoring keeps is a change of the node's properties.
 void CommandLoop::score() {
-    ScoreContext context{position, program_.game, program_.play, display_,
-                         [this] { return askModify(); }};
+    auto permit = [this] {
+        if (!askModify()) return false;
+        history.noteProperties(currentNode);
+        return true;
+    };
+    ScoreContext context{position, program_.game, program_.play, display_, permit};
+    history.begin(place());
     scoreGame(context, shownBoard, currentNode);
+    history.commit(place());
 }
 
 // A pass of the side to move is recorded as a move is, and the other side is to move.
 void CommandLoop::pass() {
     board::PlayState& play = program_.play;
     tree::PropType colour = play.toMove == 1 ? tree::T_BLACK : tree::T_WHITE;
-    if (tree::makePass(currentNode, colour, program_.counter))
-        position.gotoNode(currentNode, shownBoard);
+    if (history.makePass(currentNode, colour)) position.gotoNode(currentNode, shownBoard);
     play.toMove = play.toMove == 1 ? 0 : 1;
     forward();
+}
+
+tree::Place CommandLoop::place() const {
+    const board::PlayState& play = program_.play;
+    return tree::Place{currentNode, play.cursorX, play.cursorY, play.toMove};
+}
+
+// The tree as it was before the change, or after it, shown from where the player
+// stood then; back at the tree last read or saved, nothing is left unsaved. With
+// nothing to take back or to redo, the message line says so.
+void CommandLoop::undoRedo(bool back) {
+    std::optional<tree::Place> at = back ? history.undo() : history.redo();
+    if (!at) {
+        notice_ = back ? "Nothing to undo." : "Nothing to redo.";
+        return;
+    }
+    board::PlayState& play = program_.play;
+    currentNode = at->node;
+    position.gotoNode(currentNode, shownBoard);
+    play.cursorX = at->cursorX;
+    play.cursorY = at->cursorY;
+    play.toMove = at->toMove;
+    treeModified = !history.atSaved();
 }
 
 // Moving about the tree; false for a command of another kind.

@@ -8,6 +8,7 @@
 #include "../board/board.h"
 #include "../record/collection.h"
 #include "../tree/edit.h"
+#include "../tree/history.h"
 #include "../tree/node.h"
 #include "../ui/display.h"
 #include "../ui/position.h"
@@ -48,6 +49,8 @@ public:
     bool done = false;
     tree::CutBuffer cutBuffer;
     ui::Position position;
+    // Every change to the tree since it was read, for undo and redo.
+    tree::History history;
 
 private:
     void command(ui::CommandCode c);
@@ -59,6 +62,10 @@ private:
     void forward();
     void score();
     void pass();
+    // Takes back the last change (back) or makes the last one undone again.
+    void undoRedo(bool back);
+    // Where the player stands, as the history keeps it with a change.
+    tree::Place place() const;
     void show(tree::Node* next);
     // Reads the file just opened and shows its first game, or its last.
     void reload(bool lastGame = false);

@@ -66,13 +66,17 @@ void pasteTree(Node*& current, CutBuffer& buffer) {
 }
 
 void deleteNode(Node*& current) {
+    if (Node* n = takeOutNode(current)) freeNode(n);
+}
+
+Node* takeOutNode(Node*& current) {
     Node* n = current;
     // A leaf, and a root whose children could not all take its place, are emptied.
     bool rootWithVariations = n->parent == nullptr && countChildren(n) > 1;
     if (n->firstChild == nullptr || rootWithVariations) {
         freeProps(n);
         n->properties = nullptr;
-        return;
+        return nullptr;
     }
     Node* first = n->firstChild;
     Node* last = lastSibling(first);
@@ -85,7 +89,7 @@ void deleteNode(Node*& current) {
     last->nextSibling = n->nextSibling;
     if (n->nextSibling != nullptr) n->nextSibling->prevSibling = last;
     current = first;
-    freeNode(n);
+    return n;
 }
 
 }  // namespace quib::tree

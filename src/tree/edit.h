@@ -33,5 +33,8 @@ void pasteTree(Node*& current, CutBuffer& buffer);
 // of them. A leaf is emptied of its properties instead, and so is a root with more
 // than one child, so that the tree keeps a single root.
 void deleteNode(Node*& current);
+// deleteNode without releasing: the node taken out of the tree, with its own links as
+// they were, or none when it was emptied in place instead.
+Node* takeOutNode(Node*& current);
 
 }  // namespace quib::tree

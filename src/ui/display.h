@@ -64,6 +64,8 @@ enum : CommandCode {
     CMD_NONE,       // 43
     CMD_VARIATION,  // 44 + n
 };
+// Undo and redo, on keys of their own outside the key table, past the variations.
+enum : CommandCode { CMD_UNDO = CMD_VARIATION + 128, CMD_REDO };
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,66 @@ TEST_F(UndoSession, ALongLineCutAndDroppedWithTheHistory) {
     EXPECT_EQ(record::testing::countNodes(run.loop.cutBuffer.node), 1);
     run.type("fy\r");  // the history goes, with the line it held
     EXPECT_EQ(run.loop.history.undoCount(), 0u);
+}
+
+// True when every child below root names its parent and its previous sibling, and
+// root stands alone; walked without recursion.
+bool linksHold(const tree::Node* root) {
+    if (root == nullptr) return true;
+    if (root->nextSibling != nullptr || root->prevSibling != nullptr) return false;
+    const tree::Node* n = root;
+    while (n != nullptr) {
+        const tree::Node* previous = nullptr;
+        for (const tree::Node* c = n->firstChild; c != nullptr; c = c->nextSibling) {
+            if (c->parent != n || c->prevSibling != previous) return false;
+            previous = c;
+        }
+        if (n->firstChild != nullptr) {
+            n = n->firstChild;
+            continue;
+        }
+        while (n != root && n->nextSibling == nullptr) n = n->parent;
+        n = n == root ? nullptr : n->nextSibling;
+    }
+    return true;
+}
+
+// Changes, moves about the tree, undos and redos in a random order (fixed seeds):
+// every link holds after each key, undoing all that is left to undo gives back the
+// tree read with its buffer and numbering, and redoing all gives the tree from
+// before those undos.
+TEST_F(UndoSession, RandomChangesUndoneAndRedoneToTheEnds) {
+    const std::vector<std::string> keys = {
+        ">", "<", "}", "A", "B", "C", "b", "e", "1", "3",    "7",      "9",   "6",   " ",  " ",
+        "p", "z", "x", "m", "l", "v", "!", "^", "d", "nN\r", "cC\x04", kUndo, kUndo, kRedo};
+    const std::string path = file(kGame);
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        ProgramRun run({path});
+        run.type(" y\r");  // permission, and a first change
+        run.type(kUndo);
+        const std::string readTree = describe(run.loop.rootNode);
+        const int32_t readCounter = run.session.program.counter.nextNodeNumber;
+        std::mt19937 random(seed);
+        for (int i = 0; i < 150; ++i) {
+            run.type(keys[random() % keys.size()]);
+            ASSERT_TRUE(linksHold(run.loop.rootNode)) << "seed " << seed << ", key " << i;
+            ASSERT_TRUE(linksHold(run.loop.cutBuffer.node)) << "seed " << seed << ", key " << i;
+        }
+        const std::string lastTree = describe(run.loop.rootNode);
+        const std::string lastBuffer = describe(run.loop.cutBuffer.node);
+        const int32_t lastCounter = run.session.program.counter.nextNodeNumber;
+        const size_t changes = run.loop.history.undoCount();
+        for (size_t i = 0; i < changes; ++i) run.type(kUndo);
+        EXPECT_EQ(describe(run.loop.rootNode), readTree) << "seed " << seed;
+        EXPECT_EQ(run.loop.cutBuffer.node, nullptr) << "seed " << seed;
+        EXPECT_EQ(run.session.program.counter.nextNodeNumber, readCounter) << "seed " << seed;
+        EXPECT_FALSE(run.loop.treeModified) << "seed " << seed;
+        for (size_t i = 0; i < changes; ++i) run.type(kRedo);
+        EXPECT_EQ(describe(run.loop.rootNode), lastTree) << "seed " << seed;
+        EXPECT_EQ(describe(run.loop.cutBuffer.node), lastBuffer) << "seed " << seed;
+        EXPECT_EQ(run.session.program.counter.nextNodeNumber, lastCounter) << "seed " << seed;
+        ASSERT_TRUE(linksHold(run.loop.rootNode)) << "seed " << seed;
+    }
 }
 
 // Ctrl-Z and Ctrl-Y undo and redo while no key of the table takes them; a table of

@@ -101,7 +101,7 @@ History::History(Node*& root, CutBuffer& buffer, NodeCounter& counter)
 History::~History() { clear(); }
 
 void History::begin(const Place& before) {
-    pending_ = Change{};
+    abandonPending();
     pending_.before = before;
     pending_.rootBefore = root_;
     pending_.counterBefore = counter_.nextNodeNumber;
@@ -246,7 +246,8 @@ void History::undoChange(Change& c) {
             break;
         case Kind::Link: unlink(n); break;
         case Kind::Cut:
-            if (c.parent != nullptr) linkAfter(c.parent, c.prev, n);
+            // A root cut comes back without a parent, whatever a paste of it left.
+            linkAfter(c.parent, c.prev, n);
             buffer_.node = c.other;
             break;
         case Kind::Paste:
@@ -335,6 +336,13 @@ void History::clear() {
     done_.clear();
     dropUndone();
     saved_ = 0;
+    abandonPending();
+}
+
+// A change begun and never committed (its command ended by an exception) is made:
+// what it holds goes as a change made does.
+void History::abandonPending() {
+    if (open_) releaseDone(pending_);
     pending_ = Change{};
     open_ = false;
 }

@@ -111,6 +111,7 @@ private:
     void releaseDone(Change& c);
     void releaseUndone(Change& c);
     void dropUndone();
+    void abandonPending();
 
     Node*& root_;
     CutBuffer& buffer_;

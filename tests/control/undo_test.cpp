@@ -395,6 +395,25 @@ TEST_F(UndoSession, APasteFromAnotherFileGoesBackToTheBuffer) {
     EXPECT_EQ(record::testing::countNodes(run.loop.rootNode), 7);
 }
 
+// A cut root pasted below the new root, and both undone: it is the root again, with
+// no parent left from the paste, and cutting it again makes a new root once more.
+TEST_F(UndoSession, ARootCutPastedAndBothUndoneIsTheRootAgain) {
+    ProgramRun run({});
+    run.type("0!^");  // Black A19 into the root, the root cut, pasted below the new one
+    EXPECT_EQ(describe(run.loop.rootNode), ". | -B[aa]");
+    run.type(kUndo + kUndo);
+    tree::Node* root = run.loop.rootNode;
+    EXPECT_EQ(describe(root), "B[aa]");
+    EXPECT_EQ(root->parent, nullptr);
+    run.type("!");
+    EXPECT_EQ(run.loop.cutBuffer.node, root);
+    EXPECT_EQ(describe(run.loop.rootNode), ".");
+    EXPECT_EQ(run.loop.currentNode, run.loop.rootNode);
+    run.type(kUndo);
+    EXPECT_EQ(run.loop.rootNode, root);
+    EXPECT_EQ(run.loop.cutBuffer.node, nullptr);
+}
+
 // Commands that change nothing are no change to take back: the undo after them
 // takes back the change before them.
 TEST_F(UndoSession, CommandsThatChangeNothingAreNotKept) {

@@ -72,7 +72,8 @@ TEST(MarkupTest, ValuesGiveTheirPointsOnTheBoard) {
         {"LB[dd:A\\]B][aa:x\\\\y]", 19, {"LB 3,3:A]B", "LB 0,0:x\\y"}},
         {"LB[dd:x\\:y][aa:a:b]", 19, {"LB 3,3:x:y", "LB 0,0:a:b"}},
         // Line ends and tabs are blanks; an escaped line end is nothing.
-        {"LB[dd:two\nlines][ee:a\tb][ff:so\\\nft]", 19,
+        {"LB[dd:two\nlines][ee:a\tb][ff:so\\\nft]",
+         19,
          {"LB 3,3:two lines", "LB 4,4:a b", "LB 5,5:soft"}},
         // A label needs a point on the board and a text that is not only blanks.
         {"LB[dd][:A][zz:A][ss:A][ee:][ff:  ][gg: B]", 9, {"LB 6,6: B"}},
@@ -94,9 +95,9 @@ TEST(MarkupTest, ANodeShowsOneMarkupAPoint) {
                                   "MA[dd]LB[dd:Z][bb:1]LB[bb:2]GC[TR]L[ee]B[ee]");
     const Markup markup = markupOf(node, 19);
     const Markup expected = {
-        {0, 1, K::Dimmed, ""},   {0, 2, K::Dimmed, ""},   {1, 0, K::Dimmed, ""},
-        {1, 2, K::Dimmed, ""},   {2, 0, K::Dimmed, ""},   {2, 1, K::Dimmed, ""},
-        {0, 0, K::Square, ""},   {2, 2, K::Triangle, ""}, {3, 3, K::Label, "Z"},
+        {0, 1, K::Dimmed, ""}, {0, 2, K::Dimmed, ""},   {1, 0, K::Dimmed, ""},
+        {1, 2, K::Dimmed, ""}, {2, 0, K::Dimmed, ""},   {2, 1, K::Dimmed, ""},
+        {0, 0, K::Square, ""}, {2, 2, K::Triangle, ""}, {3, 3, K::Label, "Z"},
         {1, 1, K::Label, "1"},
     };
     EXPECT_EQ(markup, expected);

@@ -48,9 +48,8 @@ protected:
 };
 
 const std::vector<std::string> kMarkupDrawn = {
-    "markup 0 0 1 label A", "markup 3 3 0 label 1", "markup 1 0 2 triangle",
-    "markup 4 4 0 circle",  "markup 4 0 0 square",  "markup 0 4 0 cross",
-    "markup 1 1 0 dimmed",  "markup 1 2 0 dimmed",
+    "markup 0 0 1 label A", "markup 3 3 0 label 1", "markup 1 0 2 triangle", "markup 4 4 0 circle",
+    "markup 4 0 0 square",  "markup 0 4 0 cross",   "markup 1 1 0 dimmed",   "markup 1 2 0 dimmed",
 };
 const std::vector<std::string> kMarkupWiped = {
     "point 0 0 1", "point 3 3 0", "point 1 0 2", "point 4 4 0",
@@ -168,8 +167,8 @@ TEST_F(MarkupOnConsole, EachKindHasItsCellAndTheStoneShowsThroughItsAttribute) {
         const std::vector<Cell> rootCells = boardCells();
         view.stepToNode(marked, shown);
         const std::vector<Cell> markedCells = boardCells();
-        EXPECT_EQ(at(0, 0), (Cell{'A', onBlack}));  // a label on a black stone
-        EXPECT_EQ(at(3, 3), (Cell{'1', normal}));   // on an empty star point
+        EXPECT_EQ(at(0, 0), (Cell{'A', onBlack}));              // a label on a black stone
+        EXPECT_EQ(at(3, 3), (Cell{'1', normal}));               // on an empty star point
         EXPECT_EQ(at(1, 0), (Cell{0x1E, onWhite, U'\u25B2'}));  // a triangle on a white stone
         EXPECT_EQ(at(4, 4), (Cell{0x09, normal, U'\u25CB'}));
         EXPECT_EQ(at(4, 0), (Cell{0x08, normal, U'\u25D8'}));

@@ -201,7 +201,8 @@ void Position::refreshBoard(Board& shown, const Board& next) {
                    [&](Point p, int) { display_.drawPoint(next, p.x, p.y); });
     forEachOnBoard(state.shownLetters, size,
                    [&](Point p, int) { display_.drawPoint(next, p.x, p.y); });
-    for (const tree::MarkupPoint& m : state.shownMarkup) display_.drawPoint(next, m.x, m.y);
+    for (const tree::MarkupPoint& m : state.shownMarkup)
+        if (board::onBoard(m.x, m.y, size)) display_.drawPoint(next, m.x, m.y);
     state.shownMarks = state.pendingMarks != nullptr ? *state.pendingMarks : PointList{};
     state.shownLetters = state.pendingLetters != nullptr ? *state.pendingLetters : PointList{};
     state.shownMarkup.clear();

@@ -123,6 +123,16 @@ TEST_F(PositionMarkupTest, ARefreshWithoutANodeWipesTheMarkup) {
     EXPECT_TRUE(position.state.shownMarkup.empty());
 }
 
+// A record of a smaller board shown next (another file, say): the markup shown
+// before is wiped only where the new board has points.
+TEST_F(PositionMarkupTest, MarkupOffTheNextBoardIsNotWiped) {
+    position.gotoNode(marked, shown);
+    game.boardSize = 2;
+    display.log.clear();
+    position.gotoNode(root, shown);
+    EXPECT_EQ(display.calls("point"), lines({"point 0 0 1", "point 1 0 2", "point 1 1 0"}));
+}
+
 // The same views on the in-memory console, cell by cell.
 class MarkupOnConsole : public PositionMarkupTest {
 protected:

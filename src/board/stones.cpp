@@ -126,7 +126,12 @@ int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game) {
     if (!onBoard(x, y, size)) return 0;
     int16_t v = boardGet(board, x, y);
     if (v == EMPTY || v == value) return 0;
-    // One scan finds the first liberty or, when there is none, the whole group.
+    // Most stones touch an empty point themselves; only the others need the scan,
+    // which finds the first liberty or, when there is none, the whole group.
+    if (y + 1 < size && boardGet(board, x, y + 1) == EMPTY) return 0;
+    if (x + 1 < size && boardGet(board, x + 1, y) == EMPTY) return 0;
+    if (x > 0 && boardGet(board, x - 1, y) == EMPTY) return 0;
+    if (y > 0 && boardGet(board, x, y - 1) == EMPTY) return 0;
     Group group;
     if (gatherGroup(board, x * kMaxSize + y, size, group, true)) return 0;
     takeOff(board, group, game);

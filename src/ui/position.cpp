@@ -289,22 +289,20 @@ void Position::trimSteps() {
 }
 
 void Position::noteChanges() {
-    // Four points at a time: a step changes a few points of the board.
+    // A block at a time: a step changes a few points of the board.
     constexpr size_t kCells = board::kMaxSize * board::kMaxSize;
-    auto note = [&](size_t j) {
-        if (noted_.cells[j] == board_.cells[j]) return;
-        changes_.push_back(Change{int16_t(j), noted_.cells[j]});
-        noted_.cells[j] = board_.cells[j];
-    };
-    size_t i = 0;
-    for (; i + 4 <= kCells; i += 4) {
-        uint64_t a, b;
-        std::memcpy(&a, &noted_.cells[i], sizeof a);
-        std::memcpy(&b, &board_.cells[i], sizeof b);
-        if (a == b) continue;
-        for (size_t j = i; j < i + 4; ++j) note(j);
+    constexpr size_t kBlock = 32;
+    for (size_t i = 0; i < kCells; i += kBlock) {
+        const size_t end = std::min(i + kBlock, kCells);
+        if (std::memcmp(&noted_.cells[i], &board_.cells[i], (end - i) * sizeof board_.cells[0]) ==
+            0)
+            continue;
+        for (size_t j = i; j < end; ++j) {
+            if (noted_.cells[j] == board_.cells[j]) continue;
+            changes_.push_back(Change{int16_t(j), noted_.cells[j]});
+            noted_.cells[j] = board_.cells[j];
+        }
     }
-    for (; i < kCells; ++i) note(i);
 }
 
 namespace {

@@ -66,16 +66,19 @@ public:
 
     // A rebuild keeps this many of the last nodes of its path as steps, so that Back
     // from a node reached by a jump undoes steps too; past them Back rebuilds.
-    static constexpr int kStepsKeptByRebuild = 1000;
+    static constexpr int kStepsKeptByRebuild = 300;
     // Forward adds a step each time; past this many the oldest are let go, down to
     // kStepsKeptByRebuild.
     static constexpr int kStepsKeptAtMost = 2 * kStepsKeptByRebuild;
     // The depths at which positions are kept: every this many nodes from the root.
-    static constexpr int kCheckpointSpacing = 1000;
-    // The most checkpoints kept (each a board and its counters, under 800 bytes);
-    // past them every checkpoint is let go and they are made anew as lines are
-    // replayed.
-    static constexpr int kCheckpointsAtMost = 16384;
+    // A jump replays at most kStepsKeptByRebuild + kCheckpointSpacing nodes, which
+    // costs about what showing a 300-move game from its root costs; the checkpoints
+    // of a line take about 3 bytes a node.
+    static constexpr int kCheckpointSpacing = 256;
+    // The most checkpoints kept (each a board and its counters, under 800 bytes, so
+    // at most about 50 MB, for lines of 16 million moves); past them every
+    // checkpoint is let go and they are made anew as lines are replayed.
+    static constexpr int kCheckpointsAtMost = 65536;
 
     // The number of steps kept that Back can undo.
     int stepsKept() const { return int(steps_.size()); }

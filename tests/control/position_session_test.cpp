@@ -19,8 +19,8 @@ std::string longLine(int moves, int shift) {
     std::string record = "(;SZ[19]";
     for (int i = 1; i <= moves; ++i) {
         const int p = i + shift;
-        record += std::string(i % 2 ? ";B[" : ";W[") + char('a' + p % 19) +
-                  char('a' + p / 19 % 19) + "]";
+        record +=
+            std::string(i % 2 ? ";B[" : ";W[") + char('a' + p % 19) + char('a' + p / 19 % 19) + "]";
     }
     return record + ")";
 }
@@ -46,12 +46,18 @@ protected:
     };
     Snapshot snapshot() const {
         const auto& s = loop.position.state;
-        return Snapshot{screen.dump(),          screen.cursorColumn(),
-                        screen.cursorRow(),     program.game.capturedBlack,
-                        program.game.capturedWhite, s.moveCount,
-                        program.play.cursorX,   program.play.cursorY,
-                        program.play.toMove,    s.lastMoveX,
-                        s.lastMoveY,            loop.shownBoard};
+        return Snapshot{screen.dump(),
+                        screen.cursorColumn(),
+                        screen.cursorRow(),
+                        program.game.capturedBlack,
+                        program.game.capturedWhite,
+                        s.moveCount,
+                        program.play.cursorX,
+                        program.play.cursorY,
+                        program.play.toMove,
+                        s.lastMoveX,
+                        s.lastMoveY,
+                        loop.shownBoard};
     }
     // The node shown is rebuilt from the root with nothing kept: nothing may change.
     void expectWhatARebuildShows() {

@@ -417,7 +417,7 @@ TEST_F(LongLine, TheStepsKeptAreBounded) {
         ASSERT_LE(fast.position.lastWork().applied,
                   Position::kStepsKeptByRebuild + Position::kCheckpointSpacing);
     }
-    EXPECT_LE(rebuilds, 2);
+    EXPECT_LE(rebuilds, 3000 / Position::kStepsKeptByRebuild);
     World fresh(19);
     fresh.rebuild(line[14000 - 1]);
     fast.display.log.clear();

@@ -95,6 +95,7 @@ struct Run {
 struct Figures {
     double firstScreen, firstEnd, end, back, forward, middle;
     double walkToEnd, findMiddle;  // the loop's own walks, outside the view
+    double prepare;                // the checkpoints of the main line, made anew
     int endNode;
 };
 
@@ -135,6 +136,12 @@ Figures measure(const std::string& file, long moves) {
         best = std::min(best, since(t));
     }
     f.findMiddle = best;
+    ui::Position& position = run->session.loop.position;
+    position.forgetTree();
+    run->type("b");
+    const auto t = Clock::now();
+    position.prepareLine(root);
+    f.prepare = since(t);
     return f;
 }
 
@@ -164,6 +171,8 @@ int main(int argc, char** argv) {
     std::printf("of which outside the view:\n");
     row("  the walk down the main line (\"e\")", small.walkToEnd, huge.walkToEnd);
     row("  the search for the node number (\"g\")", small.findMiddle, huge.findMiddle);
+    std::printf("of the first screen, after the screen is drawn:\n");
+    row("  the checkpoints of the main line", small.prepare, huge.prepare);
     std::remove(big.c_str());
     std::remove(game.c_str());
     return 0;

@@ -523,11 +523,15 @@ tree::Place CommandLoop::place() const {
 // stood then; back at the tree last read or saved, nothing is left unsaved. With
 // nothing to take back or to redo, the message line says so.
 void CommandLoop::undoRedo(bool back) {
+    // The view forgets what it kept at the node changed and below it, found while the
+    // tree is as it was before the change: before a redo, after an undo.
+    if (!back && history.redoCount() > 0) position.treeChanged(history.redoSite());
     std::optional<tree::Place> at = back ? history.undo() : history.redo();
     if (!at) {
         notice_ = back ? "Nothing to undo." : "Nothing to redo.";
         return;
     }
+    if (back) position.treeChanged(at->node);
     board::PlayState& play = program_.play;
     currentNode = at->node;
     position.gotoNode(currentNode, shownBoard);

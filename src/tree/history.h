@@ -65,6 +65,9 @@ public:
     std::optional<Place> undo();
     // Makes the last change undone again: the place after it, or none.
     std::optional<Place> redo();
+    // The node that the next redo changes, where the player stood before that change
+    // (the tree is as it was then); none when there is nothing to redo.
+    Node* redoSite() const { return undone_.empty() ? nullptr : undone_.back().before.node; }
     std::size_t undoCount() const { return done_.size(); }
     std::size_t redoCount() const { return undone_.size(); }
 

@@ -395,6 +395,28 @@ TEST_F(UndoSession, APasteFromAnotherFileGoesBackToTheBuffer) {
     EXPECT_EQ(record::testing::countNodes(run.loop.rootNode), 7);
 }
 
+// On a long line the view keeps positions along it; a move put in near the root
+// moves every later node one deeper, and its undo moves them back: the end of the
+// line then shows what a run that never made the move shows, and so does the redo.
+TEST_F(UndoSession, TheViewForgetsWhatItKeptBelowAChangeUndoneOrRedone) {
+    std::string line = "(;SZ[19]";
+    for (int i = 0; i < 1500; ++i) {
+        const int p = (i * 7) % 361;
+        line += std::string(i % 2 ? ";W[" : ";B[") + char('a' + p / 19) + char('a' + p % 19) + "]";
+    }
+    line += ")";
+    const std::string path = file(line);
+    ProgramRun never({path}), undone({path}), made({path});
+    never.type("eb>3e");
+    made.type("eb>3 y\reb>e");
+    undone.type("eb>3 y\reb>");
+    undone.type(kUndo + "e");
+    expectSame(undone.look(), never.look(), "the end of the line, the move undone");
+    undone.type("b>");
+    undone.type(kRedo + "e");
+    expectSame(undone.look(), made.look(), "the end of the line, the move redone");
+}
+
 // A cut root pasted below the new root, and both undone: it is the root again, with
 // no parent left from the paste, and cutting it again makes a new root once more.
 TEST_F(UndoSession, ARootCutPastedAndBothUndoneIsTheRootAgain) {

@@ -477,7 +477,7 @@ void CommandLoop::change(CommandCode c) {
             history.noteProperties(currentNode);
             nameNode(currentNode, display_);
             break;
-        // A deleted root gives its place to the node that takes its place.
+        // A deleted root leaves the root to the node that takes its place.
         case CMD_DELETE_NODE: history.deleteNode(currentNode); break;
         default: return;
     }

@@ -45,10 +45,6 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
         default: break;
     }
     CommandCode c = commandForKey(tables_, key);
-    if (c == CMD_UNBOUND && key == keycode::kGameInfo) {
-        showGameInfo(current);
-        return CMD_NONE;
-    }
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;
@@ -71,6 +67,11 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
             if (comment_.pageUp()) drawCommentWindow(screen_, comment_);
             return CMD_NONE;
         case CMD_CHANGE_VIDEO: inverseVideo_ = !inverseVideo_; return CMD_REDRAW;
+        case CMD_UNBOUND:
+            // The game information's key, unless the table binds it.
+            if (key != keycode::kGameInfo) return c;
+            showGameInfo(current);
+            return CMD_NONE;
         default: return c;
     }
 }

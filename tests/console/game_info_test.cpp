@@ -214,6 +214,13 @@ TEST_F(GameInfoTest, AnExtendedKeyEndsTheViewWhole) {
     EXPECT_FALSE(display.comment().shown());
 }
 
+// The key is free in the default table, and no variation letter: those are capitals.
+TEST(GameInfoKey, IsFreeInTheDefaultKeyTable) {
+    const KeyTables tables;
+    EXPECT_EQ(commandForKey(tables, keycode::kGameInfo), CMD_UNBOUND);
+    EXPECT_FALSE(keycode::kGameInfo >= 'A' && keycode::kGameInfo <= 'Z');
+}
+
 // A key table of the QUIB variable that binds "a" gives its command.
 TEST_F(GameInfoTest, TheKeyTableWins) {
     read("(;PB[Lee];B[aa])");

@@ -1,6 +1,7 @@
 #include "reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +38,9 @@ struct IdentifierCodes {
 };
 constexpr IdentifierCodes identifierCodes;
 
-PropType codeOf(const std::string& id) {
-    if (id.size() > 2) return tree::T_KEPT;
-    int i = (id[0] - 'A') * 27 + (id.size() == 2 ? 1 + (id[1] - 'A') : 0);
+// The token of an identifier of one or two letters.
+PropType codeOf(const char* id, std::size_t letters) {
+    int i = (id[0] - 'A') * 27 + (letters == 2 ? 1 + (id[1] - 'A') : 0);
     return identifierCodes.code[std::size_t(i)];
 }
 
@@ -49,22 +50,28 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The bytes that end a run of a value's characters copied as they are: the closing
-// bracket, an escape and a CR (which becomes a newline); in a text also a zero byte,
-// which is not stored.
-struct RunEnds {
-    std::array<bool, 256> text{}, raw{};
-    constexpr RunEnds() {
-        for (unsigned char c : {']', '\\', '\r'}) text[c] = raw[c] = true;
-        text[0] = true;
-    }
-};
-constexpr RunEnds runEnds;
-
-// The length of the run of s[0, n) before the first byte that ends it.
-std::size_t runLength(const char* s, std::size_t n, const std::array<bool, 256>& ends) {
+// The length of the run of s[0, n) before the first byte that ends it: the closing
+// bracket, an escape or a CR (which becomes a newline); in a text also a zero byte,
+// which is not stored. Eight bytes are looked at at once: a byte of the word that
+// equals one of these gives a zero byte in the word xor-ed with it, and the lowest
+// byte flagged by the zero test is always a true one.
+template <bool Text>
+std::size_t runLength(const char* s, std::size_t n) {
+    auto ends = [](char c) { return c == ']' || c == '\\' || c == '\r' || (Text && c == 0); };
     std::size_t i = 0;
-    while (i < n && !ends[static_cast<unsigned char>(s[i])]) ++i;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+        auto zeros = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, s + i, 8);
+            std::uint64_t hits =
+                zeros(v ^ (ones * ']')) | zeros(v ^ (ones * '\\')) | zeros(v ^ (ones * '\r'));
+            if constexpr (Text) hits |= zeros(v);
+            if (hits != 0) return i + std::size_t(std::countr_zero(hits)) / 8;
+        }
+    }
+    while (i < n && !ends(s[i])) ++i;
     return i;
 }
 
@@ -266,14 +273,29 @@ bool Reader::readPoint(board::Point& point) {
 
 // Identifiers are the upper-case letters met since the last token, on the line of
 // their first value; everything else between tokens is passed over. A property
-// token leaves the read position on the "[" of its first value, with its identifier
-// in id_. A value that follows no identifier is skipped when it ends cleanly on its
-// line; otherwise its characters are read as tokens.
+// token leaves the read position on the "[" of its first value; a kept property's
+// identifier is in id_. A value that follows no identifier is skipped when it ends
+// cleanly on its line; otherwise its characters are read as tokens. The first two
+// letters are held apart, so that the identifiers of the table cost no string.
 PropType Reader::nextToken() {
-    id_.clear();
+    std::size_t letters = 0;
+    char first = 0, second = 0;
     for (;;) {
         if (!more()) return tree::T_EOF;
         const char c = data_[pos_];
+        if (isUpper(c)) {
+            if (letters == 0) {
+                first = c;
+            } else if (letters == 1) {
+                second = c;
+            } else {
+                if (letters == 2) id_.assign({first, second});
+                id_ += c;
+            }
+            ++letters;
+            ++pos_;
+            continue;
+        }
         switch (c) {
             case ')': ++pos_; return tree::T_CLOSE;
             case '(': ++pos_; return tree::T_OPEN;
@@ -281,18 +303,22 @@ PropType Reader::nextToken() {
             case '\n':
             case '\r':
                 // The letters of a line that ends before their value name nothing.
-                id_.clear();
+                letters = 0;
                 break;
             case '[':
-                if (!id_.empty()) return codeOf(id_);
+                if (letters > 2) return tree::T_KEPT;
+                if (letters > 0) {
+                    const char id[2] = {first, second};
+                    const PropType code = codeOf(id, letters);
+                    if (code == tree::T_KEPT) id_.assign(id, letters);
+                    return code;
+                }
                 if (std::size_t end = cleanValueEnd(); end != std::string::npos) {
                     pos_ = end + 1;
                     continue;
                 }
                 break;
-            default:
-                if (isUpper(c)) id_ += c;
-                break;
+            default: break;
         }
         ++pos_;
     }
@@ -317,7 +343,7 @@ void Reader::readRawValue(std::string& out) {
     ++pos_;  // the "["
     for (;;) {
         if (!more()) return;
-        const std::size_t run = runLength(data_ + pos_, end_ - pos_, runEnds.raw);
+        const std::size_t run = runLength<false>(data_ + pos_, end_ - pos_);
         out.append(data_ + pos_, run);
         pos_ += run;
         if (pos_ == end_) continue;
@@ -481,7 +507,7 @@ void Reader::doComment(Node* node, PropType type) {
         for (;;) {
             if (!more()) break;
             // Up to the next "]", backslash, CR or zero byte.
-            const std::size_t run = runLength(data_ + pos_, end_ - pos_, runEnds.text);
+            const std::size_t run = runLength<true>(data_ + pos_, end_ - pos_);
             text_.append(data_ + pos_, run);
             pos_ += run;
             if (pos_ == end_) continue;

@@ -186,7 +186,7 @@ private:
     GameSpan lastGame_;
 
     std::string text_;  // the work buffer of a text value
-    std::string id_;    // the identifier of the property token last returned
+    std::string id_;    // the identifier of the kept property token last returned
     std::vector<Level> levels_;
 };
 

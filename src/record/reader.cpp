@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "../tree/properties.h"
 #include "charset.h"
@@ -52,25 +57,24 @@ bool isSpace(char c) {
 
 // The length of the run of s[0, n) before the first byte that ends it: the closing
 // bracket, an escape or a CR (which becomes a newline); in a text also a zero byte,
-// which is not stored. Eight bytes are looked at at once: a byte of the word that
-// equals one of these gives a zero byte in the word xor-ed with it, and the lowest
-// byte flagged by the zero test is always a true one.
+// which is not stored. Sixteen bytes are compared at once where the processor can.
 template <bool Text>
 std::size_t runLength(const char* s, std::size_t n) {
     auto ends = [](char c) { return c == ']' || c == '\\' || c == '\r' || (Text && c == 0); };
     std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-        auto zeros = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t v;
-            std::memcpy(&v, s + i, 8);
-            std::uint64_t hits =
-                zeros(v ^ (ones * ']')) | zeros(v ^ (ones * '\\')) | zeros(v ^ (ones * '\r'));
-            if constexpr (Text) hits |= zeros(v);
-            if (hits != 0) return i + std::size_t(std::countr_zero(hits)) / 8;
-        }
+#if defined(__SSE2__)
+    const __m128i close = _mm_set1_epi8(']'), escape = _mm_set1_epi8('\\'),
+                  cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, close), _mm_cmpeq_epi8(v, escape)),
+                         _mm_cmpeq_epi8(v, cr));
+        if constexpr (Text) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, zero));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask != 0)
+            return i + std::size_t(std::countr_zero(mask));
     }
+#endif
     while (i < n && !ends(s[i])) ++i;
     return i;
 }

@@ -374,7 +374,8 @@ TEST(ReaderBlocks, AnEscapeOrAValueEndAtTheLastByteOfABlock) {
 }
 
 // Values and look aheads far longer than a block: a text and a kept value with
-// escapes, CR LF and zero bytes all along; a value that is no point, kept when it
+// escapes, CR LF and zero bytes all along (a text drops them, a kept value keeps
+// them); a value that is no point, kept when it
 // ends on its line and scanned as tokens when it does not; and a last line without
 // a newline after a long run of blanks, which is read whatever it begins with.
 TEST(ReaderBlocks, ALongValueSpansManyBlocks) {
@@ -382,8 +383,8 @@ TEST(ReaderBlocks, ALongValueSpansManyBlocks) {
     for (int i = 0; i < 3000; ++i) {
         text += std::string("a\\]b\r\nc\0d", 10);
         textRead += "a]b\ncd";
-        kept += "p\\]q\r\n";
-        keptRead += "p\\]q\n";
+        kept += std::string("p\\]q\r\n\0", 7);
+        keptRead += std::string("p\\]q\n\0", 6);
     }
     const std::string xs(20000, 'x'), blanks(20000, ' ');
     const struct {

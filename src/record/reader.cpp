@@ -163,10 +163,10 @@ std::size_t Reader::noteEncoding(const unsigned char* b, std::size_t n) {
     return 0;
 }
 
-// The UTF-16 bytes held and read so far become UTF-8 in the block. A unit cut by the
-// end of a read, or a high surrogate whose partner has not been read yet, waits for
-// the next read; at the end of the input it is dropped, and a surrogate without its
-// partner becomes U+FFFD.
+// The UTF-16 bytes held and read so far become UTF-8 after the bytes read. A unit
+// cut by the end of a read, or a high surrogate whose partner has not been read yet,
+// waits for the next read; at the end of the input it is dropped, and a surrogate
+// without its partner becomes U+FFFD.
 void Reader::convertUtf16(bool last) {
     const auto* b = reinterpret_cast<const unsigned char*>(pending16_.data());
     const std::size_t n = pending16_.size();

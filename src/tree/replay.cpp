@@ -4,6 +4,7 @@
 #include <array>
 
 #include "../board/stones.h"
+#include "markup.h"
 #include "properties.h"
 
 namespace quib::tree {
@@ -56,7 +57,6 @@ void applyStones(const Property& property, const PropertyName& entry, Replay& re
 void noteLastMove(const Property& property, Replay& replay) {
     MoveLine& line = replay.line;
     line.lastMover = property.type == T_WHITE ? 1 : 0;
-    line.pathMover = line.lastMover;
     line.moveNoted = true;
     Points points;
     int n = 0;
@@ -79,6 +79,7 @@ void MoveLine::reset() {
 NodeMarks marksOf(const Node* node) {
     NodeMarks found;
     for (const Property* p = node->properties; p != nullptr; p = p->next) {
+        if (holdsMarkup(*p)) found.markup = node;
         const PropertyName* entry = propertyOf(p->type);
         if (entry == nullptr || entry->effect != BoardEffect::Marks) continue;
         if (const PointList* list = std::get_if<PointList>(&p->value))
@@ -94,7 +95,7 @@ void applyNode(const Node* node, Replay& replay) {
         if (entry == nullptr) continue;
         if (entry->effect == BoardEffect::Move || entry->effect == BoardEffect::Setup)
             applyStones(*p, *entry, replay);
-        marked = marked || entry->effect == BoardEffect::Marks;
+        marked = marked || entry->effect == BoardEffect::Marks || holdsMarkup(*p);
     }
     replay.marks = marked ? marksOf(node) : NodeMarks{};
 }

@@ -13,8 +13,6 @@
 
 namespace quib::tree {
 
-// The value of lastMover after the Pass command.
-constexpr int16_t PASS_MARKER = 14;
 // The lastMoveX of a move that is a pass.
 constexpr int16_t PASS_POINT = -2;
 
@@ -26,11 +24,7 @@ struct MoveLine {
     // The point of the last move noted; -1 when there is none, PASS_POINT for a pass.
     int16_t lastMoveX = 0;
     int16_t lastMoveY = 0;
-    int16_t lastMover = 0;  // 0 black, 1 white, PASS_MARKER after a pass
-    // The player of the last move noted (0 black, 1 white). Unlike lastMover it is
-    // not overwritten by the Pass command, so the move line keeps naming the colour
-    // of the last move of the path while PASS_MARKER stands.
-    int16_t pathMover = 0;
+    int16_t lastMover = 0;  // 0 black, 1 white
     // A move has been noted since the last full rebuild, a recorded pass included.
     bool moveNoted = false;
 
@@ -39,10 +33,12 @@ struct MoveLine {
 };
 
 // The mark and letter lists of a node, none where it has none; of two lists of one
-// kind the later in list order counts.
+// kind the later in list order counts. A node with FF[4] markup (markup.h) is named
+// too: its markup is read from its kept properties when it is drawn.
 struct NodeMarks {
     const board::PointList* marks = nullptr;
     const board::PointList* letters = nullptr;
+    const Node* markup = nullptr;
 };
 NodeMarks marksOf(const Node* node);
 
@@ -61,7 +57,7 @@ struct Replay {
 // Applies the node's properties in list order: stones are placed (with captures) on
 // the points of each set that lie on the board, in the board's order (columns from
 // the right, within a column rows from the bottom); each move counts; the node's
-// mark and letter lists become the replay's.
+// mark and letter lists, and its markup, become the replay's.
 void applyNode(const Node* node, Replay& replay);
 // Applies every node from the root down to the node, the root first. The path is
 // walked with a loop into the scratch vector, so a line of any length is replayed.

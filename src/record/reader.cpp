@@ -1,10 +1,16 @@
 #include "reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "../tree/properties.h"
 #include "charset.h"
@@ -17,7 +23,8 @@ using tree::PropType;
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 16;
+// The size of each read from the stream.
+constexpr std::size_t kReadSize = 1 << 16;
 
 // The token of every identifier of one or two upper-case letters: index
 // (first - 'A') * 27, plus 1 + (second - 'A') for two letters. Filled from the
@@ -36,9 +43,9 @@ struct IdentifierCodes {
 };
 constexpr IdentifierCodes identifierCodes;
 
-PropType codeOf(const std::string& id) {
-    if (id.size() > 2) return tree::T_KEPT;
-    int i = (id[0] - 'A') * 27 + (id.size() == 2 ? 1 + (id[1] - 'A') : 0);
+// The token of an identifier of one or two letters.
+PropType codeOf(const char* id, std::size_t letters) {
+    int i = (id[0] - 'A') * 27 + (letters == 2 ? 1 + (id[1] - 'A') : 0);
     return identifierCodes.code[std::size_t(i)];
 }
 
@@ -48,44 +55,67 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The length of the run of s[0, n) before the first byte that ends it: the closing
+// bracket, an escape or a CR (which becomes a newline); in a text also a zero byte,
+// which is not stored. Sixteen bytes are compared at once where the processor can.
+template <bool Text>
+std::size_t runLength(const char* s, std::size_t n) {
+    auto ends = [](char c) { return c == ']' || c == '\\' || c == '\r' || (Text && c == 0); };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i close = _mm_set1_epi8(']'), escape = _mm_set1_epi8('\\'),
+                  cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, close), _mm_cmpeq_epi8(v, escape)),
+                         _mm_cmpeq_epi8(v, cr));
+        if constexpr (Text) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, zero));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask != 0)
+            return i + std::size_t(std::countr_zero(mask));
+    }
+#endif
+    while (i < n && !ends(s[i])) ++i;
+    return i;
+}
+
 }  // namespace
 
 void Reader::resetReader() {
-    // A very long line or text of the last file need not stay in memory.
-    if (line_.capacity() > kBlockSize) line_.release();
-    if (text_.capacity() > kBlockSize) std::string().swap(text_);
-    line_.clear();
-    pos_ = 0;
+    // A very long look ahead or text of the last file need not stay in memory.
+    if (buffer_.capacity() > 4 * kReadSize) buffer_.release();
+    if (text_.capacity() > kReadSize) std::string().swap(text_);
     skipToGame_ = true;
     stopped_ = false;
     // The next file comes on a new stream, which may even reuse the old one's address.
     input_ = nullptr;
-    eof_ = false;
-    blockPos_ = blockEnd_ = 0;
-    blockBase_ = lineStart_ = 0;
+    forgetInput();
+}
+
+// Nothing of the input read so far is kept.
+void Reader::forgetInput() {
+    data_ = buffer_.data();
+    pos_ = end_ = filled_ = 0;
+    base_ = 0;
     streamDone_ = false;
     bytesRead_ = 0;
     utf16_ = Utf16::None;
     pending16_.clear();
 }
 
-void Reader::LineBuffer::append(const char* bytes, std::size_t n) {
-    if (size_ + n + 1 > capacity_) {
-        std::size_t wanted = std::max({size_ + n + 1, 2 * capacity_, std::size_t(256)});
-        char* grown = static_cast<char*>(std::realloc(data_, wanted));
-        if (grown == nullptr) throw std::bad_alloc();
-        data_ = grown;
-        capacity_ = wanted;
-    }
-    std::memcpy(data_ + size_, bytes, n);
-    size_ += n;
-    data_[size_] = 0;
+void Reader::InputBuffer::reserve(std::size_t bytes) {
+    if (bytes <= capacity_) return;
+    std::size_t wanted = std::max(bytes, 2 * capacity_);
+    char* grown = static_cast<char*>(std::realloc(data_, wanted));
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = grown;
+    capacity_ = wanted;
 }
 
-void Reader::LineBuffer::release() {
+void Reader::InputBuffer::release() {
     std::free(data_);
     data_ = nullptr;
-    size_ = capacity_ = 0;
+    capacity_ = 0;
 }
 
 namespace {
@@ -106,17 +136,15 @@ bool opensInUtf16(const unsigned char* b, std::size_t n, bool big) {
 }  // namespace
 
 // A record written in UTF-16 shows it by a byte-order mark, or else by its zero
-// bytes: the ASCII of the properties leaves every other byte zero.
-void Reader::noteEncoding() {
-    const auto* b = reinterpret_cast<const unsigned char*>(block_.data());
-    const std::size_t n = blockEnd_;
-    // A UTF-8 mark is no UTF-16 one; it is passed over with the first line, so that
+// bytes: the ASCII of the properties leaves every other byte zero. The result is the
+// number of bytes of the mark, which are no part of the record.
+std::size_t Reader::noteEncoding(const unsigned char* b, std::size_t n) {
+    // A UTF-8 mark is no UTF-16 one; it is passed over before the first game, so that
     // a save can write it back.
-    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return 0;
     if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
         utf16_ = b[0] == 0xFF ? Utf16::Little : Utf16::Big;
-        blockPos_ = 2;
-        return;
+        return 2;
     }
     // Without a mark, the first unit that is no blank must be the "(" of a game: a
     // record whose header is ASCII and whose texts hold UTF-16 is no UTF-16 file.
@@ -132,12 +160,13 @@ void Reader::noteEncoding() {
     if (pairs >= 2 && opensInUtf16(b, n, true) && zeroFirst * 2 >= pairs &&
         zeroSecond * 16 <= pairs)
         utf16_ = Utf16::Big;
+    return 0;
 }
 
-// The UTF-16 bytes held and read so far become UTF-8 in the block. A unit cut by the
-// end of a read, or a high surrogate whose partner has not been read yet, waits for
-// the next read; at the end of the input it is dropped, and a surrogate without its
-// partner becomes U+FFFD.
+// The UTF-16 bytes held and read so far become UTF-8 after the bytes read. A unit
+// cut by the end of a read, or a high surrogate whose partner has not been read yet,
+// waits for the next read; at the end of the input it is dropped, and a surrogate
+// without its partner becomes U+FFFD.
 void Reader::convertUtf16(bool last) {
     const auto* b = reinterpret_cast<const unsigned char*>(pending16_.data());
     const std::size_t n = pending16_.size();
@@ -166,105 +195,80 @@ void Reader::convertUtf16(bool last) {
         i += 2;
     }
     pending16_.erase(0, last ? n : i);
-    if (block_.size() < out.size()) block_.resize(out.size());
-    std::memcpy(block_.data(), out.data(), out.size());
-    blockPos_ = 0;
-    blockEnd_ = out.size();
+    makeRoom(out.size());
+    std::memcpy(data_ + filled_, out.data(), out.size());
+    filled_ += out.size();
 }
 
-bool Reader::fillBlock() {
-    blockBase_ += blockEnd_;
-    blockPos_ = blockEnd_ = 0;
-    lfAt_ = crAt_ = kUnknown;
+// Room for the given number of bytes after those read. What has been passed is given
+// up when it is at least as much as what is kept, so that the bytes kept are moved at
+// most once for each byte passed; otherwise the buffer grows.
+void Reader::makeRoom(std::size_t bytes) {
+    if (pos_ > 0 && pos_ >= filled_ - pos_) {
+        std::memmove(data_, data_ + pos_, filled_ - pos_);
+        base_ += pos_;
+        end_ -= pos_;
+        filled_ -= pos_;
+        pos_ = 0;
+    }
+    buffer_.reserve(filled_ + bytes);
+    data_ = buffer_.data();
+}
+
+// The next block of the stream, after the bytes read so far. False at the end of the
+// stream, at a stop request, and once the largest size of a record has been read: a
+// file that grows while it is read, or one whose size is not known before it is
+// read, still ends there.
+bool Reader::readBlock() {
     for (;;) {
         if (streamDone_) return false;
-        // A file that grows while it is read, or one whose size is not known before
-        // it is read, still ends at the largest size of a record.
+        // Counted in the input, since making room may move the bytes kept.
+        const std::size_t before = base_ + filled_;
         if (stopRequested() || bytesRead_ >= kMaxRecordBytes) {
             streamDone_ = true;
             if (utf16_ != Utf16::None && !pending16_.empty()) convertUtf16(true);
-            return blockEnd_ > 0;
+            return base_ + filled_ > before;
         }
-        if (block_.size() < kBlockSize) block_.resize(kBlockSize);
+        makeRoom(kReadSize);
+        char* at = data_ + filled_;
         const bool first = bytesRead_ == 0;
-        std::size_t got = std::fread(block_.data(), 1, kBlockSize, input_);
+        std::size_t got = std::fread(at, 1, kReadSize, input_);
         bytesRead_ += got;
         // The bytes as read, before any conversion: the games of a collection that
         // are not shown are written back from them.
-        if (capture_ != nullptr) capture_->append(block_.data(), got);
+        if (capture_ != nullptr) capture_->append(at, got);
         if (got == 0) {
             streamDone_ = true;
             if (utf16_ != Utf16::None && !pending16_.empty()) convertUtf16(true);
-            return blockEnd_ > 0;
+            return base_ + filled_ > before;
         }
-        blockEnd_ = got;
-        if (first) noteEncoding();
+        const std::size_t mark =
+            first ? noteEncoding(reinterpret_cast<unsigned char*>(at), got) : 0;
         if (utf16_ != Utf16::None) {
-            pending16_.append(block_.data() + blockPos_, blockEnd_ - blockPos_);
+            pending16_.append(at + mark, got - mark);
             convertUtf16(false);
+        } else {
+            filled_ += got;
         }
-        if (blockPos_ < blockEnd_) return true;
+        if (base_ + filled_ > before) return true;
     }
 }
 
-// The position in the block of the next c at or after blockPos_, or blockEnd_. The
-// last one found is kept, so that a block of lines that end in CR alone (or in LF
-// alone) is not searched once per line to its end.
-std::size_t Reader::nextInBlock(char c, std::size_t& found) {
-    if (found == kUnknown || found < blockPos_) {
-        const void* p = std::memchr(block_.data() + blockPos_, c, blockEnd_ - blockPos_);
-        found = p == nullptr ? blockEnd_ : std::size_t(static_cast<const char*>(p) - block_.data());
-    }
-    return found;
-}
-
-// The next line of the input, whole, with one newline for its line end when it had
-// one. A read that meets the end of the input sets eof_, also when it still gives a
-// last line without a newline; after that the buffer stays empty.
-void Reader::readLine() {
-    line_.clear();
-    pos_ = 0;
-    lineStart_ = blockBase_ + blockPos_;
-    if (eof_) return;
-    for (;;) {
-        if (blockPos_ == blockEnd_ && !fillBlock()) {
-            eof_ = true;
-            return;
-        }
-        const std::size_t end = std::min(nextInBlock('\n', lfAt_), nextInBlock('\r', crAt_));
-        line_.append(block_.data() + blockPos_, end - blockPos_);
-        if (end == blockEnd_) {
-            blockPos_ = blockEnd_;
-            continue;
-        }
-        const bool cr = block_[end] == '\r';
-        blockPos_ = end + 1;
-        line_.push_back('\n');
-        if (cr) {
-            // The LF of a CR LF may wait at the start of the next block. Looking for
-            // it does not set eof_: the line had its line end.
-            if (blockPos_ == blockEnd_) fillBlock();
-            if (blockPos_ < blockEnd_ && block_[blockPos_] == '\n') ++blockPos_;
-        }
-        return;
-    }
-}
-
-// The character at the read position, advancing; at the end of the line the next
-// line is read and the result is 0, which no value ever stores.
-int Reader::nextChar() {
-    if (pos_ < line_.size()) return static_cast<unsigned char>(line_[pos_++]);
-    readLine();
-    return 0;
+// The tokenizer's next block: the rest of the last read, or a new one. The bytes
+// from the read position on stay where they are in the window, but the window may
+// move in memory: positions in it are kept as distances from pos_ across a fill.
+bool Reader::fill() {
+    if (end_ == filled_ && !readBlock()) return false;
+    end_ += std::min(filled_ - end_, blockSize_);
+    return true;
 }
 
 // A point value "[xy]" at the read position, taken whole; anything else is left
 // where it is.
 bool Reader::readPoint(board::Point& point) {
-    const char* s = line_.data() + pos_;
-    std::size_t left = line_.size() - pos_;
-    if (left < 4 || s[0] != '[' || !isPointLetter(s[1]) || !isPointLetter(s[2]) || s[3] != ']')
-        return false;
+    if (!ensure(4)) return false;
+    const char* s = data_ + pos_;
+    if (s[0] != '[' || !isPointLetter(s[1]) || !isPointLetter(s[2]) || s[3] != ']') return false;
     point.x = int16_t(s[1] - 'a');
     point.y = int16_t(s[2] - 'a');
     pos_ += 4;
@@ -273,36 +277,52 @@ bool Reader::readPoint(board::Point& point) {
 
 // Identifiers are the upper-case letters met since the last token, on the line of
 // their first value; everything else between tokens is passed over. A property
-// token leaves the read position on the "[" of its first value, with its identifier
-// in id_. A value that follows no identifier is skipped when it ends cleanly on its
-// line; otherwise its characters are read as tokens.
+// token leaves the read position on the "[" of its first value; a kept property's
+// identifier is in id_. A value that follows no identifier is skipped when it ends
+// cleanly on its line; otherwise its characters are read as tokens. The first two
+// letters are held apart, so that the identifiers of the table cost no string.
 PropType Reader::nextToken() {
-    id_.clear();
+    std::size_t letters = 0;
+    char first = 0, second = 0;
     for (;;) {
-        if (pos_ >= line_.size()) {
-            if (eof_) return tree::T_EOF;
-            readLine();
+        if (!more()) return tree::T_EOF;
+        const char c = data_[pos_];
+        if (isUpper(c)) {
+            if (letters == 0) {
+                first = c;
+            } else if (letters == 1) {
+                second = c;
+            } else {
+                if (letters == 2) id_.assign({first, second});
+                id_ += c;
+            }
+            ++letters;
+            ++pos_;
             continue;
         }
-        const char c = line_[pos_];
         switch (c) {
             case ')': ++pos_; return tree::T_CLOSE;
             case '(': ++pos_; return tree::T_OPEN;
             case ';': ++pos_; return tree::T_NODE;
             case '\n':
+            case '\r':
                 // The letters of a line that ends before their value name nothing.
-                id_.clear();
+                letters = 0;
                 break;
             case '[':
-                if (!id_.empty()) return codeOf(id_);
+                if (letters > 2) return tree::T_KEPT;
+                if (letters > 0) {
+                    const char id[2] = {first, second};
+                    const PropType code = codeOf(id, letters);
+                    if (code == tree::T_KEPT) id_.assign(id, letters);
+                    return code;
+                }
                 if (std::size_t end = cleanValueEnd(); end != std::string::npos) {
                     pos_ = end + 1;
                     continue;
                 }
                 break;
-            default:
-                if (isUpper(c)) id_ += c;
-                break;
+            default: break;
         }
         ++pos_;
     }
@@ -312,12 +332,8 @@ PropType Reader::nextToken() {
 // lines too.
 bool Reader::nextValue() {
     for (;;) {
-        if (pos_ >= line_.size()) {
-            if (eof_) return false;
-            readLine();
-            continue;
-        }
-        const char c = line_[pos_];
+        if (!more()) return false;
+        const char c = data_[pos_];
         if (c == '[') return true;
         if (!isSpace(c)) return false;
         ++pos_;
@@ -325,43 +341,60 @@ bool Reader::nextValue() {
 }
 
 // An escaped "]" never ends a value. A backslash cut off by the end of the input is
-// dropped, so that the value given back does not escape its own closing bracket.
+// dropped, so that the value given back does not escape its own closing bracket. A
+// line end is one newline, escaped or not.
 void Reader::readRawValue(std::string& out) {
     ++pos_;  // the "["
     for (;;) {
-        if (pos_ >= line_.size()) {
-            if (eof_) return;
-            readLine();
-            continue;
-        }
-        const char c = line_[pos_++];
+        if (!more()) return;
+        const std::size_t run = runLength<false>(data_ + pos_, end_ - pos_);
+        out.append(data_ + pos_, run);
+        pos_ += run;
+        if (pos_ == end_) continue;
+        char c = data_[pos_++];
         if (c == ']') return;
         if (c == '\\') {
-            if (pos_ >= line_.size()) continue;
+            if (!more()) return;
             out += c;
-            out += line_[pos_++];
-            continue;
+            c = data_[pos_++];
         }
-        out += c;
+        if (c == '\r') {
+            out += '\n';
+            passLfAfterCr();
+        } else {
+            out += c;
+        }
     }
 }
 
-std::size_t Reader::cleanValueEnd() const {
-    for (std::size_t i = pos_ + 1; i < line_.size(); ++i) {
-        switch (line_[i]) {
+// The value is looked at up to its line end, which may lie blocks ahead: the window
+// keeps it, and the place is counted from the read position across each fill.
+std::size_t Reader::cleanValueEnd() {
+    for (std::size_t i = pos_ + 1;; ++i) {
+        if (i >= end_) {
+            const std::size_t ahead = i - pos_;
+            if (!fill()) return std::string::npos;
+            i = pos_ + ahead;
+        }
+        switch (data_[i]) {
             case ']': return i;
             case '\\':
                 ++i;
-                if (i < line_.size() && line_[i] == '\n') return std::string::npos;
+                if (i >= end_) {
+                    const std::size_t ahead = i - pos_;
+                    if (!fill()) return std::string::npos;
+                    i = pos_ + ahead;
+                }
+                if (data_[i] == '\n' || data_[i] == '\r') return std::string::npos;
                 break;
             case '\n':
+            case '\r':
             case '(':
             case ')':
             case ';': return std::string::npos;
             default: break;
         }
     }
-    return std::string::npos;
 }
 
 void Reader::skipValues() {
@@ -375,9 +408,9 @@ void Reader::skipValues() {
 // rectangle between the two corners, added to the set and taken whole. Anything else
 // is left where it is.
 bool Reader::readRectangle(board::PointSet& set) {
-    const char* s = line_.data() + pos_;
-    std::size_t left = line_.size() - pos_;
-    if (left < 7 || s[0] != '[' || !isPointLetter(s[1]) || !isPointLetter(s[2]) || s[3] != ':' ||
+    if (!ensure(7)) return false;
+    const char* s = data_ + pos_;
+    if (s[0] != '[' || !isPointLetter(s[1]) || !isPointLetter(s[2]) || s[3] != ':' ||
         !isPointLetter(s[4]) || !isPointLetter(s[5]) || s[6] != ']')
         return false;
     const int x1 = std::min(s[1], s[4]) - 'a', x2 = std::max(s[1], s[4]) - 'a';
@@ -395,7 +428,7 @@ bool Reader::readRectangle(board::PointSet& set) {
 bool Reader::keepValue(std::string& further) {
     const std::size_t end = cleanValueEnd();
     if (end == std::string::npos) return false;
-    further.append(line_.data() + pos_, end + 1 - pos_);
+    further.append(data_ + pos_, end + 1 - pos_);
     pos_ = end + 1;
     return true;
 }
@@ -412,15 +445,14 @@ void Reader::keepAfter(tree::Property* owner, const std::string& further) {
 // taken whole. A move is one pass at most; a second is kept as written.
 bool Reader::readPass(tree::Pass& pass) {
     if (pass != tree::Pass::None) return false;
-    const char* s = line_.data() + pos_;
-    std::size_t left = line_.size() - pos_;
-    if (left >= 2 && s[0] == '[' && s[1] == ']') {
+    if (!ensure(2)) return false;
+    if (data_[pos_] == '[' && data_[pos_ + 1] == ']') {
         pass = tree::Pass::Empty;
         pos_ += 2;
         return true;
     }
-    if (game_.askedSize == 0 && left >= 4 && s[0] == '[' && s[1] == 't' && s[2] == 't' &&
-        s[3] == ']') {
+    if (game_.askedSize == 0 && ensure(4) && data_[pos_] == '[' && data_[pos_ + 1] == 't' &&
+        data_[pos_ + 2] == 't' && data_[pos_ + 3] == ']') {
         pass = tree::Pass::Tt;
         pos_ += 4;
         return true;
@@ -475,25 +507,25 @@ void Reader::doComment(Node* node, PropType type) {
     tree::Property* cell = tree::newProperty(type, "Memory Allocation Failure (doComment)");
     try {
         text_.clear();
-        nextChar();  // the "["
+        ++pos_;  // the "["
         for (;;) {
-            if (pos_ >= line_.size()) {
-                if (eof_) break;
-                readLine();
-                continue;
-            }
-            // Up to the next "]", backslash or zero byte; the line buffer always ends
-            // with a zero.
-            const char* s = line_.data() + pos_;
-            std::size_t run = std::strcspn(s, "]\\");
-            text_.append(s, run);
+            if (!more()) break;
+            // Up to the next "]", backslash, CR or zero byte.
+            const std::size_t run = runLength<true>(data_ + pos_, end_ - pos_);
+            text_.append(data_ + pos_, run);
             pos_ += run;
-            if (pos_ >= line_.size()) continue;
-            char c = line_[pos_++];
+            if (pos_ == end_) continue;
+            char c = data_[pos_++];
             if (c == ']') break;
             if (c == '\\') {
-                int escaped = nextChar();
-                if (escaped != 0) text_ += char(escaped);
+                if (!more()) break;
+                c = data_[pos_++];
+            }
+            if (c == '\r') {
+                text_ += '\n';
+                passLfAfterCr();
+            } else if (c != 0) {
+                text_ += c;
             }
         }
         cell->text() = tree::dupstr(text_);
@@ -565,16 +597,22 @@ void Reader::attach(Level& level, Node* child) {
 
 // The first game begins with a "(" at the start of a line, after a UTF-8 byte-order
 // mark on the first line; the last line of a file without a newline is read
-// whatever it begins with.
+// whatever it begins with, so a line is passed over only once its line end is seen.
 void Reader::skipToFirstGame() {
     skipToGame_ = false;
-    if (pos_ >= line_.size() && !eof_) {
-        readLine();
-        if (line_.size() >= 3 && std::memcmp(line_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
-    }
-    while (pos_ >= line_.size() || line_[pos_] != '(') {
-        if (eof_) break;
-        readLine();
+    if (ensure(3) && std::memcmp(data_ + pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
+    while (more() && data_[pos_] != '(') {
+        std::size_t i = pos_;
+        for (;; ++i) {
+            if (i >= end_) {
+                const std::size_t ahead = i - pos_;
+                if (!fill()) return;
+                i = pos_ + ahead;
+            }
+            if (data_[i] == '\n' || data_[i] == '\r') break;
+        }
+        pos_ = i + 1;
+        if (data_[i] == '\r') passLfAfterCr();
     }
 }
 
@@ -593,7 +631,7 @@ Node* Reader::readTree() {
         PropType token = stopRequested() ? tree::T_EOF : nextToken();
         if (!begun && levels_.size() == 1 && (token == tree::T_OPEN || token == tree::T_NODE)) {
             begun = true;
-            lastGame_.begin = lineStart_ + pos_ - 1;
+            lastGame_.begin = base_ + pos_ - 1;
         }
         switch (token) {
             case tree::T_OPEN:
@@ -608,14 +646,14 @@ Node* Reader::readTree() {
                 if (levels_.size() == 1) break;
                 closeLevel();
                 if (levels_.size() == 1 && levels_[0].first != nullptr) {
-                    lastGame_.end = lineStart_ + pos_;
+                    lastGame_.end = base_ + pos_;
                     return closeLevel();
                 }
                 // A tree without a node is no game: the game begins after it.
                 if (levels_.size() == 1) begun = false;
                 break;
             case tree::T_EOF:
-                lastGame_.end = blockBase_ + blockPos_;
+                lastGame_.end = base_ + end_;
                 for (;;)
                     if (Node* root = closeLevel(); levels_.empty()) return root;
             case tree::T_NODE: addNode(level); break;
@@ -684,13 +722,7 @@ Node* Reader::readGame(std::FILE* input) {
     if (input == nullptr) return nullptr;
     if (input != input_) {
         input_ = input;
-        eof_ = false;
-        blockPos_ = blockEnd_ = 0;
-        blockBase_ = lineStart_ = 0;
-        streamDone_ = false;
-        bytesRead_ = 0;
-        utf16_ = Utf16::None;
-        pending16_.clear();
+        forgetInput();
     }
     try {
         if (skipToGame_) skipToFirstGame();

@@ -2,11 +2,12 @@
 // nodes. It never fails and never gives up on a file: whatever it cannot use is
 // skipped, and what it read up to the end of the input is kept.
 //
-// Lines are read whole, whatever their length, into one growing line buffer: a tree
-// written on one line in the short form, or a point list or an identifier far out on
-// a long line, reaches the tokenizer as one line, so nothing can be cut at a buffer
-// boundary. CR LF and a lone CR are read as one newline. Neither the tokenizer nor
-// the parser recurses: the levels of nested variations are kept on a stack.
+// The input is tokenized straight from the blocks read from the stream, with no
+// line assembled first: a token, a value or a line end may lie across the end of a
+// block, and a look ahead that needs more (a point value, a value that must end on
+// its line) takes the next block while keeping what it has not passed. CR LF and a
+// lone CR are read as one newline wherever they fall. Neither the tokenizer nor the
+// parser recurses: the levels of nested variations are kept on a stack.
 #pragma once
 
 #include <csignal>
@@ -58,6 +59,10 @@ public:
     // told by its zero bytes): it was read through conversion, its texts are UTF-8,
     // and writing it back would change its encoding.
     bool readAsUtf16() const { return utf16_ != Utf16::None; }
+    // The most bytes the tokenizer is given at a time: it reads the stream in blocks
+    // of 64 KiB and takes each whole unless this is smaller. Tests set a few bytes, so
+    // that the ends of blocks fall everywhere in a record.
+    void setBlockSize(std::size_t bytes) { blockSize_ = bytes > 0 ? bytes : 1; }
 
 private:
     // One level of parentheses being read: the first node of the level (its result),
@@ -70,10 +75,21 @@ private:
         tree::Node* loose = nullptr;
     };
 
-    void readLine();
-    int nextChar();
-    // True at the end of the line buffer once the input has reached its end.
-    bool inputDone() const { return pos_ >= line_.size() && eof_; }
+    // The input: the window holds the bytes from the read position on that the
+    // tokenizer has been given. fill() gives it the next block, keeping what it holds;
+    // false at the end of the input. ensure(n) is true when n bytes lie at the read
+    // position, filling as needed.
+    bool fill();
+    bool more() { return pos_ < end_ || fill(); }
+    bool ensure(std::size_t n) {
+        while (end_ - pos_ < n)
+            if (!fill()) return false;
+        return true;
+    }
+    // Past the LF of a CR LF, when the CR just passed has one.
+    void passLfAfterCr() {
+        if (more() && data_[pos_] == '\n') ++pos_;
+    }
     bool readPoint(board::Point& point);
     bool readRectangle(board::PointSet& set);
     bool readPass(tree::Pass& pass);
@@ -87,7 +103,7 @@ private:
     // The place of the closing bracket of the value at the read position when the
     // value ends on its line and holds no "(", ")" or ";" (so that it cannot be a
     // missing bracket before the next node); else npos.
-    std::size_t cleanValueEnd() const;
+    std::size_t cleanValueEnd();
     void skipValues();
     void addMoveArrayProp(tree::PropType type, tree::Node* node);
     void doletter(tree::PropType type, tree::Node* node);
@@ -106,42 +122,35 @@ private:
     void readValue(tree::PropType token, tree::Node* node);
     void attach(Level& level, tree::Node* child);
 
-    bool fillBlock();
-    void noteEncoding();
+    bool readBlock();
+    void makeRoom(std::size_t bytes);
+    std::size_t noteEncoding(const unsigned char* b, std::size_t n);
     void convertUtf16(bool last);
     bool stopRequested() {
         if (stopRequest_ != nullptr && *stopRequest_ != 0) stopped_ = true;
         return stopped_;
     }
-    std::size_t nextInBlock(char c, std::size_t& found);
+    void forgetInput();
 
     board::GameState& game_;
     tree::NodeCounter& counter_;
 
-    // The line buffer: grown with realloc, so that a line of megabytes is not copied
-    // again each time it doubles. Always ends with a zero byte after its contents.
-    class LineBuffer {
+    // The bytes taken from the input and not yet passed: grown with realloc, so that
+    // a long look ahead is not copied again each time it doubles.
+    class InputBuffer {
     public:
-        LineBuffer() = default;
-        LineBuffer(const LineBuffer&) = delete;
-        LineBuffer& operator=(const LineBuffer&) = delete;
-        ~LineBuffer() { std::free(data_); }
-        const char* data() const { return data_ != nullptr ? data_ : ""; }
-        std::size_t size() const { return size_; }
+        InputBuffer() = default;
+        InputBuffer(const InputBuffer&) = delete;
+        InputBuffer& operator=(const InputBuffer&) = delete;
+        ~InputBuffer() { std::free(data_); }
+        char* data() const { return data_; }
         std::size_t capacity() const { return capacity_; }
-        char operator[](std::size_t i) const { return data_[i]; }
-        void clear() {
-            size_ = 0;
-            if (data_ != nullptr) data_[0] = 0;
-        }
-        void append(const char* bytes, std::size_t n);
-        void push_back(char c) { append(&c, 1); }
-        // Gives back the memory of a very long line.
+        void reserve(std::size_t bytes);
+        // Gives back the memory of a very long look ahead.
         void release();
 
     private:
         char* data_ = nullptr;
-        std::size_t size_ = 0;
         std::size_t capacity_ = 0;
     };
 
@@ -149,24 +158,23 @@ private:
     std::FILE* diagnostics_ = stderr;
     const volatile std::sig_atomic_t* stopRequest_ = nullptr;
     bool stopped_ = false;
-    // The current line with its newline, when it had one.
-    LineBuffer line_;
-    std::size_t pos_ = 0;
-    // The end-of-file indicator: set once a read has met the end of the input, also
-    // when that read still gave a last line without a newline.
-    bool eof_ = false;
     bool skipToGame_ = true;
 
-    // Bytes read from the stream and not yet taken into a line.
-    std::vector<char> block_;
-    std::size_t blockPos_ = 0;
-    std::size_t blockEnd_ = 0;
+    // The input buffer: [0, pos_) has been passed, [pos_, end_) is the window the
+    // tokenizer reads, [end_, filled_) is read from the stream and not yet handed to
+    // the tokenizer. data_ is the buffer's memory, cached for the tokenizer.
+    InputBuffer buffer_;
+    char* data_ = nullptr;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::size_t filled_ = 0;
+    // The place in the input of the buffer's first byte (in the UTF-8 made of a UTF-16
+    // record).
+    std::size_t base_ = 0;
+    // The most bytes that one fill() hands to the tokenizer.
+    std::size_t blockSize_ = std::size_t(-1);
     bool streamDone_ = false;
     std::uint64_t bytesRead_ = 0;  // from the stream since it was first read
-    // Where the next LF and CR of the block are, when known.
-    static constexpr std::size_t kUnknown = std::size_t(-1);
-    std::size_t lfAt_ = kUnknown;
-    std::size_t crAt_ = kUnknown;
     // A record in UTF-16: the bytes read and not yet converted, and the UTF-8 made of
     // the last ones.
     enum class Utf16 : std::uint8_t { None, Little, Big };
@@ -174,14 +182,11 @@ private:
     std::string pending16_;
     std::string converted_;
 
-    // The place in the input of the first byte of the block and of the line.
-    std::size_t blockBase_ = 0;
-    std::size_t lineStart_ = 0;
     std::string* capture_ = nullptr;
     GameSpan lastGame_;
 
     std::string text_;  // the work buffer of a text value
-    std::string id_;    // the identifier of the property token last returned
+    std::string id_;    // the identifier of the kept property token last returned
     std::vector<Level> levels_;
 };
 

@@ -149,6 +149,49 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
     tree::freeTree(root);
 }
 
+// Where each game lies is counted in the bytes of the file as read, whatever line
+// ends they hold and wherever the reader's blocks end: before, inside and after a
+// CR LF, after a byte-order mark and the text before the first game.
+TEST(RecordFile, FindsTheGamesInTheSamePlacesInBlocksOfAnySize) {
+    TempFolder folder;
+    const std::string bytes =
+        "\xEF\xBB\xBFnotes\r\n(;GN[one]C[a\r\nb];B[aa])\r\n(;GN[two]\r;W[bb]\r(;B[cc])(;B[dd]))"
+        "\r\n\r\n(;C[x\\)\r\n];B[tt])\r\ntrailing\r\n";
+    writeFile(folder.file("in.sgf"), bytes);
+    const std::vector<std::string> spans = {"(;GN[one]C[a\r\nb];B[aa])",
+                                            "(;GN[two]\r;W[bb]\r(;B[cc])(;B[dd]))",
+                                            "(;C[x\\)\r\n];B[tt])"};
+    const std::vector<std::string> trees = {
+        "C[a\nb] N[one] | -B[aa]", "N[two] | -W[bb] | --B[cc] | --B[dd]", "C[x)\n] | -B[tt]pass"};
+    for (std::size_t block :
+         {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5), std::size_t(0)}) {
+        SCOPED_TRACE(block);
+        board::GameState game;
+        tree::NodeCounter counter;
+        Reader reader(game, counter);
+        if (block > 0) reader.setBlockSize(block);
+        reader.resetReader();
+        RecordFile file;
+        std::FILE* input = std::fopen(folder.file("in.sgf").c_str(), "rb");
+        ASSERT_NE(input, nullptr);
+        tree::Node* root = readRecordFile(reader, input, "in.sgf", game, counter, file);
+        std::fclose(input);
+        EXPECT_EQ(testing::describe(root), trees[0]);
+        tree::freeTree(root);
+        EXPECT_EQ(file.bytes, bytes);
+        ASSERT_EQ(file.games.size(), spans.size());
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const GameSpan span = file.games[i];
+            EXPECT_EQ(bytes.substr(span.begin, span.end - span.begin), spans[i]);
+            tree::Node* again = readGameOf(reader, file, int(i), game);
+            EXPECT_EQ(testing::describe(again), trees[i]);
+            tree::freeTree(again);
+        }
+        const Surroundings around = surroundingsOf(file, 0, true);
+        EXPECT_EQ(around.before, "\xEF\xBB\xBFnotes\r\n");
+    }
+}
+
 TEST(RecordFile, SameFileFollowsLinksAndNeedsTheFile) {
     TempFolder folder;
     writeFile(folder.file("a.sgf"), "x");

@@ -310,5 +310,134 @@ TEST(Reader, ReadsEveryTruncationOfARecord) {
     }
 }
 
+// --- blocks: the tokenizer reads straight from the blocks taken from the stream, so
+// that a token, a value or a line end may lie across the end of a block.
+
+const std::size_t kBlockSizes[] = {1, 2, 3, 4, 5, 7, 8, 13};
+
+// Blocks of a few bytes end inside identifiers, on the "[" after one, inside points
+// and compressed lists, between a backslash and what it escapes, between the CR and
+// the LF of a line end and on closing brackets: every record of the table gives the
+// same tree, board size and diagnostics in blocks of any size.
+TEST(ReaderBlocks, EveryRecordOfTheTableReadsTheSameInSmallBlocks) {
+    for (const ReaderCase& c : kCases) {
+        for (std::size_t block : kBlockSizes) {
+            SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
+            board::GameState game;
+            game.boardSize = 13;
+            tree::NodeCounter counter;
+            ::testing::internal::CaptureStderr();
+            tree::Node* root = readText(c.record, game, counter, block);
+            std::string errors = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(root == nullptr ? "none" : describe(root), c.tree);
+            EXPECT_EQ(game.boardSize, c.boardSize);
+            EXPECT_EQ(errors, c.errors);
+            tree::freeTree(root);
+        }
+    }
+}
+
+// A CR LF whose CR ends a block and whose LF begins the next is one newline: in a
+// text, escaped, in a kept value, between values, after letters that name nothing,
+// and on the lines before the game. Every place of the record is such a split for
+// one of the block sizes.
+TEST(ReaderBlocks, ACrLfSplitBetweenTwoBlocksIsOneNewline) {
+    const std::string record =
+        "junk\r\n(;C[one\r\ntwo]N[x\\\r\ny]XY[a\r\nb]\r\nAB[aa]\r\n\r\n[bb]\r\nB\r\n[cc]\r\n"
+        "C[p\rq]\r\n;W[dd])\r\n";
+    for (std::size_t block = 1; block <= record.size(); ++block) {
+        SCOPED_TRACE(block);
+        board::GameState game;
+        tree::NodeCounter counter;
+        tree::Node* root = readText(record, game, counter, block);
+        EXPECT_EQ(describe(root), "C[p\nq] AB[aa][bb] XY[a\nb] N[x\ny] C[one\ntwo] | -W[dd]");
+        tree::freeTree(root);
+    }
+}
+
+// A backslash as the last byte of a block still escapes the first byte of the next,
+// and a closing bracket as the last byte of a block ends its value there.
+TEST(ReaderBlocks, AnEscapeOrAValueEndAtTheLastByteOfABlock) {
+    const std::string record = "(;C[a\\]b\\\\]XY[c\\]d]AB[aa][zz]N[e\\\r\nf];B[ff])";
+    int places = 0;
+    for (std::size_t at = 0; at < record.size(); ++at) {
+        if (record[at] != '\\' && record[at] != ']') continue;
+        ++places;
+        SCOPED_TRACE(at);
+        board::GameState game;
+        tree::NodeCounter counter;
+        tree::Node* root = readText(record, game, counter, at + 1);  // the first block ends there
+        EXPECT_EQ(describe(root), "N[e\nf] AB[aa]+[zz] XY[c\\]d] C[a]b\\] | -B[ff]");
+        tree::freeTree(root);
+    }
+    EXPECT_EQ(places, 13);
+}
+
+// Values and look aheads far longer than a block: a text and a kept value with
+// escapes, CR LF and zero bytes all along (a text drops them, a kept value keeps
+// them); a value that is no point, kept when it
+// ends on its line and scanned as tokens when it does not; and a last line without
+// a newline after a long run of blanks, which is read whatever it begins with.
+TEST(ReaderBlocks, ALongValueSpansManyBlocks) {
+    std::string text, textRead, kept, keptRead;
+    for (int i = 0; i < 3000; ++i) {
+        text += std::string("a\\]b\r\nc\0d", 10);
+        textRead += "a]b\ncd";
+        kept += std::string("p\\]q\r\n\0", 7);
+        keptRead += std::string("p\\]q\n\0", 6);
+    }
+    const std::string xs(20000, 'x'), blanks(20000, ' ');
+    const struct {
+        const char* what;
+        std::string record;
+        std::string tree;
+    } cases[] = {
+        {"a text", "(;C[" + text + "]B[aa])", "B[aa] C[" + textRead + "]"},
+        {"a kept value", "(;XY[" + kept + "];B[aa])", "XY[" + keptRead + "] | -B[aa]"},
+        {"a value that is no point, on its line", "(;AB[aa][" + xs + "]W[bb])",
+         "W[bb] AB[aa]+[" + xs + "]"},
+        {"a value that is no point, over two lines", "(;AB[aa][" + xs + "\n];B[cc])",
+         "AB[aa] | -B[cc]"},
+        {"a last line without a newline", blanks + "(;B[aa])", "B[aa]"},
+        {"a last line with a newline", blanks + "(;B[aa])\n", "none"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t block : {std::size_t(7), std::size_t(4096), std::size_t(0)}) {
+            SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
+            board::GameState game;
+            tree::NodeCounter counter;
+            tree::Node* root = readText(c.record, game, counter, block);
+            // Compared without printing: the trees are long.
+            EXPECT_TRUE((root == nullptr ? "none" : describe(root)) == c.tree);
+            tree::freeTree(root);
+        }
+    }
+}
+
+// A record in UTF-16 is converted as it is read from the stream; its blocks are the
+// UTF-8 made of it, so that a character of three bytes and a CR LF lie across their
+// ends too.
+TEST(ReaderBlocks, AUtf16RecordReadsTheSameInSmallBlocks) {
+    const std::u16string units = u"\r\n(;C[a\r\nb\\]\u20AC]N[n]\r\n;B[aa]XY[\r\n])\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : units) bytes += {char(u & 0xFF), char(u >> 8)};
+    testing::TempFolder folder;
+    testing::writeFile(folder.file("r.sgf"), bytes);
+    for (std::size_t block : {std::size_t(1), std::size_t(3), std::size_t(0)}) {
+        SCOPED_TRACE(block);
+        std::FILE* f = std::fopen(folder.file("r.sgf").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        board::GameState game;
+        tree::NodeCounter counter;
+        Reader reader(game, counter);
+        if (block > 0) reader.setBlockSize(block);
+        tree::Node* root = reader.readGame(f);
+        std::fclose(f);
+        EXPECT_TRUE(reader.readAsUtf16());
+        EXPECT_EQ(describe(root), "N[n] C[a\nb]\xE2\x82\xAC] | -XY[\n] B[aa]");
+        tree::freeTree(root);
+    }
+}
+
 }  // namespace
 }  // namespace quib::record

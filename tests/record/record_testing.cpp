@@ -123,12 +123,14 @@ std::string describeProperty(const Property* p, const DescribeOptions& options) 
 
 }  // namespace
 
-Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter) {
+Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter,
+               std::size_t blockSize) {
     std::FILE* f = std::tmpfile();
     if (f == nullptr) throw std::runtime_error("no temporary file");
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
     std::rewind(f);
     Reader reader(game, counter);
+    if (blockSize > 0) reader.setBlockSize(blockSize);
     reader.resetReader();
     Node* root = reader.readGame(f);
     std::fclose(f);

@@ -18,8 +18,10 @@
 
 namespace quib::record::testing {
 
-// Reads the text as a whole record file with a fresh reader.
-tree::Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter);
+// Reads the text as a whole record file with a fresh reader, which takes its input in
+// blocks of the size given (none: as it does unless told).
+tree::Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter,
+                     std::size_t blockSize = 0);
 // The record text of the tree as the writer produces it.
 std::string writeText(const tree::Node* root, board::GameState& game, bool shortFormat);
 // The record file's bytes.

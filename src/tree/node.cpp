@@ -95,14 +95,16 @@ TreeMemory treeMemory() {
                   pool::arena<sizeof(PointSet)>.live() * sizeof(PointSet) +
                   pool::arena<sizeof(PointList)>.live() * sizeof(PointList) +
                   pool::arena<sizeof(std::string)>.live() * sizeof(std::string);
-        static_assert(sizeof(KeptText) == sizeof(std::string));
-        static_assert(
-            sizeof(Node) != sizeof(Property) && sizeof(Node) != sizeof(PointSet) &&
-                sizeof(Node) != sizeof(PointList) && sizeof(Node) != sizeof(std::string) &&
-                sizeof(Property) != sizeof(PointSet) && sizeof(Property) != sizeof(PointList) &&
-                sizeof(Property) != sizeof(std::string) && sizeof(PointSet) != sizeof(PointList) &&
-                sizeof(PointSet) != sizeof(std::string) && sizeof(PointList) != sizeof(std::string),
-            "each arena is counted once");
+        static_assert(!kCompactTree || sizeof(KeptText) == sizeof(std::string));
+        constexpr std::size_t sizes[] = {sizeof(Node), sizeof(Property), sizeof(PointSet),
+                                         sizeof(PointList), sizeof(std::string)};
+        constexpr bool distinct = [&] {
+            for (std::size_t i = 0; i < std::size(sizes); ++i)
+                for (std::size_t j = i + 1; j < std::size(sizes); ++j)
+                    if (sizes[i] == sizes[j]) return false;
+            return true;
+        }();
+        static_assert(!kCompactTree || distinct, "each arena is counted once");
         m.mapped = pool::mappedBytes();
     } else {
         m.bytes = m.mapped = heapBytes;

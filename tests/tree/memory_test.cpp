@@ -200,8 +200,8 @@ TEST(TreeMemory, TheCutBufferOutlivesTheTreeItWasCutFrom) {
     board::GameState game;
     NodeCounter counter;
     CutBuffer buffer;
-    Node* first = readText("(;B[aa];W[bb](;B[cc]C[cut here];W[dd]AB[ee][ff])(;B[gg]))", game,
-                           counter);
+    Node* first =
+        readText("(;B[aa];W[bb](;B[cc]C[cut here];W[dd]AB[ee][ff])(;B[gg]))", game, counter);
     Node* cut = first->firstChild->firstChild;
     ASSERT_EQ(cut->number, 2);
     cutTree(cut, buffer);
@@ -227,8 +227,8 @@ TEST(TreeMemory, AMoveKeepsItsPlaceAmongTheOtherProperties) {
     Node* root = readText("(;AB[aa]C[c]B[bb]L[cc]XY[z]N[n];W[dd]M[ee]AW[ff])", game, counter);
     std::vector<PropType> types;
     for (const Property* p = root->properties; p != nullptr; p = p->next) types.push_back(p->type);
-    EXPECT_EQ(types, (std::vector<PropType>{T_NAME, T_KEPT, T_LETTER, T_BLACK, T_COMMENT,
-                                             T_ADDBLACK}));
+    EXPECT_EQ(types,
+              (std::vector<PropType>{T_NAME, T_KEPT, T_LETTER, T_BLACK, T_COMMENT, T_ADDBLACK}));
     EXPECT_EQ(writeText(root, game, true),
               "(;GM[1]VW[]SZ[19]N[n]L[cc]B[bb]C[c]AB[aa]XY[z];AW[ff]M[ee]W[dd])");
     freeTree(root);

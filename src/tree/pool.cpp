@@ -5,7 +5,7 @@
 namespace quib::tree::pool {
 
 namespace {
-bool hugePages_ = false;
+bool hugePages_ = true;
 std::size_t mapped_ = 0;
 }  // namespace
 
@@ -13,20 +13,19 @@ void setHugePages(bool on) noexcept { hugePages_ = on; }
 bool hugePages() noexcept { return hugePages_; }
 std::size_t mappedBytes() noexcept { return mapped_; }
 
-// Twice the size is mapped and the parts before and after an aligned chunk are given
-// back; only the pages touched later take memory.
-void* mapChunk() noexcept {
-    const std::size_t size = kChunkBytes;
-    void* area =
-        mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+// The size and the alignment are mapped and the parts before and after the aligned
+// chunk are given back; only the pages touched later take memory.
+void* mapChunk(std::size_t size, bool later) noexcept {
+    const std::size_t length = size + kChunkAlign;
+    void* area = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED) return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(area);
-    const std::uintptr_t aligned = (start + size - 1) & ~std::uintptr_t(size - 1);
+    const std::uintptr_t aligned = (start + kChunkAlign - 1) & ~std::uintptr_t(kChunkAlign - 1);
     if (aligned > start) munmap(area, aligned - start);
-    if (aligned + size < start + 2 * size)
-        munmap(reinterpret_cast<void*>(aligned + size), start + 2 * size - (aligned + size));
+    if (aligned + size < start + length)
+        munmap(reinterpret_cast<void*>(aligned + size), start + length - (aligned + size));
     void* chunk = reinterpret_cast<void*>(aligned);
-    if (hugePages_) madvise(chunk, size, MADV_HUGEPAGE);
+    if (hugePages_ && later) madvise(chunk, size, MADV_HUGEPAGE);
     mapped_ += size;
     return chunk;
 }

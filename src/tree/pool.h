@@ -3,8 +3,9 @@
 // cost more than reading the file, and most of that time goes to the kernel clearing
 // fresh pages. So nodes, properties and the values of properties live in arenas of
 // fixed-size cells, and the tree links them with 32-bit cell numbers (Ref), 0 being
-// none. An arena maps chunks of 2 MB aligned on their size, so the chunk of a cell,
-// and from it the cell's number, follows from the cell's address. Freed cells are
+// none. An arena maps chunks of up to 4 MB, each at an address that is a multiple of
+// 4 MB, so the chunk of a cell, and from it the cell's number, follows from the
+// cell's address. Freed cells are
 // kept for reuse; the memory is never given back to the system: a tree freed makes
 // room for the next file's.
 //
@@ -36,14 +37,17 @@ inline constexpr bool kCompactTree = true;
 
 namespace pool {
 
-constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
+constexpr std::size_t kChunkAlign = std::size_t(4) << 20;
 
-// A fresh zeroed chunk of kChunkBytes aligned on kChunkBytes, or none when memory ran
-// out.
-void* mapChunk() noexcept;
-// Whether new chunks ask the system for huge pages (MADV_HUGEPAGE). Off by default:
-// measured on a million-move line, huge pages made the first load in a process
-// slower, since the kernel clears each 2 MB page whole on its first touch.
+// A fresh zeroed chunk of the size (at most kChunkAlign) at a multiple of
+// kChunkAlign, or none when memory ran out. A later chunk of an arena (never its
+// first) asks for huge pages when they are on.
+void* mapChunk(std::size_t bytes, bool later) noexcept;
+// Whether later chunks ask the system for huge pages (MADV_HUGEPAGE). On by default:
+// measured on a million-move line, the first load in a process took about a tenth
+// less processor time with them (fewer page faults), and the next loads as well. An
+// arena's first chunk keeps small pages, so that a small record does not take a
+// 2 MB page in each arena.
 void setHugePages(bool on) noexcept;
 bool hugePages() noexcept;
 // The bytes of every chunk mapped so far, by all arenas.
@@ -60,7 +64,15 @@ class Arena {
     static_assert(Size >= sizeof(uint32_t));
 
 public:
-    static constexpr uint32_t kPerChunk = uint32_t(kChunkBytes / Size);
+    // A power of two, so that a cell number splits into its chunk and its place by a
+    // shift and a mask: the largest whose cells fit in kChunkAlign, so a chunk holds
+    // from 2 to 4 MB.
+    static constexpr uint32_t kPerChunk = [] {
+        uint32_t n = 1;
+        while (std::size_t(n) * 2 * Size <= kChunkAlign) n *= 2;
+        return n;
+    }();
+    static constexpr std::size_t kChunkBytes = std::size_t(kPerChunk) * Size;
     // So many chunks that every cell number fits in 32 bits.
     static constexpr uint32_t kMaxChunks = uint32_t((uint64_t(1) << 32) / kPerChunk - 1);
 
@@ -95,7 +107,7 @@ public:
     // The number of the cell at the address, which must be a cell of this arena.
     static uint32_t indexOf(const void* cell) noexcept {
         const auto address = reinterpret_cast<std::uintptr_t>(cell);
-        const std::uintptr_t base = address & ~std::uintptr_t(kChunkBytes - 1);
+        const std::uintptr_t base = address & ~std::uintptr_t(kChunkAlign - 1);
         uint32_t chunk;
         std::memcpy(&chunk, reinterpret_cast<const void*>(base), sizeof chunk);
         return chunk * kPerChunk + uint32_t((address - base) / Size);
@@ -109,7 +121,7 @@ private:
     bool grow() noexcept {
         if (used_ == count_) {
             if (count_ == kMaxChunks) return false;
-            char* chunk = static_cast<char*>(mapChunk());
+            char* chunk = static_cast<char*>(mapChunk(kChunkBytes, count_ > 0));
             if (chunk == nullptr) return false;
             std::memcpy(chunk, &count_, sizeof count_);
             chunks_[count_++] = chunk;

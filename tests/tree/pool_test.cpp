@@ -14,7 +14,7 @@
 namespace quib::tree {
 namespace {
 
-// An arena of its own, so that the tree's arenas are not touched: 8192 cells a chunk.
+// An arena of its own, so that the tree's arenas are not touched: 16384 cells a chunk.
 using TestArena = pool::Arena<256>;
 constinit TestArena testArena{};
 
@@ -36,7 +36,7 @@ TEST(Arena, CellsAcrossChunksKeepTheirNumbersAndContents) {
     }
     EXPECT_EQ(addresses.size(), std::size_t(kCells));
     EXPECT_EQ(std::set<uint32_t>(cells.begin(), cells.end()).size(), std::size_t(kCells));
-    EXPECT_EQ(pool::mappedBytes() - mappedBefore, 4 * pool::kChunkBytes);
+    EXPECT_EQ(pool::mappedBytes() - mappedBefore, 4 * TestArena::kChunkBytes);
     EXPECT_EQ(testArena.live(), std::size_t(kCells));
     for (int i = 0; i < kCells; ++i) {
         int stored;

@@ -1,9 +1,11 @@
-// The cost of showing a position. gotoNode at the end of a 300-move record and of a
-// line of a million moves, each against its floor: the same path replayed onto one
-// plain board, every stone set without a capture test. And the cells a Forward step
-// onto a capture writes to the screen, against a full drawBoard. And one Back step
-// at the end of each line, which undoes the Forward step before it, against the
-// rebuild of the same node that Back used to be.
+// The cost of showing a position. A rebuild from the root (gotoNode with nothing
+// kept) at the end of a 300-move record and of a line of a million moves, per move
+// replayed, each against its floor: the same path replayed onto one plain board,
+// every stone set without a capture test. A jump from the root to the end once the
+// checkpoints of the line are kept. And the cells a Forward step onto a capture
+// writes to the screen, against a full drawBoard. And one Back step at the end of
+// each line, which undoes the Forward step before it, against a rebuild of the same
+// node from the root.
 //
 // Usage: position_bench [record file]; the default record is a game of the corpus.
 #include <algorithm>
@@ -90,8 +92,8 @@ int checksum(const Board& b) {
     return sum;
 }
 
-// gotoNode of the node against its floor; both must give the same board when the
-// line has no capture, which the caller can state.
+// A rebuild of the node from the root against its floor, and a jump to it from the
+// root with the checkpoints of the line kept.
 void timeGotoNode(const char* what, Node* node, board::GameState& game) {
     board::PlayState play;
     fixture::RecordingDisplay display;
@@ -100,13 +102,38 @@ void timeGotoNode(const char* what, Node* node, board::GameState& game) {
     Board shown, floorBoard;
     std::vector<const Node*> path;
     volatile int sink = 0;
-    double rebuild = secondsPerCall([&] { position.gotoNode(node, shown); });
+    double rebuild = secondsPerCall([&] {
+        position.forgetTree();
+        position.gotoNode(node, shown);
+    });
+    const double moves = double(position.state.moveCount);
     double floor = secondsPerCall([&] {
         plainReplay(node, floorBoard, game.boardSize, path);
         sink = sink + checksum(floorBoard);
     });
-    std::printf("%s: %d moves, gotoNode %.1f us, floor %.1f us, ratio %.1f\n", what,
-                int(position.state.moveCount), rebuild * 1e6, floor * 1e6, rebuild / floor);
+    std::printf(
+        "%s: %d moves, rebuild %.1f us (%.1f ns a move), floor %.1f us (%.1f ns a move), "
+        "ratio %.1f\n",
+        what, int(moves), rebuild * 1e6, rebuild * 1e9 / moves, floor * 1e6, floor * 1e9 / moves,
+        rebuild / floor);
+    Node* root = node;
+    while (root->parent != nullptr) root = root->parent;
+    position.forgetTree();
+    position.gotoNode(root, shown);
+    position.prepareLine(root);
+    double jumps = 0;
+    long calls = 0;
+    int64_t applied = 0;
+    for (int round = 0; round < 20; ++round) {
+        position.gotoNode(root, shown);
+        const auto start = std::chrono::steady_clock::now();
+        position.gotoNode(node, shown);
+        jumps += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        applied = std::max(applied, position.lastWork().applied);
+        ++calls;
+    }
+    std::printf("%s: jump from the root to the end %.1f us, %ld nodes replayed, %d checkpoints\n",
+                what, jumps / double(calls) * 1e6, long(applied), position.checkpointsKept());
 }
 
 // Back from the node to its parent, each time after a Forward onto the node (not
@@ -139,9 +166,12 @@ void timeBack(const char* what, Node* node, board::GameState& game) {
     }
     if (!undone) std::printf("Back did not undo the step\n");
     const int depth = int(position.state.moveCount) + 1;
-    double rebuild = secondsPerCall([&] { position.gotoNode(parent, shown); });
+    double rebuild = secondsPerCall([&] {
+        position.forgetTree();
+        position.gotoNode(parent, shown);
+    });
     std::printf(
-        "%s: Back from move %d, one step %.2f us, gotoNode of the parent %.1f us, "
+        "%s: Back from move %d, one step %.2f us, a rebuild of the parent %.1f us, "
         "ratio %.0f\n",
         what, depth, best * 1e6, rebuild * 1e6, rebuild / best);
 }

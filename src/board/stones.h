@@ -18,6 +18,8 @@ int countLiberties(const Board& board, int x, int y, int size);
 void removeGroup(Board& board, int x, int y, GameState& game);
 // Removes the group on (x, y) when it is of another value than the one given and has
 // no liberty: 1 when it did, 0 otherwise (also off the board and on an empty point).
+// The test stops at the first liberty it finds, and marks the points it has seen
+// with a stamp of its own, so no scratch board is cleared for it.
 int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game);
 
 // What legalMove found.

@@ -40,7 +40,16 @@ void CommandLoop::start() {
         while (currentNode->firstChild != nullptr) currentNode = tree::stepForward(currentNode);
         treeEditable = true;
     }
+    showFirstScreen();
+}
+
+// A tree just read, or made anew: nothing the view kept for the tree before holds.
+// Once the screen is drawn, the main line is replayed for the checkpoints that make
+// later jumps along it cheap.
+void CommandLoop::showFirstScreen() {
+    position.forgetTree();
     position.gotoNode(currentNode, shownBoard);
+    position.prepareLine(rootNode);
 }
 
 // The tree of the opened input file, which is then closed, or one empty node when no
@@ -123,7 +132,11 @@ bool CommandLoop::askModify() {
         return false;
     }
     if (!treeEditable && display_.askYesNo("Modify tree", 0)) treeEditable = true;
-    if (treeEditable) treeModified = true;
+    if (treeEditable) {
+        treeModified = true;
+        // The change comes next: the positions kept for the node and below it go.
+        position.treeChanged(currentNode);
+    }
     return treeEditable;
 }
 
@@ -186,7 +199,7 @@ void CommandLoop::reload(bool lastGame) {
 void CommandLoop::showNewTree() {
     board::PlayState& play = program_.play;
     drawEmptyBoard();
-    position.gotoNode(currentNode, shownBoard);
+    showFirstScreen();
     play.cursorX = 0;
     play.cursorY = 0;
 }

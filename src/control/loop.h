@@ -64,6 +64,7 @@ private:
     void reload(bool lastGame = false);
     // Shows the tree just read from its root, on a board drawn anew.
     void showNewTree();
+    void showFirstScreen();
     void changeGame(int index);
     // The file name shown, with the game shown when the file holds several.
     void nameGame();

@@ -46,7 +46,6 @@ void applyStones(const Property& property, const PropertyName& entry, Replay& re
 void noteLastMove(const Property& property, Replay& replay) {
     MoveLine& line = replay.line;
     line.lastMover = property.type == T_WHITE ? 1 : 0;
-    line.pathMover = line.lastMover;
     line.moveNoted = true;
     Points points;
     const int n = pointsOnBoard(property, replay.game.boardSize, points);

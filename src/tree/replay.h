@@ -13,8 +13,6 @@
 
 namespace quib::tree {
 
-// The value of lastMover after the Pass command.
-constexpr int16_t PASS_MARKER = 14;
 // The lastMoveX of a move that is a pass.
 constexpr int16_t PASS_POINT = -2;
 
@@ -26,11 +24,7 @@ struct MoveLine {
     // The point of the last move noted; -1 when there is none, PASS_POINT for a pass.
     int16_t lastMoveX = 0;
     int16_t lastMoveY = 0;
-    int16_t lastMover = 0;  // 0 black, 1 white, PASS_MARKER after a pass
-    // The player of the last move noted (0 black, 1 white). Unlike lastMover it is
-    // not overwritten by the Pass command, so the move line keeps naming the colour
-    // of the last move of the path while PASS_MARKER stands.
-    int16_t pathMover = 0;
+    int16_t lastMover = 0;  // 0 black, 1 white
     // A move has been noted since the last full rebuild, a recorded pass included.
     bool moveNoted = false;
 

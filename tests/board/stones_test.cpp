@@ -287,5 +287,84 @@ TEST(Stones, CaptureIfDeadLeavesLiveGroupsAlone) {
     EXPECT_EQ(game.capturedWhite, 0);
 }
 
+// The rules written the plain way, with a liberty count over a cleared scratch board
+// per test: placeStone and legalMove must agree with them on every move of long
+// random games, which fill the board, capture large groups and try suicides.
+namespace plain {
+int liberties(const Board& board, int x, int y, int size) {
+    Board scratch;
+    return floodGroup(board, scratch, x, y, boardGet(board, x, y), size);
+}
+void place(Board& board, int x, int y, int16_t value, GameState& game) {
+    const int size = game.boardSize;
+    boardSet(board, x, y, value);
+    const int around[4][2] = {{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}};
+    for (const auto& n : around) {
+        if (!onBoard(n[0], n[1], size)) continue;
+        const int16_t v = boardGet(board, n[0], n[1]);
+        if (v == EMPTY || v == value || liberties(board, n[0], n[1], size) != 0) continue;
+        Board scratch;
+        floodGroup(board, scratch, n[0], n[1], v, size);
+        for (int i = 0; i < size; ++i)
+            for (int j = 0; j < size; ++j)
+                if (boardGet(scratch, i, j) == 1) {
+                    ++game.captured(v);
+                    boardSet(board, i, j, EMPTY);
+                }
+    }
+}
+MoveCheck judge(const Board& board, int16_t colour, int x, int y, int size) {
+    if (boardGet(board, x, y) != EMPTY) return MoveCheck::Occupied;
+    Board test = board;
+    boardSet(test, x, y, colour);
+    const int16_t opponent = colour == BLACK ? WHITE : BLACK;
+    const int around[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+    for (const auto& n : around)
+        if (onBoard(n[0], n[1], size) && boardGet(test, n[0], n[1]) == opponent &&
+            liberties(test, n[0], n[1], size) == 0)
+            return MoveCheck::Legal;
+    return liberties(test, x, y, size) != 0 ? MoveCheck::Legal : MoveCheck::Suicide;
+}
+}  // namespace plain
+
+TEST(Stones, RandomGamesFollowThePlainRules) {
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return int(seed >> 16);
+    };
+    for (int size : {2, 3, 5, 9, 19}) {
+        SCOPED_TRACE(size);
+        GameState game, expectedGame;
+        game.boardSize = expectedGame.boardSize = int16_t(size);
+        Board board, expected;
+        int suicides = 0, captures = 0;
+        for (int move = 0; move < 4000; ++move) {
+            const int x = next() % size, y = next() % size;
+            // Mostly moves; now and then a setup stone or an emptied point, which may
+            // also be placed on a stone or leave a group without liberties.
+            const int kind = next() % 10;
+            const int16_t value = kind == 0 ? EMPTY : kind % 2 ? BLACK : WHITE;
+            if (kind >= 2) {
+                const MoveCheck check = legalMove(board, value, x, y, game);
+                ASSERT_EQ(check, plain::judge(expected, value, x, y, size));
+                suicides += check == MoveCheck::Suicide;
+                if (check != MoveCheck::Legal) continue;
+            }
+            const int before = game.capturedBlack + game.capturedWhite;
+            placeStone(board, x, y, value, game);
+            plain::place(expected, x, y, value, expectedGame);
+            ASSERT_EQ(board, expected) << "move " << move;
+            ASSERT_EQ(game.capturedBlack, expectedGame.capturedBlack);
+            ASSERT_EQ(game.capturedWhite, expectedGame.capturedWhite);
+            captures += game.capturedBlack + game.capturedWhite > before;
+        }
+        EXPECT_GT(captures, 10);
+        if (size > 2) {
+            EXPECT_GT(suicides, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quib::board

@@ -327,6 +327,7 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
             type("<");
             ++backs;
             const Snapshot back = snapshot();
+            loop.position.forgetTree();  // a rebuild from the root, with nothing kept
             loop.position.gotoNode(loop.currentNode, loop.shownBoard);
             expectSameScreen(back, snapshot());
         }

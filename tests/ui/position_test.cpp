@@ -9,12 +9,12 @@
 #include "board/stones.h"
 #include "console/console_display.h"
 #include "tree/annotate.h"
+#include "tree/edit.h"
 
 namespace quib::ui {
 namespace {
 
 using namespace board;
-using tree::PASS_MARKER;
 
 using fixture::addNode;
 using fixture::lines;
@@ -195,11 +195,12 @@ TEST_F(PositionTest, ARefreshWithoutANodeWipesMarksAndLetters) {
     EXPECT_EQ(position.state.shownLetters, PointList{});
 }
 
-// After Pass the side to move stays flipped through redraws, and the move line goes
-// on naming the colour of the last move of the path; the next move sets the side.
-TEST_F(PositionTest, PassKeepsTheSideUntilTheNextMove) {
+// After a pass the other side is to move, also on a node without a move below it,
+// and the move line names the pass; the next move sets the side again.
+TEST_F(PositionTest, APassGivesTheMoveToTheOtherSideUntilTheNextMove) {
     struct Case {
         const char* first;
+        tree::PropType pass;
         const char* second;
         int sideAfterFirst;
         const char* lineAfterPass;
@@ -207,26 +208,28 @@ TEST_F(PositionTest, PassKeepsTheSideUntilTheNextMove) {
         int sideAfterSecond;
     };
     const Case cases[] = {
-        {"B[aa]", "B[bb]", 0, "move 0 0 1 0", "move 1 1 2 0", 0},
-        {"W[aa]", "W[bb]", 1, "move 0 0 1 1", "move 1 1 2 1", 1},
+        {"B[aa]", tree::T_WHITE, "B[bb]", 0, "move -2 -1 2 1", "move 1 1 3 0", 0},
+        {"W[aa]", tree::T_BLACK, "W[bb]", 1, "move -2 -1 2 0", "move 1 1 3 1", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         tree::freeTree(root);
+        position.forgetTree();
         node(nullptr);
         Node* first = node(root, c.first);
-        Node* setup = node(first, "AB[ee]");
+        tree::makePass(first, c.pass, counter);  // as the Pass command records it
+        Node* pass = first->firstChild;
+        Node* setup = node(pass, "AB[ee]");
         Node* second = node(setup, c.second);
         position.gotoNode(first, shown);
         EXPECT_EQ(play.toMove, c.sideAfterFirst);
-        // The Pass command.
-        play.toMove = int16_t(1 - play.toMove);
-        position.state.lastMover = PASS_MARKER;
         display.log.clear();
-        position.refreshMoveInfo();
-        EXPECT_EQ(display.log, lines({c.lineAfterPass}));
+        position.stepToNode(pass, shown);
+        EXPECT_EQ(display.calls("move"), lines({c.lineAfterPass}));
         EXPECT_EQ(play.toMove, 1 - c.sideAfterFirst);
-        // Showing a node without a move keeps the flipped side.
+        // A redraw and a node without a move keep the side.
+        position.gotoNode(pass, shown);
+        EXPECT_EQ(play.toMove, 1 - c.sideAfterFirst);
         position.stepToNode(setup, shown);
         EXPECT_EQ(play.toMove, 1 - c.sideAfterFirst);
         display.log.clear();

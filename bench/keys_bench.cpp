@@ -1,0 +1,179 @@
+// The cost of the keys a player presses on a huge record against the same keys on a
+// game of 300 moves: the whole command loop on the in-memory console, from the key
+// read to the last cell drawn. "e" from the root, Back and Forward at the end of the
+// line, "g" to the middle from the end, and the first screen (start-up with the read,
+// the first position drawn and the checkpoints of the main line), for the
+// 1,000,000-move line and the 300-move game in one run, with the ratios.
+//
+// Usage: keys_bench [folder for the two records, default /tmp]
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/support/scripted_keys.h"
+#include "control/program.h"
+#include "control/session.h"
+#include "tree/node.h"
+#include "tree/traverse.h"
+
+using namespace quib;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The line as make_inputs writes it: moves at random points, so groups are taken.
+std::string line(long moves) {
+    std::string s = "(;GM[1]FF[4]SZ[19]PB[Black]PW[White]\n";
+    uint64_t state = 0x9e3779b97f4a7c15ull;
+    auto below = [&](int n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return int(uint32_t(state >> 16) % uint32_t(n));
+    };
+    for (long i = 0; i < moves; ++i) {
+        const char x = char('a' + below(19)), y = char('a' + below(19));
+        s += std::string(";") + (i % 2 ? "W[" : "B[") + x + y + "]\n";
+    }
+    return s + ")\n";
+}
+
+bool save(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One program run on the in-memory screen with scripted keys.
+struct Run {
+    console::Screen screen;
+    console::ScriptedKeys keys;
+    control::Session session{screen, keys};
+    std::vector<std::string> args;
+    std::vector<char*> argv;
+
+    // Start-up as the program entry runs it, up to the first screen.
+    double start(const std::string& file) {
+        args = {"quib", file};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const auto begin = Clock::now();
+        control::initialize(session.program, session.display);
+        control::parseArguments(session.program, session.display, int(args.size()), argv.data());
+        session.loop.start();
+        return since(begin);
+    }
+    // Types the keys and runs the turns they make.
+    void type(const std::string& text) {
+        keys.type(text);
+        while (!keys.empty() && !session.loop.done) session.loop.turn();
+    }
+    // Seconds for the keys: the best of several rounds, each after the setup keys.
+    double time(const std::string& setup, const std::string& text, int rounds = 15) {
+        double best = 1e30;
+        for (int i = 0; i < rounds; ++i) {
+            type(setup);
+            const auto begin = Clock::now();
+            type(text);
+            best = std::min(best, since(begin));
+        }
+        return best;
+    }
+    int shown() const { return session.loop.currentNode->number; }
+};
+
+struct Figures {
+    double firstScreen, firstEnd, end, back, forward, middle;
+    double walkToEnd, findMiddle;  // the loop's own walks, outside the view
+    double prepare;                // the checkpoints of the main line, made anew
+    int endNode;
+};
+
+Figures measure(const std::string& file, long moves) {
+    Figures f{};
+    auto run = std::make_unique<Run>();
+    f.firstScreen = run->start(file);
+    // The first "e" after the start, then the same key again from the root.
+    auto begin = Clock::now();
+    run->type("e");
+    f.firstEnd = since(begin);
+    f.endNode = run->shown();
+    f.end = run->time("b", "e");
+    f.back = run->time("e", "<");
+    f.forward = run->time("e<", ">");
+    const std::string middle = "g" + std::to_string(moves / 2) + "\r";
+    f.middle = run->time("e", middle);
+    if (run->shown() != int(moves / 2)) std::printf("g did not reach the middle\n");
+    run->type("e");
+    if (run->shown() != f.endNode) std::printf("e did not reach the end\n");
+    // What "e" and "g" cost before the view is asked for anything: the walk down the
+    // main line, and the search for the node number.
+    tree::Node* root = run->session.loop.rootNode;
+    volatile int sink = 0;
+    double best = 1e30;
+    for (int i = 0; i < 15; ++i) {
+        const auto t = Clock::now();
+        tree::Node* n = root;
+        while (n->firstChild != nullptr) n = tree::stepForward(n);
+        sink = sink + n->number;
+        best = std::min(best, since(t));
+    }
+    f.walkToEnd = best;
+    best = 1e30;
+    for (int i = 0; i < 15; ++i) {
+        const auto t = Clock::now();
+        sink = sink + tree::findNodeByNumber(root, int32_t(moves / 2))->number;
+        best = std::min(best, since(t));
+    }
+    f.findMiddle = best;
+    ui::Position& position = run->session.loop.position;
+    position.forgetTree();
+    run->type("b");
+    const auto t = Clock::now();
+    position.prepareLine(root);
+    f.prepare = since(t);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    const std::string big = folder + "/keys-bench-line-1m.sgf";
+    const std::string game = folder + "/keys-bench-game-300.sgf";
+    if (!save(big, line(1000000)) || !save(game, line(300))) {
+        std::fprintf(stderr, "cannot write the records into %s\n", folder.c_str());
+        return 1;
+    }
+    const Figures small = measure(game, 300);
+    const Figures huge = measure(big, 1000000);
+    std::printf("%-44s %12s %12s %8s\n", "key (whole loop, in-memory console)", "300 moves",
+                "1M moves", "ratio");
+    auto row = [](const char* what, double a, double b) {
+        std::printf("%-44s %9.1f us %9.1f us %7.1fx\n", what, a * 1e6, b * 1e6, b / a);
+    };
+    row("first screen (read, show, checkpoints)", small.firstScreen, huge.firstScreen);
+    row("first \"e\" after the start", small.firstEnd, huge.firstEnd);
+    row("\"e\" from the root", small.end, huge.end);
+    row("Back at the end", small.back, huge.back);
+    row("Forward at the end", small.forward, huge.forward);
+    row("\"g\" to the middle, from the end", small.middle, huge.middle);
+    std::printf("of which outside the view:\n");
+    row("  the walk down the main line (\"e\")", small.walkToEnd, huge.walkToEnd);
+    row("  the search for the node number (\"g\")", small.findMiddle, huge.findMiddle);
+    std::printf("of the first screen, after the screen is drawn:\n");
+    row("  the checkpoints of the main line", small.prepare, huge.prepare);
+    std::remove(big.c_str());
+    std::remove(game.c_str());
+    return 0;
+}

@@ -56,9 +56,7 @@ std::size_t mappedBytes() noexcept;
 // Cells of Size bytes numbered from 1; cell 0 of every chunk holds the chunk's
 // number, so 0 is never a cell. Cells handed out are raw memory: the caller
 // constructs its object there and destroys it before release. Released cells are
-// reused first; when the last cell in use is released (a tree freed whole), the arena
-// starts again from its first chunk, so that the next tree is laid out in order in
-// memory that is already there, without following a chain of freed cells.
+// reused first, the last released first.
 template <std::size_t Size>
 class Arena {
     static_assert(Size >= sizeof(uint32_t));
@@ -90,12 +88,7 @@ public:
     }
 
     void release(uint32_t i) noexcept {
-        if (--live_ == 0) {
-            free_ = 0;
-            next_ = end_ = 0;
-            used_ = 0;
-            return;
-        }
+        --live_;
         std::memcpy(at(i), &free_, sizeof free_);
         free_ = i;
     }
@@ -117,24 +110,20 @@ public:
     std::size_t live() const noexcept { return live_; }
 
 private:
-    // The next chunk: one mapped before, or a new one.
     bool grow() noexcept {
-        if (used_ == count_) {
-            if (count_ == kMaxChunks) return false;
-            char* chunk = static_cast<char*>(mapChunk(kChunkBytes, count_ > 0));
-            if (chunk == nullptr) return false;
-            std::memcpy(chunk, &count_, sizeof count_);
-            chunks_[count_++] = chunk;
-        }
-        next_ = used_ * kPerChunk + 1;
-        end_ = (used_ + 1) * kPerChunk;
-        ++used_;
+        if (count_ == kMaxChunks) return false;
+        char* chunk = static_cast<char*>(mapChunk(kChunkBytes, count_ > 0));
+        if (chunk == nullptr) return false;
+        std::memcpy(chunk, &count_, sizeof count_);
+        chunks_[count_] = chunk;
+        next_ = count_ * kPerChunk + 1;
+        end_ = (count_ + 1) * kPerChunk;
+        ++count_;
         return true;
     }
 
     char* chunks_[kMaxChunks] = {};
     uint32_t count_ = 0;  // chunks mapped
-    uint32_t used_ = 0;   // chunks handed out from since the arena was last empty
     uint32_t free_ = 0;   // chain of released cells, linked through their first bytes
     uint32_t next_ = 0;   // the next cell never handed out, up to end_
     uint32_t end_ = 0;

@@ -1,6 +1,6 @@
 // The arenas of the tree's memory and the 32-bit links into them: cells numbered from
-// 1 across chunks, addresses that give back their number, reuse of released cells,
-// and a fresh start once every cell is released.
+// 1 across chunks, addresses that give back their number, and reuse of released
+// cells before any new memory is taken.
 #include "tree/pool.h"
 
 #include <gtest/gtest.h>
@@ -53,15 +53,16 @@ TEST(Arena, CellsAcrossChunksKeepTheirNumbersAndContents) {
     EXPECT_EQ(testArena.allocate(), b);
     EXPECT_EQ(testArena.allocate(), a);
 
-    // With every cell released the arena starts again from its first cell, in the
-    // chunks it has already.
+    // With every cell released, as many cells again are the same cells, in the
+    // chunks the arena has already.
     for (uint32_t c : cells) testArena.release(c);
     EXPECT_EQ(testArena.live(), 0u);
     const std::size_t mapped = pool::mappedBytes();
     std::vector<uint32_t> again;
     for (int i = 0; i < kCells; ++i) again.push_back(testArena.allocate());
-    EXPECT_EQ(again.front(), 1u);
-    EXPECT_EQ(again, std::vector<uint32_t>(cells.begin(), cells.end()));
+    EXPECT_EQ(again.front(), cells.back());
+    EXPECT_EQ(std::set<uint32_t>(again.begin(), again.end()),
+              std::set<uint32_t>(cells.begin(), cells.end()));
     EXPECT_EQ(pool::mappedBytes(), mapped);
     for (uint32_t c : again) testArena.release(c);
 }

@@ -138,7 +138,9 @@ inline constinit Arena<Size> arena{};
 
 // A link to a T of the tree: a 32-bit cell number in the compact tree, a pointer on
 // the heap. It reads and is assigned like a T*: n->firstChild->number,
-// n->parent = other, Node* c = n->firstChild, n->nextSibling != nullptr.
+// n->parent = other, Node* c = n->firstChild, n->nextSibling != nullptr. It holds
+// only nodes and properties made with new (newnode, newProperty), never one on the
+// stack or inside another object.
 template <class T>
 class Ref {
 public:

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "../board/board.h"
 #include "../record/charset.h"
@@ -61,6 +62,8 @@ public:
     ui::CommandCode getScoreCommand() override;
     void editComment(std::optional<std::string>& text) override;
     int askYesNo(const std::string& question, int defaultAnswer) override;
+    void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
+                    std::string_view label) override;
 
     // The terminal that mirrors the screen, or none (as in tests): refresh paints it,
     // drawBoard has it paint every cell anew, close gives it back, and a screen
@@ -89,6 +92,8 @@ private:
     void drawStatusLine();
     void clearToNormal();
     uint8_t emptyGlyph(int x, int y) const;
+    // What a label shows in its point's cell: its first character that is not a blank.
+    ShownChar labelChar(std::string_view label) const;
     uint8_t normalAttribute() const { return inverseVideo_ ? 0x70 : 0x07; }
 
     Screen& screen_;

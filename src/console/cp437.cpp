@@ -43,6 +43,13 @@ char asciiLookalike(unsigned char byte) {
     }
 }
 
+char characterLookalike(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return char(c);
+    for (const MarkupGlyph& g : {kTriangleGlyph, kCircleGlyph, kSquareGlyph, kCrossGlyph})
+        if (c == kCp437[g.byte]) return g.lookalike;
+    return '?';
+}
+
 std::string utf8(char32_t c) {
     std::string s;
     record::appendUtf8(s, c);

@@ -65,8 +65,11 @@ std::string capturedRow(const Screen& screen, int row, bool utf8) {
     int last = kColumns;
     while (last > 1 && screen.cell(last, row).blank()) --last;
     if (utf8) return screen.shownText(row, 1, last);
-    std::string bytes = screen.rowText(row, 1, last);
-    for (char& c : bytes) c = captureLookalike(static_cast<unsigned char>(c));
+    std::string bytes;
+    for (int column = 1; column <= last; ++column) {
+        const Cell& c = screen.cell(column, row);
+        bytes += c.character != 0 ? characterLookalike(c.character) : captureLookalike(c.byte);
+    }
     return bytes;
 }
 

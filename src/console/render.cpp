@@ -5,6 +5,7 @@
 #include "../tree/replay.h"
 #include "../tree/traverse.h"
 #include "console_display.h"
+#include "cp437.h"
 #include "text.h"
 
 namespace quib::console {
@@ -14,6 +15,21 @@ using namespace layout;
 namespace {
 
 constexpr uint8_t kHighlightAttribute = 0x60;
+// Markup shows the stone under it by its attribute: over a black stone the cell is
+// reversed, as solid as the stone's own glyph; over a white stone it is bright; over
+// an empty point it is as any point. A dimmed point is dark grey.
+constexpr uint8_t kOnBlackAttribute = 0x70, kOnBlackInverseAttribute = 0x07;
+constexpr uint8_t kOnWhiteAttribute = 0x0F, kOnWhiteInverseAttribute = 0x7F;
+constexpr uint8_t kDimAttribute = 0x08, kDimInverseAttribute = 0x78;
+
+MarkupGlyph glyphOf(tree::MarkupKind kind) {
+    switch (kind) {
+        case tree::MarkupKind::Circle: return kCircleGlyph;
+        case tree::MarkupKind::Square: return kSquareGlyph;
+        case tree::MarkupKind::Cross: return kCrossGlyph;
+        default: return kTriangleGlyph;
+    }
+}
 
 bool starLine(int i) { return i == 3 || i == 9 || i == 15; }
 
@@ -64,6 +80,46 @@ void ConsoleDisplay::highlightPoint(const board::Board& board, int x, int y) {
 void ConsoleDisplay::drawLabel(int x, int y, char c) {
     screen_.moveCursor(pointColumn(x), pointRow(y));
     screen_.writeChar(uint8_t(c));
+}
+
+void ConsoleDisplay::drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
+                                std::string_view label) {
+    if (kind == tree::MarkupKind::Dimmed) {
+        screen_.setAttribute(inverseVideo_ ? kDimInverseAttribute : kDimAttribute);
+        drawPoint(board, x, y);
+        screen_.setAttribute(normalAttribute());
+        return;
+    }
+    switch (board::boardGet(board, x, y)) {
+        case board::BLACK:
+            screen_.setAttribute(inverseVideo_ ? kOnBlackInverseAttribute : kOnBlackAttribute);
+            break;
+        case board::WHITE:
+            screen_.setAttribute(inverseVideo_ ? kOnWhiteInverseAttribute : kOnWhiteAttribute);
+            break;
+        default: break;
+    }
+    screen_.moveCursor(pointColumn(x), pointRow(y));
+    if (kind == tree::MarkupKind::Label) {
+        screen_.writeShownChar(labelChar(label));
+    } else {
+        const MarkupGlyph glyph = glyphOf(kind);
+        screen_.writeShownChar(ShownChar{kCp437[glyph.byte], glyph.byte, 1});
+    }
+    screen_.setAttribute(normalAttribute());
+}
+
+// A point has one cell: a wide character does not fit it, except that a full-width
+// letter, digit or sign shows as its ASCII form.
+ShownChar ConsoleDisplay::labelChar(std::string_view label) const {
+    for (const TextChar& c : decodeText(label, textCharset()).chars) {
+        const char32_t code = c.code();
+        if (code == ' ') continue;
+        if (c.shown.width == 1) return c.shown;
+        if (code >= 0xFF01 && code <= 0xFF5E) return ShownChar{0, uint8_t(code - 0xFEE0), 1};
+        break;
+    }
+    return ShownChar{0, '?', 1};
 }
 
 void ConsoleDisplay::drawBoard(board::Board& board) {

@@ -18,7 +18,8 @@ constexpr int kRows = 25;
 struct Cell {
     uint8_t byte = ' ';
     uint8_t attribute = 0x07;
-    // A character of a text, shown in place of the byte (which then holds '?'), or 0.
+    // A character shown in place of the byte, or 0: a character of a text (the byte
+    // then holds '?'), or a glyph of the board's markup beside its own byte.
     char32_t character = 0;
     // The character takes this cell and the next, which is its continuation.
     bool wide = false;

@@ -98,6 +98,12 @@ void Terminal::paintCell(int column, int row) {
         // the terminal's default colours
     } else if (a == 0x70) {
         attrs = A_REVERSE;
+    } else if (a == 0x0F || a == 0x7F) {
+        // Bright grey on black, and its reverse: the default colours in bold.
+        attrs = a == 0x7F ? (A_BOLD | A_REVERSE) : A_BOLD;
+    } else if (a == 0x08 || a == 0x78) {
+        // Dark grey on black, and on light grey: the default colours dimmed.
+        attrs = a == 0x78 ? (A_DIM | A_REVERSE) : A_DIM;
     } else if (!colours_) {
         attrs = (a == 0x60) ? (A_BOLD | A_REVERSE) : ((a & 0x70) ? A_REVERSE : A_NORMAL);
     } else {
@@ -114,7 +120,8 @@ void Terminal::paintCell(int column, int row) {
         setcchar(&cc, wc, attrs, pair, nullptr);
         mvadd_wch(row - 1, column - 1, &cc);
     } else {
-        chtype ch = acsFor(c.byte);
+        // Outside UTF-8 a cell holds a character only for a glyph of the markup.
+        chtype ch = c.character != 0 ? chtype(characterLookalike(c.character)) : acsFor(c.byte);
         if (ch == 0) ch = chtype(static_cast<unsigned char>(asciiLookalike(c.byte)));
         mvaddch(row - 1, column - 1, ch | attrs | COLOR_PAIR(pair));
     }

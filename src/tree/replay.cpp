@@ -4,6 +4,7 @@
 #include <array>
 
 #include "../board/stones.h"
+#include "markup.h"
 #include "properties.h"
 
 namespace quib::tree {
@@ -66,6 +67,7 @@ void MoveLine::reset() {
 NodeMarks marksOf(const Node* node) {
     NodeMarks found;
     for (const Property* p = node->properties; p != nullptr; p = p->next) {
+        if (holdsMarkup(*p)) found.markup = node;
         const PropertyName* entry = propertyOf(p->type);
         if (entry == nullptr || entry->effect != BoardEffect::Marks) continue;
         if (kindOf(p->type) == ValueKind::List)
@@ -81,7 +83,7 @@ void applyNode(const Node* node, Replay& replay) {
         if (entry == nullptr) continue;
         if (entry->effect == BoardEffect::Move || entry->effect == BoardEffect::Setup)
             applyStones(*p, *entry, replay);
-        marked = marked || entry->effect == BoardEffect::Marks;
+        marked = marked || entry->effect == BoardEffect::Marks || holdsMarkup(*p);
     }
     replay.marks = marked ? marksOf(node) : NodeMarks{};
 }

@@ -33,10 +33,12 @@ struct MoveLine {
 };
 
 // The mark and letter lists of a node, none where it has none; of two lists of one
-// kind the later in list order counts.
+// kind the later in list order counts. A node with FF[4] markup (markup.h) is named
+// too: its markup is read from its kept properties when it is drawn.
 struct NodeMarks {
     const board::PointList* marks = nullptr;
     const board::PointList* letters = nullptr;
+    const Node* markup = nullptr;
 };
 NodeMarks marksOf(const Node* node);
 
@@ -55,7 +57,7 @@ struct Replay {
 // Applies the node's properties in list order: stones are placed (with captures) on
 // the points of each set that lie on the board, in the board's order (columns from
 // the right, within a column rows from the bottom); each move counts; the node's
-// mark and letter lists become the replay's.
+// mark and letter lists, and its markup, become the replay's.
 void applyNode(const Node* node, Replay& replay);
 // Applies every node from the root down to the node, the root first. The path is
 // walked with a loop into the scratch vector, so a line of any length is replayed.

@@ -1,14 +1,17 @@
 // The display port: every screen and keyboard operation of the program passes through
-// these 21 operations, in this slot order. The console implements it
-// (console/console_display.h); tests drive the same implementation on the in-memory
-// screen. Only the layers above the rules, the tree and the records speak to it.
+// these 21 operations, in this slot order, and the drawing of FF[4] markup after them.
+// The console implements it (console/console_display.h); tests drive the same
+// implementation on the in-memory screen. Only the layers above the rules, the tree
+// and the records speak to it.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "../board/board.h"
+#include "../tree/markup.h"
 #include "../tree/node.h"
 
 namespace quib::ui {
@@ -115,6 +118,12 @@ public:
     virtual void editComment(std::optional<std::string>& text) = 0;
     // Asks a yes/no question with the default 0 (no) or 1 (yes); returns 1 for yes.
     virtual int askYesNo(const std::string& question, int defaultAnswer) = 0;
+
+    // After the 21 slots: draws a point's FF[4] markup over what the board holds
+    // there. A label shows the first character of its text (in the record's charset),
+    // dimming shows the point's own glyph dimmed, any other kind its glyph.
+    virtual void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
+                            std::string_view label) = 0;
 };
 
 // Shows a comment of the tree without changing it: showText wraps a copy, so that

@@ -410,6 +410,7 @@ void Position::prepareLine(const Node* root) {
 void Position::takeReplay(const tree::Replay& replay) {
     state.pendingMarks = replay.marks.marks;
     state.pendingLetters = replay.marks.letters;
+    state.pendingMarkup = replay.marks.markup;
     if (replay.lastPlaced) {
         play_.cursorX = replay.lastPlaced->x;
         play_.cursorY = replay.lastPlaced->y;
@@ -433,24 +434,45 @@ void Position::refreshBoard(Board& shown, const Board& next) {
                    [&](Point p, int) { display_.drawPoint(next, p.x, p.y); });
     forEachOnBoard(state.shownLetters, size,
                    [&](Point p, int) { display_.drawPoint(next, p.x, p.y); });
+    for (const tree::MarkupPoint& m : state.shownMarkup)
+        if (board::onBoard(m.x, m.y, size)) display_.drawPoint(next, m.x, m.y);
     state.shownMarks = state.pendingMarks != nullptr ? *state.pendingMarks : PointList{};
     state.shownLetters = state.pendingLetters != nullptr ? *state.pendingLetters : PointList{};
+    state.shownMarkup.clear();
+    if (state.pendingMarkup != nullptr) takeMarkup(tree::markupOf(state.pendingMarkup, size));
     state.pendingMarks = nullptr;
     state.pendingLetters = nullptr;
+    state.pendingMarkup = nullptr;
     for (int x = size - 1; x >= 0; --x)
         for (int y = size - 1; y >= 0; --y)
             if (board::boardGet(next, x, y) != board::boardGet(shown, x, y))
                 setPoint(shown, x, y, board::boardGet(next, x, y));
+    for (const tree::MarkupPoint& m : state.shownMarkup)
+        display_.drawMarkup(next, m.x, m.y, m.kind, m.label);
     forEachOnBoard(state.shownMarks, size,
                    [&](Point p, int) { display_.highlightPoint(next, p.x, p.y); });
     forEachOnBoard(state.shownLetters, size,
                    [&](Point p, int i) { display_.drawLabel(p.x, p.y, char('a' + i)); });
 }
 
+void Position::takeMarkup(tree::Markup markup) {
+    const int size = game_.boardSize;
+    auto taken = [&](const tree::MarkupPoint& m) {
+        bool found = false;
+        auto same = [&](Point p, int) { found = found || (p.x == m.x && p.y == m.y); };
+        forEachOnBoard(state.shownMarks, size, same);
+        forEachOnBoard(state.shownLetters, size, same);
+        return found;
+    };
+    std::erase_if(markup, taken);
+    state.shownMarkup = std::move(markup);
+}
+
 void Position::relabel(const Node* node, Board& shown) {
     const tree::NodeMarks marks = tree::marksOf(node);
     state.pendingMarks = marks.marks;
     state.pendingLetters = marks.letters;
+    state.pendingMarkup = marks.markup;
     refreshBoard(shown, shown);
 }
 

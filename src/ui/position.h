@@ -22,18 +22,24 @@
 #include <vector>
 
 #include "../board/board.h"
+#include "../tree/markup.h"
 #include "../tree/node.h"
 #include "../tree/replay.h"
 #include "display.h"
 
 namespace quib::ui {
 
-// What the view keeps between redraws: the move line, and the marks and letters.
+// What the view keeps between redraws: the move line, and the marks, letters and
+// FF[4] markup.
 struct PositionState : tree::MoveLine {
     const board::PointList* pendingMarks = nullptr;  // the lists of the last node applied
     const board::PointList* pendingLetters = nullptr;
-    board::PointList shownMarks;  // copies: they outlive the node's own lists
+    const tree::Node* pendingMarkup = nullptr;  // that node, when it has markup
+    board::PointList shownMarks;                // copies: they outlive the node's own lists
     board::PointList shownLetters;
+    // The markup drawn, one entry a point; a point that the node's marks or letters
+    // take shows those and is not here.
+    tree::Markup shownMarkup;
 };
 
 class Position {
@@ -90,11 +96,12 @@ public:
     };
     Work lastWork() const { return work_; }
 
-    // Makes the shown board and the screen equal to next: wipes the marks and letters
-    // shown before, redraws the points that differ, then draws the marks and letters
-    // of the node applied last (none when no node was applied since).
+    // Makes the shown board and the screen equal to next: wipes the marks, letters and
+    // markup shown before, redraws the points that differ, then draws the markup, the
+    // marks and the letters of the node applied last (none when no node was applied
+    // since).
     void refreshBoard(board::Board& shown, const board::Board& next);
-    // Shows the node's marks and letters anew over the shown board, which stays as it
+    // Shows the node's marks, letters and markup anew over the shown board, which stays as it
     // is: for an edit that changed them without changing the position.
     void relabel(const tree::Node* node, board::Board& shown);
     // boardSet, then the display draws the point.
@@ -164,6 +171,9 @@ private:
     // Takes what the replay leaves for the view: its marks and letters wait for the
     // next refreshBoard, and the board cursor goes to the last point it set.
     void takeReplay(const tree::Replay& replay);
+    // Keeps the markup to draw as shownMarkup, less the points that the marks and
+    // letters to draw take: those keep their look.
+    void takeMarkup(tree::Markup markup);
     tree::Replay replayOn(board::Board& board) { return tree::Replay{board, game_, state, {}, {}}; }
     void finishShowing(tree::Node* node, board::Board& shown, const board::Board& next);
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/board.h"
@@ -20,7 +21,7 @@ inline std::vector<std::string> lines(std::initializer_list<const char*> r) {
 
 // A display that draws nothing and logs the drawing calls of the position code, one
 // line per call: "point x y v" (v the value drawn), "highlight x y v", "label x y c",
-// "text ...", "clear", "move x y n mover", "node n".
+// "text ...", "clear", "move x y n mover", "node n", "markup x y v kind [label]".
 class RecordingDisplay : public ui::Display {
 public:
     std::vector<std::string> log;
@@ -70,6 +71,14 @@ public:
     ui::CommandCode getScoreCommand() override { return ui::CMD_QUIT; }
     void editComment(std::optional<std::string>&) override {}
     int askYesNo(const std::string&, int defaultAnswer) override { return defaultAnswer; }
+    void drawMarkup(const board::Board& b, int x, int y, tree::MarkupKind kind,
+                    std::string_view label) override {
+        static constexpr const char* kNames[] = {"label",  "triangle", "circle",
+                                                 "square", "cross",    "dimmed"};
+        std::string line = kNames[int(kind)];
+        if (kind == tree::MarkupKind::Label) line += " " + std::string(label);
+        add("markup %d %d %d %s", x, y, board::boardGet(b, x, y), line.c_str());
+    }
 
 private:
     template <typename... Args>

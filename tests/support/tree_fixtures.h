@@ -11,7 +11,8 @@ namespace quib::fixture {
 
 // Appends the properties written in the record notation ("B[dd]AW[aa][bb]C[text]",
 // points as two letters from "a") to the node, in the order written. A point of a set
-// beyond the 19 x 19 board ("tt", the old pass) sets no point.
+// beyond the 19 x 19 board ("tt", the old pass) sets no point. A property that the
+// reader does not know ("LB[dd:A]") is kept as written.
 inline void addProps(tree::Node* node, const std::string& props) {
     tree::PropLink* tail = &node->properties;
     while (*tail != nullptr) tail = &(*tail)->next;
@@ -22,6 +23,20 @@ inline void addProps(tree::Node* node, const std::string& props) {
             id += props[i++];
         // Identifiers as the reader knows them; GN and SZ are not written in fixtures.
         const tree::PropertyName* entry = tree::propertyById(id);
+        if (entry == nullptr) {
+            // Kept as written, escapes included, as the reader keeps what it does not know.
+            tree::Property* kept = tree::newProperty(tree::T_KEPT);
+            kept->kept().text = id;
+            while (i < props.size() && props[i] == '[') {
+                size_t end = i + 1;
+                while (end < props.size() && props[end] != ']') end += props[end] == '\\' ? 2 : 1;
+                kept->kept().text += props.substr(i, end + 1 - i);
+                i = end + 1;
+            }
+            *tail = kept;
+            tail = &kept->next;
+            continue;
+        }
         const tree::PropType type = entry != nullptr ? entry->type : tree::T_UNKNOWN;
         const tree::ValueKind kind = tree::kindOf(type);
         tree::Property* p = tree::newProperty(type);

@@ -1,5 +1,6 @@
 #include "score.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,14 +60,72 @@ void countTerritory(Board& board, std::array<int, 2>& counts, int size) {
     }
 }
 
-std::string scoreText(const std::array<int, 2>& territory, int capturedBlack, int capturedWhite) {
+std::optional<Komi> readKomi(std::string_view value) {
+    constexpr int kMaxWholeDigits = 4;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+    while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+    Komi komi{std::string(value)};
+    std::size_t i = 0;
+    const bool negative = i < value.size() && value[i] == '-';
+    if (i < value.size() && (value[i] == '-' || value[i] == '+')) ++i;
+    int whole = 0, wholeDigits = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        // Leading zeros add nothing, and are no reason to refuse the value.
+        if (whole == 0 && value[i] == '0') {
+            wholeDigits = std::max(wholeDigits, 1);
+            continue;
+        }
+        if (++wholeDigits > kMaxWholeDigits) return std::nullopt;
+        whole = whole * 10 + (value[i] - '0');
+    }
+    int tenths = whole * 10, fractionDigits = 0;
+    if (i < value.size() && value[i] == '.') {
+        komi.decimal = true;
+        for (++i; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+            // The first decimal counts; the second rounds it, half away from zero.
+            if (fractionDigits == 0) tenths += value[i] - '0';
+            if (fractionDigits == 1 && value[i] >= '5') ++tenths;
+            ++fractionDigits;
+        }
+    }
+    if (i != value.size() || wholeDigits + fractionDigits == 0) return std::nullopt;
+    komi.tenths = negative ? -tenths : tenths;
+    return komi;
+}
+
+namespace {
+
+// A number of tenths as the result text shows it: whole, or with one decimal.
+std::string points(int tenths, bool decimal) {
+    if (!decimal) return std::to_string(tenths / 10);
+    std::string text = tenths < 0 ? "-" : "";
+    const int magnitude = std::abs(tenths);
+    return text + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
+}
+
+}  // namespace
+
+std::string scoreText(const std::array<int, 2>& territory, int capturedBlack, int capturedWhite,
+                      const std::optional<Komi>& komi) {
     int black = territory[0] + capturedWhite;
     int white = territory[1] + capturedBlack;
     char text[200];
-    std::snprintf(text, sizeof text, "Black: %d + %d = %d\n\nWhite: %d + %d = %d\n\n%s wins by %d.",
-                  territory[0], capturedWhite, black, territory[1], capturedBlack, white,
-                  winnerNames[black > white ? 0 : 1], std::abs(black - white));
-    return text;
+    if (!komi || komi->tenths == 0) {
+        std::snprintf(text, sizeof text,
+                      "Black: %d + %d = %d\n\nWhite: %d + %d = %d\n\n%s wins by %d.", territory[0],
+                      capturedWhite, black, territory[1], capturedBlack, white,
+                      winnerNames[black > white ? 0 : 1], std::abs(black - white));
+        return text;
+    }
+    // In tenths of a point, so that a komi of 6.5 counts exactly.
+    const int blackTenths = black * 10, whiteTenths = white * 10 + komi->tenths;
+    std::snprintf(text, sizeof text, "Black: %d + %d = %d\n\nWhite: %d + %d + ", territory[0],
+                  capturedWhite, black, territory[1], capturedBlack);
+    std::string result = text + komi->written + " = " + points(whiteTenths, komi->decimal) + "\n\n";
+    if (blackTenths == whiteTenths) return result + "Jigo.";
+    return result + winnerNames[blackTenths > whiteTenths ? 0 : 1] + " wins by " +
+           points(std::abs(blackTenths - whiteTenths), komi->decimal) + ".";
 }
 
 }  // namespace quib::board

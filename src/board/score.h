@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "board.h"
 
@@ -19,7 +21,22 @@ int floodRegion(Board& board, int x, int y, int size);
 // The colour of a point beside a run, 1 black, 2 white, 0 anything else; an EMPTY
 // point's x is pushed on the stack, to be flooded once the run is done.
 int noteNeighbour(int16_t value, std::array<int, kMaxSize>& stack, int& count, int x);
-// The result text for the counts and the prisoners.
-std::string scoreText(const std::array<int, 2>& territory, int capturedBlack, int capturedWhite);
+// The komi of a record: the points that white gets for moving second, as the record
+// writes it and in tenths of a point.
+struct Komi {
+    std::string written;
+    int tenths = 0;
+    bool decimal = false;  // written with a fraction, so the totals show one decimal
+};
+// The komi that a KM value gives: a decimal number, blanks around it allowed, of at
+// most four digits before the point; none for anything else.
+std::optional<Komi> readKomi(std::string_view value);
+
+// The result text for the counts and the prisoners. A komi that is not 0 is added to
+// white's total and named in white's line; the totals and the margin then show one
+// decimal when the komi has one, and equal totals are "Jigo.". Without it equal
+// totals name White the winner by 0.
+std::string scoreText(const std::array<int, 2>& territory, int capturedBlack, int capturedWhite,
+                      const std::optional<Komi>& komi = std::nullopt);
 
 }  // namespace quib::board

@@ -88,6 +88,8 @@ CommandCode commandForScanCode(int scan) {
         case SCAN_RIGHT: return CMD_FORWARD;
         case SCAN_DOWN: return CMD_NEXT_BRANCH;
         case SCAN_PAGE_DOWN: return CMD_NEXT_COMMENT;
+        case SCAN_HOME: return CMD_BEGINNING;
+        case SCAN_END: return CMD_END_OF_VARIATION;
         default: return CMD_UNBOUND;
     }
 }

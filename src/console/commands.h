@@ -46,8 +46,8 @@ extern const char* const commandDescriptions[kCommandCount + 2];
 // The command of a plain key: ESC and Ctrl-C quit; otherwise the command bound to the
 // key in the key table, the highest index when several are, or CMD_UNBOUND.
 CommandCode commandForKey(const KeyTables& tables, int key);
-// The command of an extended key's scan code (the arrows and the page keys), or
-// CMD_UNBOUND.
+// The command of an extended key's scan code (the arrows, the page keys, Home and
+// End), or CMD_UNBOUND.
 CommandCode commandForScanCode(int scan);
 
 // Reads one display option at pos in the QUIB value ("ASCII:", "ASCCOM:", "ASCCHAR:",

@@ -3,6 +3,7 @@
 #include "console_display.h"
 
 #include "editor.h"
+#include "game_info.h"
 #include "help.h"
 #include "keycodes.h"
 #include "prompts.h"
@@ -66,7 +67,45 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
             if (comment_.pageUp()) drawCommentWindow(screen_, comment_);
             return CMD_NONE;
         case CMD_CHANGE_VIDEO: inverseVideo_ = !inverseVideo_; return CMD_REDRAW;
+        case CMD_UNBOUND:
+            // The game information's key, unless the table binds it.
+            if (key != keycode::kGameInfo) return c;
+            showGameInfo(current);
+            return CMD_NONE;
         default: return c;
+    }
+}
+
+// The game information stands in the comment window until the next key, which brings
+// back what the window showed and does nothing else, as a key that leaves the help
+// page does; only the keys that scroll the comment window scroll it meanwhile.
+void ConsoleDisplay::showGameInfo(const tree::Node* current) {
+    const tree::Node* root = current;
+    while (root != nullptr && root->parent != nullptr) root = root->parent;
+    const CommentWindow saved = comment_;
+    GameInfoLines info = gameInfoLines(root, textCharset());
+    comment_.show(std::move(info.lines), info.shownAs);
+    drawCommentWindow(screen_, comment_);
+    for (;;) {
+        placeCursor(context_.play.cursorX, context_.play.cursorY);
+        const int key = keys_.readKey();
+        if (key == 0) {
+            keys_.readKey();  // an extended key is one key: its scan code goes with it
+            break;
+        }
+        const CommandCode c = commandForKey(tables_, key);
+        if (c == CMD_COMMENT_DOWN || c == CMD_COMMENT_UP) {
+            if (c == CMD_COMMENT_DOWN ? comment_.pageDown() : comment_.pageUp())
+                drawCommentWindow(screen_, comment_);
+            continue;
+        }
+        break;
+    }
+    comment_ = saved;
+    if (comment_.shown()) {
+        drawCommentWindow(screen_, comment_);
+    } else {
+        clearCommentWindow(screen_);
     }
 }
 

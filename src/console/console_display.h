@@ -89,6 +89,8 @@ public:
 
 private:
     void drawNodeInfo(tree::Node* node);
+    // Shows the game information of the current node's record until the next key.
+    void showGameInfo(const tree::Node* current);
     void drawStatusLine();
     void clearToNormal();
     uint8_t emptyGlyph(int x, int y) const;

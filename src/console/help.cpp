@@ -102,8 +102,9 @@ void showHelp(Screen& screen, KeySource& keys, const KeyTables& tables) {
     screen.writeFormatted("QUIB Version %s", kVersion);
     screen.moveCursor(13, 3);
     screen.writeText("A viewer and editor of Go game records in the Smart-Go format");
+    // The second credit line names the keys that stand beside the command table.
     screen.moveCursor(12, 4);
-    screen.writeText("for the terminal: replay, annotate, score and save your games");
+    screen.writeText("a: game info  Home/End: start/end of line  Ctrl-Z/Ctrl-Y: undo/redo");
     int row = kFirstKeyRow;
     screen.moveCursor(kLeftColumn, row++);
     screen.writeFormatted("%c or ESC: Quit quib", key[CMD_QUIT]);

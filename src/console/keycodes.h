@@ -18,6 +18,8 @@ constexpr int kEnter = 13;
 constexpr int kCtrlN = 14;
 constexpr int kCtrlP = 16;
 constexpr int kCtrlX = 24;
+constexpr int kCtrlY = 25;
+constexpr int kCtrlZ = 26;
 constexpr int kEsc = 27;
 constexpr int kDelete = 127;
 
@@ -45,6 +47,18 @@ inline constexpr std::array<NamedKey, 10> editorKeys{{
     {kEnter, "Enter", "end the line"},
     {kBackspace, "Backspace", "erase the character before the cursor"},
     {kDelete, "Delete", "erase the character before the cursor, as Backspace"},
+}};
+
+// Shows the game information. The key stands outside the command table: where the
+// table binds it to a command (through QUIB), it gives that command instead.
+constexpr int kGameInfo = 'a';
+
+// The keys that give commands beside the command table, as the manual lists them:
+// the fixed keys of the command reader, the extended keys and the keys added to them.
+inline constexpr std::array<const char*, 19> keysBesideTheTable{{
+    "Space",      "?",        "Ctrl-F",     "Ctrl-L",  "ESC",       "Ctrl-C", "Right arrow",
+    "Left arrow", "Up arrow", "Down arrow", "Page Up", "Page Down", "Home",   "End",
+    "a",          "Ctrl-Z",   "Ctrl-Y",     "A",       "Z",
 }};
 
 }  // namespace quib::console::keycode

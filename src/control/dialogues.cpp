@@ -7,6 +7,7 @@
 #include "../board/score.h"
 #include "../record/writer.h"
 #include "../tree/annotate.h"
+#include "../tree/kept_values.h"
 
 namespace quib::control {
 
@@ -35,6 +36,14 @@ ui::CommandCode removeDeadStones(ScoreContext& context, Board& shown, Board& sco
     return code;
 }
 
+// The komi that the root of the node's tree gives, when it gives one that reads as a
+// number.
+std::optional<board::Komi> komiOf(const Node* node) {
+    while (node->parent != nullptr) node = node->parent;
+    std::optional<std::string> km = tree::keptValue(node, "KM");
+    return km ? board::readKomi(*km) : std::nullopt;
+}
+
 // Counts the scoring board, shows the result and keeps it as the comment when the
 // player wants it and may change the tree.
 void showScore(ScoreContext& context, Board& shown, Board& scoring, Node* node) {
@@ -43,7 +52,8 @@ void showScore(ScoreContext& context, Board& shown, Board& scoring, Node* node) 
     std::array<int, 2> territory;
     board::countTerritory(scoring, territory, game.boardSize);
     context.position.refreshBoard(shown, scoring);
-    std::string result = board::scoreText(territory, game.capturedBlack, game.capturedWhite);
+    std::string result =
+        board::scoreText(territory, game.capturedBlack, game.capturedWhite, komiOf(node));
     display.clearText();
     display.showText(result);
     if (display.askYesNo("Keep comment", 1) && context.askModify()) {

@@ -159,5 +159,99 @@ TEST(ScoreText, TerritoryPlusPrisonersAndTheWinner) {
         EXPECT_EQ(scoreText(c.territory, c.capturedBlack, c.capturedWhite), c.text);
 }
 
+TEST(ReadKomi, ADecimalNumberAsWrittenOrNone) {
+    struct Case {
+        const char* value;
+        bool read;
+        int tenths;
+        bool decimal;
+        const char* written;
+    } cases[] = {
+        {"6.5", true, 65, true, "6.5"},
+        {"0.5", true, 5, true, "0.5"},
+        {"7", true, 70, false, "7"},
+        {" 5.5 ", true, 55, true, "5.5"},
+        {"-3", true, -30, false, "-3"},
+        {"-0.5", true, -5, true, "-0.5"},
+        {"+2.5", true, 25, true, "+2.5"},
+        {"6.50", true, 65, true, "6.50"},
+        {".5", true, 5, true, ".5"},
+        {"0", true, 0, false, "0"},
+        {"0007.5", true, 75, true, "0007.5"},
+        {"9999.9", true, 99999, true, "9999.9"},
+        {"6.75", true, 68, true, "6.75"},
+        {"-6.75", true, -68, true, "-6.75"},
+        {"", false},
+        {"  ", false},
+        {"six", false},
+        {"6.5 points", false},
+        {"6,5", false},
+        {".", false},
+        {"-", false},
+        {"10000", false},
+        {"1e3", false},
+        {"--5", false},
+    };
+    for (const Case& c : cases) {
+        std::optional<Komi> komi = readKomi(c.value);
+        ASSERT_EQ(komi.has_value(), c.read) << '"' << c.value << '"';
+        if (!komi) continue;
+        EXPECT_EQ(komi->tenths, c.tenths) << c.value;
+        EXPECT_EQ(komi->decimal, c.decimal) << c.value;
+        EXPECT_EQ(komi->written, c.written) << c.value;
+    }
+}
+
+TEST(ScoreText, KomiIsAddedToWhitesTotal) {
+    struct Case {
+        const char* km;  // the KM value, or none
+        std::array<int, 2> territory;
+        int capturedBlack, capturedWhite;
+        const char* text;
+    } cases[] = {
+        {"6.5",
+         {30, 20},
+         3,
+         2,
+         "Black: 30 + 2 = 32\n\nWhite: 20 + 3 + 6.5 = 29.5\n\nBlack wins by 2.5."},
+        {"6.5",
+         {20, 25},
+         1,
+         0,
+         "Black: 20 + 0 = 20\n\nWhite: 25 + 1 + 6.5 = 32.5\n\nWhite wins by 12.5."},
+        // Equal totals: the half point gives it to White, never Jigo.
+        {"0.5", {2, 6}, 1, 5, "Black: 2 + 5 = 7\n\nWhite: 6 + 1 + 0.5 = 7.5\n\nWhite wins by 0.5."},
+        // A whole komi: whole totals, and equal ones are Jigo.
+        {"5", {12, 7}, 0, 0, "Black: 12 + 0 = 12\n\nWhite: 7 + 0 + 5 = 12\n\nJigo."},
+        {"7", {20, 10}, 2, 1, "Black: 20 + 1 = 21\n\nWhite: 10 + 2 + 7 = 19\n\nBlack wins by 2."},
+        // A negative komi (a reverse komi) counts against White, as written.
+        {"-5.5",
+         {10, 12},
+         0,
+         0,
+         "Black: 10 + 0 = 10\n\nWhite: 12 + 0 + -5.5 = 6.5\n\nBlack wins by 3.5."},
+        {"-3", {0, 2}, 0, 0, "Black: 0 + 0 = 0\n\nWhite: 2 + 0 + -3 = -1\n\nBlack wins by 1."},
+        {"-7.5",
+         {0, 2},
+         0,
+         0,
+         "Black: 0 + 0 = 0\n\nWhite: 2 + 0 + -7.5 = -5.5\n\nBlack wins by 5.5."},
+        // Komi 0, no komi and a KM that is no number: the text without komi.
+        {"0", {2, 6}, 1, 5, "Black: 2 + 5 = 7\n\nWhite: 6 + 1 = 7\n\nWhite wins by 0."},
+        {"0.0", {8, 7}, 0, 0, "Black: 8 + 0 = 8\n\nWhite: 7 + 0 = 7\n\nBlack wins by 1."},
+        {nullptr, {2, 6}, 1, 5, "Black: 2 + 5 = 7\n\nWhite: 6 + 1 = 7\n\nWhite wins by 0."},
+        {"six and a half",
+         {8, 7},
+         0,
+         0,
+         "Black: 8 + 0 = 8\n\nWhite: 7 + 0 = 7\n\nBlack wins by 1."},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Komi> komi = c.km ? readKomi(c.km) : std::nullopt;
+        EXPECT_EQ(scoreText(c.territory, c.capturedBlack, c.capturedWhite, komi), c.text)
+            << (c.km ? c.km : "no KM");
+    }
+}
+
 }  // namespace
 }  // namespace quib::board

@@ -154,16 +154,27 @@ TEST_F(ManualTest, ListsEveryKeyOfTheCommandTable) {
     }
 }
 
-// A single character listed under COMMAND KEYS is a key of the table, "?" (help) or a
-// capital letter (a variation): a key that a table no longer holds cannot stay listed.
-TEST_F(ManualTest, ListsNoCommandKeyThatTheTableLacks) {
+// The keys beside the table: the fixed keys of the command reader, the extended keys
+// and the keys added to them (the game information, Home and End, undo and redo).
+TEST_F(ManualTest, ListsEveryKeyBesideTheCommandTable) {
+    const std::set<std::string>& listed = keys["COMMAND KEYS"];
+    for (const char* key : keycode::keysBesideTheTable)
+        EXPECT_TRUE(listed.count(key)) << "the key '" << key << "' has no entry under COMMAND KEYS";
+}
+
+// A single character listed under COMMAND KEYS is a key of the table, one beside it
+// ("?" for help, "a" for the game information) or a capital letter (a variation): a
+// key that no table holds any more cannot stay listed.
+TEST_F(ManualTest, ListsNoCommandKeyThatTheTablesLack) {
     const KeyTables tables;
-    const std::set<uint8_t> table(tables.keyTable.begin(), tables.keyTable.end());
+    std::set<uint8_t> table(tables.keyTable.begin(), tables.keyTable.end());
+    for (const std::string key : keycode::keysBesideTheTable)
+        if (key.size() == 1) table.insert(uint8_t(key[0]));
     ASSERT_FALSE(keys["COMMAND KEYS"].empty());
     for (const std::string& key : keys["COMMAND KEYS"]) {
         if (key.size() != 1) continue;
         const uint8_t c = uint8_t(key[0]);
-        EXPECT_TRUE(table.count(c) || c == '?' || (c >= 'A' && c <= 'Z'))
+        EXPECT_TRUE(table.count(c) || (c >= 'A' && c <= 'Z'))
             << "the page lists '" << key << "', which no command has";
     }
 }

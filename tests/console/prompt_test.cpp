@@ -230,7 +230,9 @@ TEST_F(ConsoleTest, CommandKeys) {
         {{0, 77}, CMD_FORWARD},
         {{0, 80}, CMD_NEXT_BRANCH},
         {{0, 81}, CMD_NEXT_COMMENT},
-        {{0, 71}, CMD_UNBOUND},   // Home is bound to nothing
+        {{0, 71}, CMD_BEGINNING},  // Home, as "b"
+        {{0, 79}, CMD_END_OF_VARIATION},  // End, as "e"
+        {{0, 82}, CMD_UNBOUND},   // Insert is bound to nothing
         {{'@'}, CMD_UNBOUND},
         {{'k'}, CMD_NONE},        // scrolling is done inside getCommand
         {{'j'}, CMD_NONE},
@@ -334,7 +336,7 @@ TEST_F(ConsoleTest, ShortAsccomValueSwallowsTheNextOptionAndFillsWithNul) {
     // highest such index.
     tree::NodeCounter counter;
     tree::Node* node = tree::newnode(counter);
-    keys.extended(71);
+    keys.extended(82);  // Insert
     EXPECT_EQ(display.getCommand(node), CMD_REDRAW);
     EXPECT_EQ(commandForKey(display.tables(), 'a'), CMD_QUIT);
     EXPECT_EQ(commandForKey(display.tables(), 'c'), CMD_BACKWARD);

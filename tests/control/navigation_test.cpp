@@ -10,6 +10,8 @@
 #include "../support/session_fixture.h"
 #include "board/board.h"
 #include "console/keys.h"
+#include "console/screen.h"
+#include "tree/node.h"
 
 namespace quib::control {
 namespace {
@@ -101,6 +103,63 @@ TEST_F(NavigationTest, EndOfVariationAndBeginning) {
     type("b");
     EXPECT_EQ(shown(), 0);
     EXPECT_EQ(at(2, 2), board::EMPTY);
+}
+
+// Home and End are "b" and "e": the same node, the same screen, from the main line
+// and from a variation.
+TEST_F(NavigationTest, HomeAndEndAsBeginningAndEnd) {
+    open(kBranched);
+    auto cells = [this] {
+        console::CellGrid c;
+        screen.saveScreen(c);
+        return c;
+    };
+    type("e");
+    const console::CellGrid atEnd = cells();
+    type("b");
+    const console::CellGrid atStart = cells();
+    press(console::SCAN_END);
+    EXPECT_EQ(shown(), 3);
+    EXPECT_TRUE(cells() == atEnd);
+    press(console::SCAN_HOME);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_TRUE(cells() == atStart);
+    type(">Be");  // the second variation, node 4, at the end of its line
+    const console::CellGrid variationEnd = cells();
+    press(console::SCAN_HOME);
+    EXPECT_EQ(shown(), 0);
+    type(">B");
+    press(console::SCAN_END);
+    EXPECT_EQ(shown(), 4);
+    EXPECT_TRUE(cells() == variationEnd);
+    press(console::SCAN_HOME);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_TRUE(cells() == atStart);
+    EXPECT_FALSE(loop.treeModified);
+}
+
+// At a prompt and in the comment editor Home and End keep their own meaning: a
+// prompt takes an extended key's scan code as the letter it is (71 "G", 79 "O"), as
+// it takes the arrows', and the editor does nothing with them. Neither moves away.
+TEST_F(NavigationTest, HomeAndEndAtAPromptAndInTheEditor) {
+    open(kBranched);
+    type(">");
+    keys.type("ny\r");  // name the node, after "Modify tree"
+    keys.extended(console::SCAN_HOME);
+    keys.extended(console::SCAN_END);
+    type("\r");
+    EXPECT_EQ(shown(), 1);
+    const tree::Property* name = tree::findProp(loop.currentNode, tree::T_NAME);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "GO");
+    keys.type("cab");
+    keys.extended(console::SCAN_HOME);
+    keys.extended(console::SCAN_END);
+    type("c\x04");
+    EXPECT_EQ(shown(), 1);
+    const tree::Property* comment = tree::findProp(loop.currentNode, tree::T_COMMENT);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->text(), "abc");
 }
 
 // Comments at the root, at node 3 (a setup node below node 2) and at node 4.

@@ -116,5 +116,55 @@ TEST_F(ScoreSessionTest, CtrlFCapturesTheScreenShown) {
     std::filesystem::remove_all(name);
 }
 
+// The komi of the record's root counts for White, scored from the last node.
+class KomiSessionTest : public quib::testing::SessionTest {
+protected:
+    void TearDown() override { std::filesystem::remove(path_); }
+    // The game with the text put into its root, scored from its last node; the comment
+    // window's first, third and fifth lines.
+    std::string scoredWith(const std::string& rootText) {
+        path_ = ::testing::TempDir() + "komi-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sgf";
+        std::ofstream(path_) << "(;GM[1]SZ[5]" << rootText
+                             << "AB[ca][cb][cc][cd][ce]AW[da][db][dc][dd][de]"
+                                ";W[bc]C[White resigns.])";
+        startWith({path_});
+        type("e");
+        auto at = [this](int r) {
+            std::string s = screen.rowText(r, 47);
+            return s.erase(s.find_last_not_of(' ') + 1);
+        };
+        std::string shown;
+        keys.type("s \r");  // the dead stone goes; count
+        keys.then([&] { shown = at(3) + "|" + at(5) + "|" + at(7); });
+        type("n\r");  // the result is not kept
+        return shown;
+    }
+    std::string path_;
+};
+
+TEST_F(KomiSessionTest, AHalfPointKomiGivesHalfPoints) {
+    EXPECT_EQ(scoredWith("KM[0.5]"),
+              "Black: 10 + 1 = 11|White: 5 + 0 + 0.5 = 5.5|Black wins by 5.5.");
+}
+
+TEST_F(KomiSessionTest, KomiAsWrittenAndItsDecimal) {
+    EXPECT_EQ(scoredWith("KM[6.50]"),
+              "Black: 10 + 1 = 11|White: 5 + 0 + 6.50 = 11.5|White wins by 0.5.");
+}
+
+TEST_F(KomiSessionTest, AWholeKomiThatEvensTheCountIsJigo) {
+    EXPECT_EQ(scoredWith("KM[6]"), "Black: 10 + 1 = 11|White: 5 + 0 + 6 = 11|Jigo.");
+}
+
+TEST_F(KomiSessionTest, KomiZeroScoresAsWithoutKomi) {
+    EXPECT_EQ(scoredWith("KM[0]"), "Black: 10 + 1 = 11|White: 5 + 0 = 5|Black wins by 6.");
+}
+
+TEST_F(KomiSessionTest, OnlyTheRootsKomiCounts) {
+    EXPECT_EQ(scoredWith("PB[x]C[root];KM[6.5]"),
+              "Black: 10 + 1 = 11|White: 5 + 0 = 5|Black wins by 6.");
+}
+
 }  // namespace
 }  // namespace quib::control

@@ -24,9 +24,11 @@ protected:
     board::GameState game;
     board::PlayState play;
     std::string fileName;
+    // The charset of the record's texts; code page 437 unless a test sets another.
+    record::Charset charset;
     console::Screen screen;
     console::ScriptedKeys keys;
-    console::ConsoleDisplay display{screen, keys, {game, play, fileName}};
+    console::ConsoleDisplay display{screen, keys, {game, play, fileName, &charset}};
 };
 
 }  // namespace quib::testing

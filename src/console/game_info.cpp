@@ -1,0 +1,86 @@
+#include "game_info.h"
+
+#include <optional>
+
+#include "../tree/kept_values.h"
+#include "comment.h"
+#include "layout.h"
+#include "text.h"
+
+namespace quib::console {
+
+namespace {
+
+// A value as one line: line breaks and tabs become blanks, and the blanks at its ends
+// go, so that an empty value or one of blanks counts as none.
+std::string oneLine(std::string value) {
+    for (char& c : value)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    const std::size_t first = value.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return value.substr(first, value.find_last_not_of(' ') + 1 - first);
+}
+
+std::string valueOf(const tree::Node* root, const char* id) {
+    return oneLine(tree::keptValue(root, id).value_or(std::string()));
+}
+
+// A main value with a second one that qualifies it: "main (extra)", or "before extra"
+// in the form given; either alone when the other is missing.
+std::string joined(const std::string& main, const std::string& extra, const char* between,
+                   const char* after = "") {
+    if (main.empty() || extra.empty()) return main.empty() ? extra : main;
+    return main + between + extra + after;
+}
+
+}  // namespace
+
+std::vector<std::string> gameInfoFields(const tree::Node* root) {
+    std::vector<std::string> fields;
+    if (root == nullptr) return fields;
+    auto add = [&fields](const char* label, const std::string& value) {
+        if (!value.empty()) fields.push_back(std::string(label) + ": " + value);
+    };
+    auto kept = [root](const char* id) { return valueOf(root, id); };
+    add("Black", joined(kept("PB"), kept("BR"), " (", ")"));
+    add("White", joined(kept("PW"), kept("WR"), " (", ")"));
+    add("Result", kept("RE"));
+    add("Komi", kept("KM"));
+    add("Handicap", kept("HA"));
+    add("Date", kept("DT"));
+    std::string event = kept("EV");
+    if (const std::string round = kept("RO"); !round.empty())
+        event = event.empty() ? "round " + round : event + ", round " + round;
+    add("Event", event);
+    add("Place", kept("PC"));
+    add("Rules", kept("RU"));
+    add("Time", joined(kept("TM"), kept("OT"), ", "));
+    if (const tree::Property* name = tree::findProp(root, tree::T_NAME))
+        add("Game name", oneLine(name->text()));
+    add("Source", kept("SO"));
+    add("Annotator", kept("AN"));
+    add("User", kept("US"));
+    add("Copyright", kept("CP"));
+    return fields;
+}
+
+GameInfoLines gameInfoLines(const tree::Node* root, const record::Charset& charset) {
+    std::vector<std::string> fields = gameInfoFields(root);
+    if (fields.empty()) fields.push_back(kNoGameInformation);
+    // Decided for the whole text, as for a comment: a text that does not decode in
+    // the record's charset shows byte by byte, all of it alike.
+    std::string whole;
+    for (const std::string& field : fields) whole += field + '\n';
+    GameInfoLines out{{}, decodeText(whole, charset).shownAs};
+    for (const std::string& field : fields) {
+        // A field holds no line break, so the wrapping keeps it one paragraph.
+        WrappedText wrapped = wrapText(field, layout::kCommentWidth, out.shownAs);
+        for (std::string& line : wrapped.lines) {
+            if (out.lines.size() == std::size_t(kMaxCommentLines)) return out;
+            out.lines.push_back(std::move(line));
+        }
+    }
+    return out;
+}
+
+}  // namespace quib::console

@@ -1,0 +1,19 @@
+// Reading the properties that a node keeps as they were read: the value of one by its
+// identifier, as text with its escapes undone. The game information of a record (the
+// players, the komi, the result) is kept this way in its root.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "node.h"
+
+namespace quib::tree {
+
+// The first value of the kept property with this identifier ("PB", "KM"), with each
+// backslash taking the character after it literally; none when the node keeps no
+// such property. Of two with one identifier the one read first counts.
+std::optional<std::string> keptValue(const Node* node, std::string_view id);
+
+}  // namespace quib::tree

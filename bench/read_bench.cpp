@@ -1,9 +1,11 @@
 // Loads a record file with quib's reader, walks the tree and frees it, and prints the
-// nodes read and the time taken, so that the whole process can be set beside other
-// readers of the format. Usage: read_bench FILE [-w OUT | -n TIMES]: -w also saves
-// the tree in the short form, to time the writer; -n reads the file that many times
-// more and gives the fastest of those reads, when the memory that the tree takes has
-// been handed to the process once already.
+// nodes read, the memory the tree takes and the time taken, so that the whole process
+// can be set beside other readers of the format. Usage:
+// read_bench FILE [-w OUT | -n TIMES] [-small]: -w also saves the tree in the short
+// form, to time the writer; -n reads the file that many times more and gives the
+// fastest of those reads, when the memory that the tree takes has been handed to the
+// process once already; -small keeps the tree's memory in small pages, where it
+// otherwise asks for huge pages.
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -19,6 +21,7 @@
 #include "record/reader.h"
 #include "record/writer.h"
 #include "tree/node.h"
+#include "tree/pool.h"
 
 namespace {
 
@@ -62,10 +65,14 @@ Walk walk(const quib::tree::Node* root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[argc - 1], "-small") == 0) {
+        quib::tree::pool::setHugePages(false);
+        --argc;
+    }
     const bool writing = argc == 4 && std::strcmp(argv[2], "-w") == 0;
     const bool repeating = argc == 4 && std::strcmp(argv[2], "-n") == 0;
     if (argc != 2 && !writing && !repeating) {
-        std::fprintf(stderr, "usage: %s FILE [-w OUT | -n TIMES]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE [-w OUT | -n TIMES] [-small]\n", argv[0]);
         return 2;
     }
     // A buffer of its own for the report, so that printing allocates nothing after
@@ -92,6 +99,7 @@ int main(int argc, char** argv) {
 
     const Walk w = walk(root);
     const auto walked = Clock::now();
+    const quib::tree::TreeMemory memory = quib::tree::treeMemory();
 
     double writeTime = 0;
     if (writing) {
@@ -113,6 +121,10 @@ int main(int argc, char** argv) {
     std::printf("file %s: %.2f MB\n", argv[1], megabytes);
     std::printf("nodes %ld, properties %ld, depth %ld, board size %d\n", w.nodes, w.properties,
                 w.depth, int(game.boardSize));
+    std::printf("tree memory %.1f MB (%.1f bytes per node), mapped %.1f MB%s\n",
+                double(memory.bytes) / 1e6, double(memory.bytes) / double(std::max(w.nodes, 1L)),
+                double(memory.mapped) / 1e6,
+                quib::tree::pool::hugePages() ? ", huge pages" : ", small pages");
     std::printf("read %.3f s (%.0f MB/s), walk %.3f s, free %.3f s", seconds(start, read),
                 megabytes / seconds(start, read), seconds(read, walked), seconds(beforeFree, end));
     if (writing) std::printf(", write %.3f s", writeTime);

@@ -169,8 +169,7 @@ bool hasHighByte(std::string_view s) {
 
 // The bytes of a text that tell its charset: a comment or a name, or a kept property.
 std::string_view textOf(const tree::Property& p) {
-    if (const auto* text = std::get_if<std::string>(&p.value)) return *text;
-    if (const auto* kept = std::get_if<tree::KeptText>(&p.value)) return kept->text;
+    if (const std::string* text = p.textIf()) return *text;
     return {};
 }
 

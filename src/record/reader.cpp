@@ -469,7 +469,7 @@ void Reader::addMoveArrayProp(PropType type, Node* node) {
     board::Point point;
     for (;;) {
         if (readPoint(point)) {
-            board::pointSetAdd(point.x, point.y, cell->points());
+            cell->addPoint(point.x, point.y);
         } else if (!(setup ? readRectangle(cell->points()) : readPass(cell->pass)) &&
                    !keepValue(further)) {
             break;

@@ -53,21 +53,17 @@ private:
     }
 
     // The points of the set that lie on the board, column by column; false when
-    // there is none, so that the property is not written at all. The set's bits run
-    // along rows, so the points found are put in column order afterwards.
-    bool pointSetText(const board::PointSet& set, std::string& out) {
+    // there is none, so that the property is not written at all. The set's points
+    // come along rows, so the points found are put in column order afterwards.
+    bool pointSetText(const tree::Property& p, std::string& out) {
         out.clear();
         const int size = game_.boardSize;
         std::array<int16_t, board::kMaxSize * board::kMaxSize> found;
         std::size_t count = 0;
-        for (std::size_t byte = 0; byte < set.bits.size(); ++byte) {
-            for (unsigned bits = set.bits[byte]; bits != 0; bits &= bits - 1) {
-                int i = int(byte * 8) + __builtin_ctz(bits);
-                int x = i % board::kMaxSize, y = i / board::kMaxSize;
-                if (y < board::kMaxSize && x < size && y < size)
-                    found[count++] = int16_t(x * board::kMaxSize + y);
-            }
-        }
+        p.forEachPoint([&](int x, int y) {
+            if (y < board::kMaxSize && x < size && y < size)
+                found[count++] = int16_t(x * board::kMaxSize + y);
+        });
         if (count == 0) return false;
         std::sort(found.begin(), found.begin() + std::ptrdiff_t(count));
         for (std::size_t k = 0; k < count; ++k)
@@ -142,8 +138,7 @@ private:
                 put(value_);
                 break;
             case tree::ValueKind::Points:
-                if (!pointSetText(p.points(), value_) && more.empty() && p.pass == tree::Pass::None)
-                    return;
+                if (!pointSetText(p, value_) && more.empty() && p.pass == tree::Pass::None) return;
                 put(id);
                 // A pass, as it was written.
                 if (p.pass != tree::Pass::None) put(p.pass == tree::Pass::Tt ? "[tt]" : "[]");

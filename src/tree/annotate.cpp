@@ -19,7 +19,7 @@ void pointListRemove(int x, int y, PointList& list) {
 void removePointEverywhere(Property* property, int x, int y) {
     for (Property* p = property; p != nullptr; p = p->next) {
         switch (kindOf(p->type)) {
-            case ValueKind::Points: board::pointSetRemove(x, y, p->points()); break;
+            case ValueKind::Points: p->removePoint(x, y); break;
             case ValueKind::List: pointListRemove(x, y, p->list()); break;
             case ValueKind::Text:
             case ValueKind::Kept:
@@ -32,7 +32,7 @@ namespace {
 
 // Takes the property out of the node's list, wherever it stands, and releases it.
 void unlinkProperty(Node* node, Property* property) {
-    for (Property** link = &node->properties; *link != nullptr; link = &(*link)->next) {
+    for (Ref<Property>* link = &node->properties; *link != nullptr; link = &(*link)->next) {
         if (*link == property) {
             *link = property->next;
             delete property;
@@ -83,8 +83,7 @@ int16_t markStone(Node* node, PropType type, int x, int y) {
 
 void addStone(Node* node, PropType type, int x, int y) {
     removePointEverywhere(node->properties, x, y);
-    board::pointSetAdd(x, y,
-                       findOrAdd(node, type, "Memory allocation failure (addStone)")->points());
+    findOrAdd(node, type, "Memory allocation failure (addStone)")->addPoint(x, y);
 }
 
 void setName(Node* node, const std::string& text) {

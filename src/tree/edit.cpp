@@ -23,7 +23,7 @@ Node* moveTarget(Node* node, NodeCounter& counter) {
 
 int16_t makeMove(Node* node, PropType colour, int x, int y, NodeCounter& counter) {
     Property* p = newProperty(colour, "Memory allocation failure (makeMove)");
-    board::pointSetAdd(x, y, p->points());
+    p->addPoint(x, y);
     Node* target = moveTarget(node, counter);
     pushProp(target, p);
     return target == node ? 1 : 0;

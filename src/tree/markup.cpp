@@ -112,8 +112,8 @@ std::optional<MarkupKind> markupKind(std::string_view keptText) {
 
 bool holdsMarkup(const Property& property) {
     if (property.type != T_KEPT) return false;
-    const KeptText* kept = std::get_if<KeptText>(&property.value);
-    return kept != nullptr && markupKind(kept->text).has_value();
+    const std::string* kept = property.textIf();
+    return kept != nullptr && markupKind(*kept).has_value();
 }
 
 void readMarkup(std::string_view keptText, int size, Markup& out) {

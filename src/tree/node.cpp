@@ -1,10 +1,292 @@
 #include "node.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "properties.h"
 
 namespace quib::tree {
+
+namespace {
+
+// The value cells: in their arenas in the compact tree, on the heap otherwise.
+template <class V>
+uintptr_t newValue() noexcept {
+    if constexpr (kCompactTree) {
+        const uint32_t i = pool::arena<sizeof(V)>.allocate();
+        if (i != 0) new (pool::arena<sizeof(V)>.at(i)) V();
+        return i;
+    } else {
+        return reinterpret_cast<uintptr_t>(new (std::nothrow) V());
+    }
+}
+
+template <class V>
+void deleteValue(uintptr_t handle, V* value) noexcept {
+    if constexpr (kCompactTree) {
+        value->~V();
+        pool::arena<sizeof(V)>.release(uint32_t(handle));
+    } else {
+        delete value;
+    }
+}
+
+// The objects of the tree on the heap, counted so that the heap tree reports its size.
+std::size_t heapBytes = 0;
+
+template <std::size_t Size>
+void* cellNew() noexcept {
+    if constexpr (kCompactTree) {
+        const uint32_t i = pool::arena<Size>.allocate();
+        return i != 0 ? pool::arena<Size>.at(i) : nullptr;
+    } else {
+        void* p = std::malloc(Size);
+        if (p != nullptr) heapBytes += Size;
+        return p;
+    }
+}
+
+template <std::size_t Size>
+void cellDelete(void* p) noexcept {
+    if (p == nullptr) return;
+    if constexpr (kCompactTree) {
+        pool::arena<Size>.release(pool::Arena<Size>::indexOf(p));
+    } else {
+        heapBytes -= Size;
+        std::free(p);
+    }
+}
+
+[[noreturn]] void wrongKind() { throw std::bad_variant_access(); }
+
+const board::PointList kNoList{};
+const std::string kNoText{};
+const KeptText kNoKept{};
+
+}  // namespace
+
+void* Node::operator new(std::size_t) {
+    void* p = cellNew<sizeof(Node)>();
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+void* Node::operator new(std::size_t, const std::nothrow_t&) noexcept {
+    return cellNew<sizeof(Node)>();
+}
+void Node::operator delete(void* p) noexcept { cellDelete<sizeof(Node)>(p); }
+
+void* Property::operator new(std::size_t) {
+    void* p = cellNew<sizeof(Property)>();
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+void* Property::operator new(std::size_t, const std::nothrow_t&) noexcept {
+    return cellNew<sizeof(Property)>();
+}
+void Property::operator delete(void* p) noexcept { cellDelete<sizeof(Property)>(p); }
+
+TreeMemory treeMemory() {
+    TreeMemory m;
+    if constexpr (kCompactTree) {
+        using board::PointList;
+        using board::PointSet;
+        m.bytes = pool::arena<sizeof(Node)>.live() * sizeof(Node) +
+                  pool::arena<sizeof(Property)>.live() * sizeof(Property) +
+                  pool::arena<sizeof(PointSet)>.live() * sizeof(PointSet) +
+                  pool::arena<sizeof(PointList)>.live() * sizeof(PointList) +
+                  pool::arena<sizeof(std::string)>.live() * sizeof(std::string);
+        static_assert(!kCompactTree || sizeof(KeptText) == sizeof(std::string));
+        constexpr std::size_t sizes[] = {sizeof(Node), sizeof(Property), sizeof(PointSet),
+                                         sizeof(PointList), sizeof(std::string)};
+        constexpr bool distinct = [&] {
+            for (std::size_t i = 0; i < std::size(sizes); ++i)
+                for (std::size_t j = i + 1; j < std::size(sizes); ++j)
+                    if (sizes[i] == sizes[j]) return false;
+            return true;
+        }();
+        static_assert(!kCompactTree || distinct, "each arena is counted once");
+        m.mapped = pool::mappedBytes();
+    } else {
+        m.bytes = m.mapped = heapBytes;
+    }
+    return m;
+}
+
+bool Property::makeValue(Form form) noexcept {
+    uintptr_t v = 0;
+    switch (form) {
+        case Form::None:
+        case Form::Move: break;
+        case Form::Set: v = newValue<board::PointSet>(); break;
+        case Form::List: v = newValue<board::PointList>(); break;
+        case Form::Text: v = newValue<std::string>(); break;
+        case Form::Kept: v = newValue<KeptText>(); break;
+    }
+    if (v == 0 && form != Form::None && form != Form::Move) return false;
+    if constexpr (!kCompactTree) {
+        const std::size_t sizes[] = {0,
+                                     0,
+                                     sizeof(board::PointSet),
+                                     sizeof(board::PointList),
+                                     sizeof(std::string),
+                                     sizeof(KeptText)};
+        heapBytes += sizes[int(form)];
+    }
+    form_ = form;
+    value_ = Handle(v);
+    return true;
+}
+
+void Property::dropValue() noexcept {
+    if constexpr (!kCompactTree) {
+        const std::size_t sizes[] = {0,
+                                     0,
+                                     sizeof(board::PointSet),
+                                     sizeof(board::PointList),
+                                     sizeof(std::string),
+                                     sizeof(KeptText)};
+        heapBytes -= sizes[int(form_)];
+    }
+    switch (form_) {
+        case Form::None:
+        case Form::Move: break;
+        case Form::Set: deleteValue(value_, cell<board::PointSet>()); break;
+        case Form::List: deleteValue(value_, cell<board::PointList>()); break;
+        case Form::Text: deleteValue(value_, cell<std::string>()); break;
+        case Form::Kept: deleteValue(value_, cell<KeptText>()); break;
+    }
+    form_ = Form::None;
+    value_ = 0;
+}
+
+void Property::needValue(Form form) {
+    if (form_ == form) return;
+    if (form_ != Form::None) wrongKind();
+    if (!makeValue(form)) throw OutOfMemory("Memory allocation failure (newProperty)");
+}
+
+void Property::copyValue(const Property& other) {
+    if (other.form_ == Form::None || other.form_ == Form::Move) {
+        form_ = other.form_;
+        value_ = other.value_;
+        return;
+    }
+    needValue(other.form_);
+    switch (form_) {
+        case Form::None:
+        case Form::Move: break;
+        case Form::Set: *cell<board::PointSet>() = *other.cell<board::PointSet>(); break;
+        case Form::List: *cell<board::PointList>() = *other.cell<board::PointList>(); break;
+        case Form::Text: *cell<std::string>() = *other.cell<std::string>(); break;
+        case Form::Kept: *cell<KeptText>() = *other.cell<KeptText>(); break;
+    }
+}
+
+Property::Property(const Property& other) : next(other.next), type(other.type), pass(other.pass) {
+    copyValue(other);
+}
+
+Property& Property::operator=(const Property& other) {
+    if (this == &other) return *this;
+    dropValue();
+    next = other.next;
+    type = other.type;
+    pass = other.pass;
+    copyValue(other);
+    return *this;
+}
+
+Property::~Property() { dropValue(); }
+
+board::PointSet Property::points() const {
+    board::PointSet set;
+    if (form_ == Form::Set) return *cell<board::PointSet>();
+    if (form_ != Form::Move && form_ != Form::None) wrongKind();
+    forEachPoint([&set](int x, int y) { board::pointSetAdd(x, y, set); });
+    return set;
+}
+
+board::PointSet& Property::points() {
+    if (form_ == Form::Move) {
+        const Handle point = value_;
+        form_ = Form::None;
+        value_ = 0;
+        if (!makeValue(Form::Set)) {
+            form_ = Form::Move;
+            value_ = point;
+            throw OutOfMemory("Memory allocation failure (newProperty)");
+        }
+        if (point != 0) board::pointSetAdd(moveX(point), moveY(point), *cell<board::PointSet>());
+    }
+    needValue(Form::Set);
+    return *cell<board::PointSet>();
+}
+
+board::PointList& Property::list() {
+    needValue(Form::List);
+    return *cell<board::PointList>();
+}
+const board::PointList& Property::list() const {
+    if (form_ == Form::None) return kNoList;
+    if (form_ != Form::List) wrongKind();
+    return *cell<board::PointList>();
+}
+std::string& Property::text() {
+    needValue(Form::Text);
+    return *cell<std::string>();
+}
+const std::string& Property::text() const {
+    if (form_ == Form::None) return kNoText;
+    if (form_ != Form::Text) wrongKind();
+    return *cell<std::string>();
+}
+KeptText& Property::kept() {
+    needValue(Form::Kept);
+    return *cell<KeptText>();
+}
+const KeptText& Property::kept() const {
+    if (form_ == Form::None) return kNoKept;
+    if (form_ != Form::Kept) wrongKind();
+    return *cell<KeptText>();
+}
+
+const std::string* Property::textIf() const {
+    if (form_ == Form::Text) return cell<std::string>();
+    if (form_ == Form::Kept) return &cell<KeptText>()->text;
+    return nullptr;
+}
+
+bool Property::hasPoint(int x, int y) const {
+    if (form_ == Form::Move) return value_ == Handle(1 + x + board::kMaxSize * y);
+    if (form_ == Form::Set) return board::pointSetHas(x, y, *cell<board::PointSet>()) != 0;
+    return false;
+}
+
+void Property::addPoint(int x, int y) {
+    const Handle point = Handle(1 + x + board::kMaxSize * y);
+    if (form_ == Form::None && kindOf(type) == ValueKind::Points &&
+        propertyOf(type)->effect == BoardEffect::Move)
+        form_ = Form::Move;
+    if (form_ == Form::Move && (value_ == 0 || value_ == point)) {
+        value_ = point;
+        return;
+    }
+    board::pointSetAdd(x, y, points());
+}
+
+void Property::removePoint(int x, int y) {
+    if (form_ == Form::Move) {
+        if (value_ == Handle(1 + x + board::kMaxSize * y)) value_ = 0;
+    } else if (form_ == Form::Set) {
+        board::pointSetRemove(x, y, *cell<board::PointSet>());
+    }
+}
+
+bool Property::noPoints() const {
+    if (form_ == Form::Move) return value_ == 0;
+    if (form_ == Form::Set) return *cell<board::PointSet>() == board::PointSet{};
+    return true;
+}
 
 Node* newnode(NodeCounter& counter) {
     Node* node = new (std::nothrow) Node;
@@ -19,12 +301,20 @@ Property* newProperty(PropType type, const char* failureMessage) {
     Property* p = new (std::nothrow) Property;
     if (p == nullptr) throw OutOfMemory(failureMessage);
     p->type = type;
+    Property::Form form = Property::Form::None;
     switch (kindOf(type)) {
-        case ValueKind::Points: p->value.emplace<board::PointSet>(); break;
-        case ValueKind::List: p->value.emplace<board::PointList>(); break;
-        case ValueKind::Text: p->value.emplace<std::string>(); break;
-        case ValueKind::Kept: p->value.emplace<KeptText>(); break;
+        case ValueKind::Points:
+            form = propertyOf(type)->effect == BoardEffect::Move ? Property::Form::Move
+                                                                 : Property::Form::Set;
+            break;
+        case ValueKind::List: form = Property::Form::List; break;
+        case ValueKind::Text: form = Property::Form::Text; break;
+        case ValueKind::Kept: form = Property::Form::Kept; break;
         case ValueKind::None: break;
+    }
+    if (!p->makeValue(form)) {
+        delete p;
+        throw OutOfMemory(failureMessage);
     }
     return p;
 }
@@ -44,8 +334,8 @@ void pushProp(Node* node, Property* property) {
 
 bool isContinuation(const Property* property) {
     if (property == nullptr || property->type != T_KEPT) return false;
-    const KeptText* kept = std::get_if<KeptText>(&property->value);
-    return kept != nullptr && !kept->text.empty() && kept->text[0] == '[';
+    const std::string* kept = property->textIf();
+    return kept != nullptr && !kept->empty() && (*kept)[0] == '[';
 }
 
 const Property* continuationOf(const Property* property) {

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "../board/board.h"
+#include "pool.h"
 
 namespace quib::tree {
 
@@ -47,43 +49,126 @@ struct KeptText {
 // How a move that is a pass was written: B[] or, on a board of at most 19 x 19, B[tt].
 enum class Pass : uint8_t { None, Empty, Tt };
 
-// One property of a node. Moves and setup stones hold a PointSet, marks and letters a
+struct Property;
+struct Node;
+// The links of the tree, for code that keeps a reference to one: PropLink* link =
+// &node->properties.
+using PropLink = Ref<Property>;
+using NodeLink = Ref<Node>;
+
+// One property of a node. Moves and setup stones hold points, marks and letters a
 // PointList, comments and names a text, kept properties a KeptText; the kind follows
-// from the type.
+// from the type. A move holds its point (or none) in the property itself, so that a
+// line of moves needs no value cells; it becomes a stored set only when it gets a
+// second point, or when its set is asked for to be changed in place (points()).
 struct Property {
-    Property* next = nullptr;
+    Ref<Property> next;
     PropType type = T_WHITE;
     Pass pass = Pass::None;  // a move: whether it is a pass
-    std::variant<std::monostate, board::PointSet, board::PointList, std::string, KeptText> value;
 
-    board::PointSet& points() { return std::get<board::PointSet>(value); }
-    const board::PointSet& points() const { return std::get<board::PointSet>(value); }
-    board::PointList& list() { return std::get<board::PointList>(value); }
-    const board::PointList& list() const { return std::get<board::PointList>(value); }
-    std::string& text() { return std::get<std::string>(value); }
-    KeptText& kept() { return std::get<KeptText>(value); }
-    const KeptText& kept() const { return std::get<KeptText>(value); }
+    Property() = default;
+    // A copy holds a copy of the value (and the same next).
+    Property(const Property& other);
+    Property& operator=(const Property& other);
+    ~Property();
 
-    // From the property pool (pool.h).
+    // The points of a move or of setup stones, as a set.
+    board::PointSet points() const;
+    // The stored set, to be changed in place; a move held as its point becomes a
+    // stored set. Where no set is changed, the const points() or the point
+    // operations below keep the move small.
+    board::PointSet& points();
+    board::PointList& list();
+    const board::PointList& list() const;
+    std::string& text();
+    const std::string& text() const;
+    KeptText& kept();
+    const KeptText& kept() const;
+
+    // The points of a move or of setup stones, without making a set of a move.
+    bool hasPoint(int x, int y) const;
+    void addPoint(int x, int y);
+    void removePoint(int x, int y);
+    bool noPoints() const;
+    // Calls f(x, y) for every point, in the set's order: row by row from the top,
+    // within a row from the left.
+    template <class F>
+    void forEachPoint(F f) const;
+    // The text of a comment or a name, or the kept text of a kept property; none for
+    // the other kinds.
+    const std::string* textIf() const;
+
+    // From the property arena (pool.h).
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* p) noexcept;
-    const std::string& text() const { return std::get<std::string>(value); }
+
+private:
+    friend Property* newProperty(PropType type, const char* failureMessage);
+    enum class Form : uint8_t { None, Move, Set, List, Text, Kept };
+    using Handle = std::conditional_t<kCompactTree, uint32_t, std::uintptr_t>;
+
+    // Gives the property an empty value of the form; false when memory ran out.
+    bool makeValue(Form form) noexcept;
+    void dropValue() noexcept;
+    void copyValue(const Property& other);
+    // The value of a property that was made without one: made now, of the form.
+    void needValue(Form form);
+    template <class V>
+    V* cell() const noexcept {
+        if constexpr (kCompactTree)
+            return reinterpret_cast<V*>(pool::arena<sizeof(V)>.at(uint32_t(value_)));
+        else
+            return reinterpret_cast<V*>(value_);
+    }
+    static int moveX(Handle v) { return int(v - 1) % board::kMaxSize; }
+    static int moveY(Handle v) { return int(v - 1) / board::kMaxSize; }
+
+    Form form_ = Form::None;
+    // A move: 0 for no point, else 1 + x + 19 * y; another value: its cell.
+    Handle value_ = 0;
 };
 
 struct Node {
-    Property* properties = nullptr;
+    Ref<Property> properties;
     int32_t number = 0;
-    Node* parent = nullptr;
-    Node* firstChild = nullptr;
-    Node* nextSibling = nullptr;
-    Node* prevSibling = nullptr;
+    Ref<Node> parent;
+    Ref<Node> firstChild;
+    Ref<Node> nextSibling;
+    Ref<Node> prevSibling;
 
-    // From the node pool (pool.h).
+    // From the node arena (pool.h).
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* p) noexcept;
 };
+
+static_assert(!kCompactTree || (sizeof(Node) == 24 && sizeof(Property) == 12),
+              "a move node of a line costs 36 bytes");
+
+template <class F>
+void Property::forEachPoint(F f) const {
+    if (form_ == Form::Move) {
+        if (value_ != 0) f(moveX(value_), moveY(value_));
+    } else if (form_ == Form::Set) {
+        const board::PointSet& set = *cell<board::PointSet>();
+        for (std::size_t byte = 0; byte < set.bits.size(); ++byte) {
+            for (unsigned bits = set.bits[byte]; bits != 0; bits &= bits - 1) {
+                const int i = int(byte * 8) + __builtin_ctz(bits);
+                f(i % board::kMaxSize, i / board::kMaxSize);
+            }
+        }
+    }
+}
+
+// What the tree takes: the bytes of the nodes, properties and value cells in use
+// (the characters of long texts, which the general allocator holds, aside), and the
+// bytes mapped for them.
+struct TreeMemory {
+    std::size_t bytes = 0;
+    std::size_t mapped = 0;
+};
+TreeMemory treeMemory();
 
 // Running out of memory while the tree grows: the one fatal error. It carries the
 // message that names the operation, and the program's entry turns it into the

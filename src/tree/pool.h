@@ -1,41 +1,182 @@
-// The memory of nodes and properties. A record of a million moves makes two million
-// of them; taken one by one from the general allocator they cost more than reading
-// the file. A pool hands out fixed-size blocks from large chunks (on huge pages where
-// the system offers them) and keeps freed blocks for reuse. Its memory is never given
-// back to the system: a tree freed makes room for the next file's.
+// The memory of the tree. A record of a million moves makes a million nodes and as
+// many properties; taken one by one from the general allocator with 64-bit links they
+// cost more than reading the file, and most of that time goes to the kernel clearing
+// fresh pages. So nodes, properties and the values of properties live in arenas of
+// fixed-size cells, and the tree links them with 32-bit cell numbers (Ref), 0 being
+// none. An arena maps chunks of up to 4 MB, each at an address that is a multiple of
+// 4 MB, so the chunk of a cell, and from it the cell's number, follows from the
+// cell's address. Freed cells are
+// kept for reuse; the memory is never given back to the system: a tree freed makes
+// room for the next file's.
 //
-// Under AddressSanitizer the pools pass every block to the general allocator, so that
-// leaks and uses after free of nodes are still found.
+// Under AddressSanitizer the tree is made of plain heap blocks linked by plain
+// pointers instead, so that leaks, double frees and uses after free of nodes and
+// properties are still found. The arenas themselves are built (and tested) there too.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUIB_TREE_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUIB_TREE_ON_HEAP 1
+#endif
+#endif
 
 namespace quib::tree {
 
-class BlockPool {
-public:
-    explicit BlockPool(std::size_t blockSize);
-    BlockPool(const BlockPool&) = delete;
-    BlockPool& operator=(const BlockPool&) = delete;
+#ifdef QUIB_TREE_ON_HEAP
+inline constexpr bool kCompactTree = false;
+#else
+inline constexpr bool kCompactTree = true;
+#endif
 
-    // A block, or none when memory ran out.
-    void* allocate() noexcept;
-    void release(void* block) noexcept;
+namespace pool {
+
+constexpr std::size_t kChunkAlign = std::size_t(4) << 20;
+
+// A fresh zeroed chunk of the size (at most kChunkAlign) at a multiple of
+// kChunkAlign, or none when memory ran out. A later chunk of an arena (never its
+// first) asks for huge pages when they are on.
+void* mapChunk(std::size_t bytes, bool later) noexcept;
+// Whether later chunks ask the system for huge pages (MADV_HUGEPAGE). On by default:
+// measured on a million-move line, the first load in a process took about a tenth
+// less processor time with them (fewer page faults), and the next loads as well. An
+// arena's first chunk keeps small pages, so that a small record does not take a
+// 2 MB page in each arena.
+void setHugePages(bool on) noexcept;
+bool hugePages() noexcept;
+// The bytes of every chunk mapped so far, by all arenas.
+std::size_t mappedBytes() noexcept;
+
+// Cells of Size bytes numbered from 1; cell 0 of every chunk holds the chunk's
+// number, so 0 is never a cell. Cells handed out are raw memory: the caller
+// constructs its object there and destroys it before release. Released cells are
+// reused first, the last released first.
+template <std::size_t Size>
+class Arena {
+    static_assert(Size >= sizeof(uint32_t));
+
+public:
+    // A power of two, so that a cell number splits into its chunk and its place by a
+    // shift and a mask: the largest whose cells fit in kChunkAlign, so a chunk holds
+    // from 2 to 4 MB.
+    static constexpr uint32_t kPerChunk = [] {
+        uint32_t n = 1;
+        while (std::size_t(n) * 2 * Size <= kChunkAlign) n *= 2;
+        return n;
+    }();
+    static constexpr std::size_t kChunkBytes = std::size_t(kPerChunk) * Size;
+    // So many chunks that every cell number fits in 32 bits.
+    static constexpr uint32_t kMaxChunks = uint32_t((uint64_t(1) << 32) / kPerChunk - 1);
+
+    // A cell's number, or 0 when memory ran out.
+    uint32_t allocate() noexcept {
+        uint32_t i = free_;
+        if (i != 0) {
+            std::memcpy(&free_, at(i), sizeof free_);
+        } else {
+            if (next_ == end_ && !grow()) return 0;
+            i = next_++;
+        }
+        ++live_;
+        return i;
+    }
+
+    void release(uint32_t i) noexcept {
+        --live_;
+        std::memcpy(at(i), &free_, sizeof free_);
+        free_ = i;
+    }
+
+    char* at(uint32_t i) const noexcept {
+        return chunks_[i / kPerChunk] + std::size_t(i % kPerChunk) * Size;
+    }
+
+    // The number of the cell at the address, which must be a cell of this arena.
+    static uint32_t indexOf(const void* cell) noexcept {
+        const auto address = reinterpret_cast<std::uintptr_t>(cell);
+        const std::uintptr_t base = address & ~std::uintptr_t(kChunkAlign - 1);
+        uint32_t chunk;
+        std::memcpy(&chunk, reinterpret_cast<const void*>(base), sizeof chunk);
+        return chunk * kPerChunk + uint32_t((address - base) / Size);
+    }
+
+    // Cells handed out and not released.
+    std::size_t live() const noexcept { return live_; }
 
 private:
-    bool refill() noexcept;
+    bool grow() noexcept {
+        if (count_ == kMaxChunks) return false;
+        char* chunk = static_cast<char*>(mapChunk(kChunkBytes, count_ > 0));
+        if (chunk == nullptr) return false;
+        std::memcpy(chunk, &count_, sizeof count_);
+        chunks_[count_] = chunk;
+        next_ = count_ * kPerChunk + 1;
+        end_ = (count_ + 1) * kPerChunk;
+        ++count_;
+        return true;
+    }
 
-    struct FreeBlock {
-        FreeBlock* next;
-    };
-    std::size_t blockSize_;
-    std::size_t chunkSize_;
-    FreeBlock* free_ = nullptr;
-    char* next_ = nullptr;
-    char* end_ = nullptr;
+    char* chunks_[kMaxChunks] = {};
+    uint32_t count_ = 0;  // chunks mapped
+    uint32_t free_ = 0;   // chain of released cells, linked through their first bytes
+    uint32_t next_ = 0;   // the next cell never handed out, up to end_
+    uint32_t end_ = 0;
+    std::size_t live_ = 0;
 };
 
-BlockPool& nodePool();
-BlockPool& propertyPool();
+// One arena per cell size, shared by the types of that size.
+template <std::size_t Size>
+inline constinit Arena<Size> arena{};
+
+}  // namespace pool
+
+// A link to a T of the tree: a 32-bit cell number in the compact tree, a pointer on
+// the heap. It reads and is assigned like a T*: n->firstChild->number,
+// n->parent = other, Node* c = n->firstChild, n->nextSibling != nullptr. It holds
+// only nodes and properties made with new (newnode, newProperty), never one on the
+// stack or inside another object.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) noexcept {}
+    explicit Ref(T* p) noexcept { *this = p; }
+    Ref& operator=(T* p) noexcept {
+        if constexpr (kCompactTree)
+            cell_ = p != nullptr ? pool::Arena<sizeof(T)>::indexOf(p) : 0;
+        else
+            cell_ = p;
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t) noexcept {
+        cell_ = {};
+        return *this;
+    }
+
+    T* get() const noexcept {
+        if constexpr (kCompactTree)
+            return cell_ != 0 ? reinterpret_cast<T*>(pool::arena<sizeof(T)>.at(cell_)) : nullptr;
+        else
+            return cell_;
+    }
+    operator T*() const noexcept { return get(); }
+    T* operator->() const noexcept { return get(); }
+    T& operator*() const noexcept { return *get(); }
+
+    friend bool operator==(Ref a, Ref b) noexcept { return a.cell_ == b.cell_; }
+    friend bool operator==(Ref a, T* b) noexcept { return a.get() == b; }
+    friend bool operator==(Ref a, const T* b) noexcept { return a.get() == b; }
+    friend bool operator==(Ref a, std::nullptr_t) noexcept { return a.cell_ == decltype(cell_){}; }
+
+private:
+    using Cell = std::conditional_t<kCompactTree, uint32_t, T*>;
+    Cell cell_{};
+};
 
 }  // namespace quib::tree

@@ -11,7 +11,6 @@ namespace quib::tree {
 
 using board::onBoard;
 using board::PointList;
-using board::PointSet;
 
 namespace {
 
@@ -21,21 +20,14 @@ struct Spot {
 };
 using Points = std::array<Spot, board::kMaxSize * board::kMaxSize>;
 
-// The points of the set that lie on a size x size board, in the order in which the
-// board is walked: columns from the right, within a column rows from the bottom. The
-// set's bytes are scanned rather than every point tested, since a move holds a
-// single point and a pass none.
-int pointsOnBoard(const PointSet& set, int size, Points& out) {
+// The points of the property that lie on a size x size board, in the order in which
+// the board is walked: columns from the right, within a column rows from the bottom.
+// A move holds a single point and a pass none.
+int pointsOnBoard(const Property& property, int size, Points& out) {
     int n = 0;
-    for (int byte = 0; byte < int(set.bits.size()); ++byte) {
-        if (set.bits[byte] == 0) continue;
-        for (int bit = 0; bit < 8; ++bit) {
-            if ((set.bits[byte] & (1 << bit)) == 0) continue;
-            int i = byte * 8 + bit;
-            int x = i % board::kMaxSize, y = i / board::kMaxSize;
-            if (onBoard(x, y, size)) out[n++] = Spot{int16_t(x), int16_t(y)};
-        }
-    }
+    property.forEachPoint([&](int x, int y) {
+        if (onBoard(x, y, size)) out[n++] = Spot{int16_t(x), int16_t(y)};
+    });
     if (n > 1)
         std::sort(out.begin(), out.begin() + n,
                   [](Spot a, Spot b) { return a.x != b.x ? a.x > b.x : a.y > b.y; });
@@ -44,13 +36,11 @@ int pointsOnBoard(const PointSet& set, int size, Points& out) {
 
 // Places the value on every point of the property's set; a move counts.
 void applyStones(const Property& property, const PropertyName& entry, Replay& replay) {
-    if (const PointSet* set = std::get_if<PointSet>(&property.value)) {
-        Points points;
-        int n = pointsOnBoard(*set, replay.game.boardSize, points);
-        for (int i = 0; i < n; ++i)
-            if (board::placeStone(replay.board, points[i].x, points[i].y, entry.stone, replay.game))
-                replay.lastPlaced = board::Point{points[i].x, points[i].y};
-    }
+    Points points;
+    const int n = pointsOnBoard(property, replay.game.boardSize, points);
+    for (int i = 0; i < n; ++i)
+        if (board::placeStone(replay.board, points[i].x, points[i].y, entry.stone, replay.game))
+            replay.lastPlaced = board::Point{points[i].x, points[i].y};
     if (entry.effect == BoardEffect::Move) ++replay.line.moveCount;
 }
 
@@ -59,9 +49,7 @@ void noteLastMove(const Property& property, Replay& replay) {
     line.lastMover = property.type == T_WHITE ? 1 : 0;
     line.moveNoted = true;
     Points points;
-    int n = 0;
-    if (const PointSet* set = std::get_if<PointSet>(&property.value))
-        n = pointsOnBoard(*set, replay.game.boardSize, points);
+    const int n = pointsOnBoard(property, replay.game.boardSize, points);
     const int16_t none = property.pass != Pass::None ? PASS_POINT : int16_t(-1);
     line.lastMoveX = n > 0 ? points[n - 1].x : none;
     line.lastMoveY = n > 0 ? points[n - 1].y : int16_t(-1);
@@ -82,8 +70,8 @@ NodeMarks marksOf(const Node* node) {
         if (holdsMarkup(*p)) found.markup = node;
         const PropertyName* entry = propertyOf(p->type);
         if (entry == nullptr || entry->effect != BoardEffect::Marks) continue;
-        if (const PointList* list = std::get_if<PointList>(&p->value))
-            (p->type == T_LETTER ? found.letters : found.marks) = list;
+        if (kindOf(p->type) == ValueKind::List)
+            (p->type == T_LETTER ? found.letters : found.marks) = &p->list();
     }
     return found;
 }

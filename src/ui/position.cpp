@@ -419,8 +419,7 @@ void Position::takeReplay(const tree::Replay& replay) {
 
 void Position::noteNode(const Node* node, tree::Replay& replay) {
     const std::string* text = nullptr;
-    if (const Property* comment = tree::findProp(node, tree::T_COMMENT))
-        text = std::get_if<std::string>(&comment->value);
+    if (const Property* comment = tree::findProp(node, tree::T_COMMENT)) text = comment->textIf();
     if (node->parent == nullptr && !rootNotice.empty()) {
         showComment(display_, text != nullptr ? rootNotice + "\n\n" + *text : rootNotice);
     } else if (text != nullptr) {

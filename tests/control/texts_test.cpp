@@ -91,9 +91,8 @@ std::vector<std::string> textsOf(const tree::Node* root) {
     std::vector<std::string> texts;
     for (const tree::Node* n = root; n != nullptr;) {
         for (const tree::Property* p = n->properties; p != nullptr; p = p->next) {
-            const auto* t = std::get_if<std::string>(&p->value);
-            if (t != nullptr && !t->empty()) texts.push_back(*t);
-            if (const auto* k = std::get_if<tree::KeptText>(&p->value)) texts.push_back(k->text);
+            const std::string* t = p->textIf();
+            if (t != nullptr && (p->type == tree::T_KEPT || !t->empty())) texts.push_back(*t);
         }
         if (n->firstChild != nullptr) {
             n = n->firstChild;

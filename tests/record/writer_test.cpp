@@ -63,7 +63,7 @@ void setProps(Node* node, const std::vector<Prop>& props) {
         } else if (p->type == tree::T_LETTER || p->type == tree::T_MARK) {
             for (std::size_t i = 0; i < it->points.size(); ++i) p->list().points[i] = it->points[i];
         } else {
-            for (const board::Point& pt : it->points) board::pointSetAdd(pt.x, pt.y, p->points());
+            for (const board::Point& pt : it->points) p->addPoint(pt.x, pt.y);
         }
         tree::pushProp(node, p);
     }

@@ -14,7 +14,7 @@ namespace quib::fixture {
 // beyond the 19 x 19 board ("tt", the old pass) sets no point. A property that the
 // reader does not know ("LB[dd:A]") is kept as written.
 inline void addProps(tree::Node* node, const std::string& props) {
-    tree::Property** tail = &node->properties;
+    tree::PropLink* tail = &node->properties;
     while (*tail != nullptr) tail = &(*tail)->next;
     size_t i = 0;
     while (i < props.size()) {
@@ -53,7 +53,7 @@ inline void addProps(tree::Node* node, const std::string& props) {
                     p->list().points[entries++] = board::Point{int16_t(x), int16_t(y)};
                 else if (kind == tree::ValueKind::Points && x >= 0 && x < board::kMaxSize &&
                          y >= 0 && y < board::kMaxSize)
-                    board::pointSetAdd(x, y, p->points());  // "tt", a pass, sets no point
+                    p->addPoint(x, y);  // "tt", a pass, sets no point
             }
         }
         *tail = p;

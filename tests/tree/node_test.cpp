@@ -75,7 +75,7 @@ TEST(Node, FreeTreeReleasesAMillionNodeLine) {
     for (int i = 0; i < 1000000; ++i) {
         Node* n = newnode(counter);
         Property* p = newProperty(i % 2 ? T_WHITE : T_BLACK);
-        board::pointSetAdd(i % 19, (i / 19) % 19, p->points());
+        p->addPoint(i % 19, (i / 19) % 19);
         pushProp(n, p);
         attachChild(last, n);
         last = n;

@@ -1,0 +1,238 @@
+// The tree's memory: a move keeps its point in its property, a line of moves stays
+// small, freeing gives back every cell however the tree is shaped, freed cells come
+// back clean, and a subtree in the cut buffer outlives the tree it was cut from.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "../record/record_testing.h"
+#include "tree/edit.h"
+#include "tree/node.h"
+#include "tree/traverse.h"
+
+namespace quib::tree {
+namespace {
+
+using record::testing::describe;
+using record::testing::readText;
+using record::testing::writeText;
+
+std::size_t treeBytes() { return treeMemory().bytes; }
+
+std::vector<std::pair<int, int>> pointsOf(const Property& p) {
+    std::vector<std::pair<int, int>> points;
+    p.forEachPoint([&](int x, int y) { points.emplace_back(x, y); });
+    return points;
+}
+
+TEST(PropertyValue, AMoveHoldsItsPointUntilASecondOneComes) {
+    using Points = std::vector<std::pair<int, int>>;
+    const std::size_t before = treeBytes();
+    Property* move = newProperty(T_BLACK);
+    EXPECT_TRUE(move->noPoints());
+    move->addPoint(3, 4);
+    move->addPoint(3, 4);
+    EXPECT_TRUE(move->hasPoint(3, 4));
+    EXPECT_FALSE(move->hasPoint(4, 3));
+    EXPECT_EQ(pointsOf(*move), (Points{{3, 4}}));
+    board::PointSet expected;
+    board::pointSetAdd(3, 4, expected);
+    EXPECT_EQ(std::as_const(*move).points(), expected);
+    EXPECT_EQ(treeBytes() - before, sizeof(Property));  // no value cell
+
+    // A second point makes a set, read in the set's order.
+    move->addPoint(1, 2);
+    EXPECT_EQ(pointsOf(*move), (Points{{1, 2}, {3, 4}}));
+    EXPECT_EQ(treeBytes() - before, sizeof(Property) + sizeof(board::PointSet));
+    move->removePoint(1, 2);
+    move->removePoint(9, 9);
+    EXPECT_EQ(pointsOf(*move), (Points{{3, 4}}));
+    delete move;
+    EXPECT_EQ(treeBytes(), before);
+
+    // The set asked for in place holds the point, and changes through it count.
+    Property* other = newProperty(T_WHITE);
+    other->addPoint(5, 6);
+    board::PointSet& set = other->points();
+    EXPECT_NE(board::pointSetHas(5, 6, set), 0);
+    board::pointSetAdd(7, 8, set);
+    EXPECT_TRUE(other->hasPoint(7, 8));
+    other->removePoint(5, 6);
+    other->removePoint(7, 8);
+    EXPECT_TRUE(other->noPoints());
+
+    // A single move loses its point; setup stones hold a set from the start.
+    Property* single = newProperty(T_WHITE);
+    single->addPoint(0, 0);
+    single->removePoint(0, 0);
+    EXPECT_TRUE(single->noPoints());
+    EXPECT_EQ(std::as_const(*single).points(), board::PointSet{});
+    Property* setup = newProperty(T_ADDBLACK);
+    setup->addPoint(18, 18);
+    setup->addPoint(0, 18);
+    EXPECT_EQ(pointsOf(*setup), (Points{{0, 18}, {18, 18}}));
+    delete other;
+    delete single;
+    delete setup;
+    EXPECT_EQ(treeBytes(), before);
+}
+
+TEST(PropertyValue, CopiesHoldTheirOwnValuesAndKindsAreKept) {
+    Property* move = newProperty(T_BLACK);
+    move->addPoint(2, 2);
+    Property* comment = newProperty(T_COMMENT);
+    comment->text() = "a comment longer than any short string buffer holds";
+    Property* setup = newProperty(T_ADDWHITE);
+    setup->addPoint(1, 1);
+    {
+        Property moveCopy(*move), commentCopy(*comment), setupCopy(*setup);
+        moveCopy.addPoint(3, 3);
+        commentCopy.text() += "!";
+        setupCopy.removePoint(1, 1);
+        EXPECT_EQ(pointsOf(*move).size(), 1u);
+        EXPECT_EQ(comment->text(), "a comment longer than any short string buffer holds");
+        EXPECT_TRUE(setup->hasPoint(1, 1));
+        EXPECT_EQ(commentCopy.text().back(), '!');
+        commentCopy = *move;
+        EXPECT_TRUE(commentCopy.hasPoint(2, 2));
+        EXPECT_EQ(commentCopy.type, T_BLACK);
+    }
+    // A value of another kind is not there, as a variant would say.
+    EXPECT_THROW(comment->list(), std::bad_variant_access);
+    EXPECT_THROW(std::as_const(*move).text(), std::bad_variant_access);
+    const Property* kept = newProperty(T_KEPT);
+    EXPECT_EQ(kept->textIf(), &kept->kept().text);
+    EXPECT_EQ(move->textIf(), nullptr);
+    delete move;
+    delete comment;
+    delete setup;
+    delete kept;
+}
+
+std::string lineOfMoves(int moves) {
+    std::string record = "(;SZ[19]";
+    for (int i = 0; i < moves; ++i) {
+        record += i % 2 ? ";W[" : ";B[";
+        record += char('a' + i % 19);
+        record += char('a' + (i / 19) % 19);
+        record += "]";
+    }
+    return record + ")";
+}
+
+TEST(TreeMemory, AMoveNodeOfALineTakesAtMostFortyBytes) {
+    if (!kCompactTree) GTEST_SKIP() << "the tree is on the heap in this build";
+    const std::size_t before = treeBytes();
+    board::GameState game;
+    NodeCounter counter;
+    Node* root = readText(lineOfMoves(5000), game, counter);
+    ASSERT_EQ(findNodeByNumber(root, 5000)->number, 5000);
+    const double perNode = double(treeBytes() - before) / 5001;
+    EXPECT_LE(perNode, 40.0);
+    freeTree(root);
+    EXPECT_EQ(treeBytes(), before);
+}
+
+// A deep line, a wide tree and a tree of both shapes are freed whole, and what they
+// held is free again.
+TEST(TreeMemory, FreeingGivesBackEveryCellOfADeepLineAndAWideTree) {
+    const std::size_t before = treeBytes();
+    NodeCounter counter;
+    Node* line = newnode(counter);
+    Node* last = line;
+    for (int i = 0; i < 200000; ++i) {
+        Node* n = newnode(counter);
+        makeMove(n, i % 2 ? T_WHITE : T_BLACK, i % 19, i % 17, counter);
+        attachChild(last, n);
+        last = n;
+    }
+    Node* wide = newnode(counter);
+    Node* lastChild = nullptr;
+    for (int i = 0; i < 100000; ++i) {
+        Node* c = newnode(counter);
+        Property* p = newProperty(T_COMMENT);
+        p->text() = "variation " + std::to_string(i);
+        pushProp(c, p);
+        attachAfter(wide, lastChild, c);
+        lastChild = c;
+        if (i % 3 == 0) attachChild(c, newnode(counter));
+    }
+    EXPECT_EQ(countChildren(wide), 100000);
+    EXPECT_GT(treeBytes(), before);
+    freeTree(line);
+    freeTree(wide);
+    EXPECT_EQ(treeBytes(), before);
+}
+
+// A freed node's cell comes back as a new node without anything of the old one.
+TEST(TreeMemory, AReusedNodeComesBackClean) {
+    NodeCounter counter;
+    Node* parent = newnode(counter);
+    Node* old = newnode(counter);
+    attachChild(parent, old);
+    attachChild(old, newnode(counter));
+    makeMove(old, T_BLACK, 1, 1, counter);
+    cutTree(old, *std::make_unique<CutBuffer>());  // freed with the buffer
+    for (int i = 0; i < 3; ++i) {
+        Node* fresh = newnode(counter);
+        EXPECT_EQ(fresh->properties, nullptr);
+        EXPECT_EQ(fresh->parent, nullptr);
+        EXPECT_EQ(fresh->firstChild, nullptr);
+        EXPECT_EQ(fresh->nextSibling, nullptr);
+        EXPECT_EQ(fresh->prevSibling, nullptr);
+        EXPECT_EQ(fresh->number, 3 + i);
+        attachChild(parent, fresh);
+        makeMove(fresh, T_WHITE, i, i, counter);
+    }
+    EXPECT_EQ(countChildren(parent), 3);
+    EXPECT_TRUE(findProp(lastSibling(parent->firstChild), T_WHITE)->hasPoint(2, 2));
+    freeTree(parent);
+}
+
+// A subtree cut from one file's tree stays whole when that tree is freed and another
+// file is read, and pastes into the new tree with its numbers and properties.
+TEST(TreeMemory, TheCutBufferOutlivesTheTreeItWasCutFrom) {
+    const std::size_t before = treeBytes();
+    board::GameState game;
+    NodeCounter counter;
+    CutBuffer buffer;
+    Node* first =
+        readText("(;B[aa];W[bb](;B[cc]C[cut here];W[dd]AB[ee][ff])(;B[gg]))", game, counter);
+    Node* cut = first->firstChild->firstChild;
+    ASSERT_EQ(cut->number, 2);
+    cutTree(cut, buffer);
+    freeTree(first);
+    resetNodeNumbers(counter);
+    Node* second = readText(lineOfMoves(3000), game, counter);
+    Node* at = findNodeByNumber(second, 1500);
+    pasteTree(at, buffer);
+    EXPECT_EQ(buffer.node, nullptr);
+    EXPECT_EQ(at->number, 2);
+    EXPECT_EQ(at->parent->number, 1500);
+    const std::string pasted = "C[cut here] B[cc] | -AB[ee][ff] W[dd] | --B[sc] | ---W[ad]";
+    EXPECT_EQ(describe(at).substr(0, pasted.size()), pasted);
+    EXPECT_EQ(at->firstChild->firstChild->number, 1501);
+    freeTree(second);
+    EXPECT_EQ(treeBytes(), before);
+}
+
+// A move among other properties keeps its place in the list, as read and as written.
+TEST(TreeMemory, AMoveKeepsItsPlaceAmongTheOtherProperties) {
+    board::GameState game;
+    NodeCounter counter;
+    Node* root = readText("(;AB[aa]C[c]B[bb]L[cc]XY[z]N[n];W[dd]M[ee]AW[ff])", game, counter);
+    std::vector<PropType> types;
+    for (const Property* p = root->properties; p != nullptr; p = p->next) types.push_back(p->type);
+    EXPECT_EQ(types,
+              (std::vector<PropType>{T_NAME, T_KEPT, T_LETTER, T_BLACK, T_COMMENT, T_ADDBLACK}));
+    EXPECT_EQ(writeText(root, game, true),
+              "(;GM[1]VW[]SZ[19]N[n]L[cc]B[bb]C[c]AB[aa]XY[z];AW[ff]M[ee]W[dd])");
+    freeTree(root);
+}
+
+}  // namespace
+}  // namespace quib::tree

@@ -1,0 +1,107 @@
+// The arenas of the tree's memory and the 32-bit links into them: cells numbered from
+// 1 across chunks, addresses that give back their number, and reuse of released
+// cells before any new memory is taken.
+#include "tree/pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "tree/node.h"
+
+namespace quib::tree {
+namespace {
+
+// An arena of its own, so that the tree's arenas are not touched: 16384 cells a chunk.
+using TestArena = pool::Arena<256>;
+constinit TestArena testArena{};
+
+TEST(Arena, CellsAcrossChunksKeepTheirNumbersAndContents) {
+    constexpr int kCells = 3 * int(TestArena::kPerChunk) + 5;
+    const std::size_t mappedBefore = pool::mappedBytes();
+    std::vector<uint32_t> cells;
+    std::set<char*> addresses;
+    for (int i = 0; i < kCells; ++i) {
+        const uint32_t c = testArena.allocate();
+        ASSERT_NE(c, 0u);
+        cells.push_back(c);
+        char* at = testArena.at(c);
+        addresses.insert(at);
+        EXPECT_EQ(TestArena::indexOf(at), c);
+        EXPECT_EQ(TestArena::indexOf(at + 255), c);  // any byte of the cell
+        std::memcpy(at, &i, sizeof i);
+        std::memset(at + sizeof i, 0x5A, 256 - sizeof i);
+    }
+    EXPECT_EQ(addresses.size(), std::size_t(kCells));
+    EXPECT_EQ(std::set<uint32_t>(cells.begin(), cells.end()).size(), std::size_t(kCells));
+    EXPECT_EQ(pool::mappedBytes() - mappedBefore, 4 * TestArena::kChunkBytes);
+    EXPECT_EQ(testArena.live(), std::size_t(kCells));
+    for (int i = 0; i < kCells; ++i) {
+        int stored;
+        std::memcpy(&stored, testArena.at(cells[std::size_t(i)]), sizeof stored);
+        ASSERT_EQ(stored, i);
+        ASSERT_EQ(testArena.at(cells[std::size_t(i)])[255], 0x5A);
+    }
+
+    // Released cells come back before new ones, the last released first.
+    const uint32_t a = cells[10], b = cells[TestArena::kPerChunk + 7];
+    testArena.release(a);
+    testArena.release(b);
+    EXPECT_EQ(testArena.live(), std::size_t(kCells - 2));
+    EXPECT_EQ(testArena.allocate(), b);
+    EXPECT_EQ(testArena.allocate(), a);
+
+    // With every cell released, as many cells again are the same cells, in the
+    // chunks the arena has already.
+    for (uint32_t c : cells) testArena.release(c);
+    EXPECT_EQ(testArena.live(), 0u);
+    const std::size_t mapped = pool::mappedBytes();
+    std::vector<uint32_t> again;
+    for (int i = 0; i < kCells; ++i) again.push_back(testArena.allocate());
+    EXPECT_EQ(again.front(), cells.back());
+    EXPECT_EQ(std::set<uint32_t>(again.begin(), again.end()),
+              std::set<uint32_t>(cells.begin(), cells.end()));
+    EXPECT_EQ(pool::mappedBytes(), mapped);
+    for (uint32_t c : again) testArena.release(c);
+}
+
+// The links read, compare and assign like pointers.
+TEST(Ref, ReadsComparesAndAssignsLikeAPointer) {
+    NodeCounter counter;
+    Node* a = newnode(counter);
+    Node* b = newnode(counter);
+    Ref<Node> link;
+    EXPECT_EQ(link, nullptr);
+    EXPECT_FALSE(link);
+    EXPECT_EQ(link.get(), nullptr);
+    link = a;
+    EXPECT_TRUE(link);
+    EXPECT_EQ(link, a);
+    EXPECT_NE(link, b);
+    EXPECT_EQ(link->number, a->number);
+    EXPECT_EQ(&*link, a);
+    const Node* constant = a;
+    EXPECT_TRUE(link == constant);
+    Ref<Node> other(b);
+    EXPECT_NE(link, other);
+    other = link;
+    EXPECT_EQ(link, other);
+    Node* plain = link;
+    EXPECT_EQ(plain, a);
+    Node* picked = link != nullptr ? link : b;  // a link and a pointer in one expression
+    EXPECT_EQ(picked, a);
+    link = nullptr;
+    EXPECT_EQ(link, nullptr);
+    // Links set through the nodes themselves.
+    a->firstChild = b;
+    b->parent = a;
+    EXPECT_EQ(a->firstChild->parent, a);
+    EXPECT_EQ(b->parent->firstChild->number, b->number);
+    freeNode(a);
+    freeNode(b);
+}
+
+}  // namespace
+}  // namespace quib::tree

@@ -14,14 +14,8 @@ Property* copyList(const Property* from) {
     Property* last = nullptr;
     for (const Property* p = from; p != nullptr; p = p->next) {
         Property* q = newProperty(p->type, "Memory allocation failure (undo)");
-        q->pass = p->pass;
-        switch (kindOf(p->type)) {
-            case ValueKind::Points: q->points() = p->points(); break;
-            case ValueKind::List: q->list() = p->list(); break;
-            case ValueKind::Text: q->text() = dupstr(p->text()); break;
-            case ValueKind::Kept: q->kept() = p->kept(); break;
-            case ValueKind::None: break;
-        }
+        *q = *p;  // the type, the value in its own form, and p's next
+        q->next = nullptr;
         if (last != nullptr) {
             last->next = q;
         } else {
@@ -56,6 +50,13 @@ void freeList(Property* p) {
         delete p;
         p = next;
     }
+}
+
+// The node takes the list, and the list holds the node's own.
+void swapProperties(Node* node, Property*& list) {
+    Property* own = node->properties;
+    node->properties = list;
+    list = own;
 }
 
 // Hangs the chain of children on the parent.
@@ -239,7 +240,7 @@ void History::undoChange(Change& c) {
     Node* n = c.node;
     switch (c.kind) {
         case Kind::None: break;
-        case Kind::Properties: std::swap(n->properties, c.props); break;
+        case Kind::Properties: swapProperties(n, c.props); break;
         case Kind::Adopt:
             adopt(c.parent, n->firstChild);
             n->firstChild = nullptr;
@@ -276,7 +277,7 @@ void History::redoChange(Change& c) {
     Node* n = c.node;
     switch (c.kind) {
         case Kind::None: break;
-        case Kind::Properties: std::swap(n->properties, c.props); break;
+        case Kind::Properties: swapProperties(n, c.props); break;
         case Kind::Adopt:
             adopt(n, c.parent->firstChild);
             c.parent->firstChild = n;

@@ -281,7 +281,9 @@ TEST(MarkupGlyphs, HaveLookalikesOfTheirOwn) {
     const std::pair<uint8_t, char> glyphs[] = {{0x1E, '^'}, {0x09, '@'}, {0x08, '['}, {'x', 'x'}};
     for (auto [byte, lookalike] : glyphs) {
         EXPECT_EQ(console::characterLookalike(console::kCp437[byte]), lookalike);
-        if (byte < 0x20) EXPECT_EQ(console::asciiLookalike(byte), '?');
+        if (byte < 0x20) {
+            EXPECT_EQ(console::asciiLookalike(byte), '?');
+        }
     }
     EXPECT_EQ(console::characterLookalike(U'\u00E9'), '?');
     EXPECT_EQ(console::characterLookalike(U'A'), 'A');

@@ -14,8 +14,15 @@ _same_screen() { [ "$(screen_attrs)" = "$(cat "$WORK/before.txt")" ]; }
 start_quib game.sgf
 keys C-z  # nothing changed yet
 expect_message " Nothing to undo."
+keys a  # the game information, until the next key
+expect_screen_has "Black: Kuroda Ren (2d)"
+expect_screen_has "Komi: 6.5"
+keys q  # closes the view, quits nothing
+expect_screen_has "Where should White answer, A or"
 keys -l ">"  # to Black's move at E5, with the labels A and B
 expect_message " Black #1 at 'E5'"
+expect_row 5 "  7│· · A · · · · · ·│ 7│"
+expect_row 9 "  3│· · · · · · B · ·│ 3│"
 screen_attrs > "$WORK/before.txt"
 keys 6 Space  # White at F5
 expect_message " Modify tree (y/N)?"

@@ -19,6 +19,7 @@
 #include "control/program.h"
 #include "control/session.h"
 #include "tree/node.h"
+#include "tree/shortcuts.h"
 #include "tree/traverse.h"
 
 using namespace quib;
@@ -94,8 +95,9 @@ struct Run {
 
 struct Figures {
     double firstScreen, firstEnd, end, back, forward, middle;
-    double walkToEnd, findMiddle;  // the loop's own walks, outside the view
-    double prepare;                // the checkpoints of the main line, made anew
+    double walkToEnd, findMiddle;            // the loop's own walks, outside the view
+    double plainWalkToEnd, plainFindMiddle;  // the same without the shortcuts
+    double prepare;                          // the checkpoints of the main line, made anew
     int endNode;
 };
 
@@ -116,26 +118,31 @@ Figures measure(const std::string& file, long moves) {
     if (run->shown() != int(moves / 2)) std::printf("g did not reach the middle\n");
     run->type("e");
     if (run->shown() != f.endNode) std::printf("e did not reach the end\n");
-    // What "e" and "g" cost before the view is asked for anything: the walk down the
-    // main line, and the search for the node number.
+    // What "e" and "g" cost before the view is asked for anything: the loop's walk to
+    // the end of the main line and its search for the node number, through what its
+    // shortcuts remember, beside the plain walks that they spare.
     tree::Node* root = run->session.loop.rootNode;
+    tree::Shortcuts& shortcuts = run->session.loop.shortcuts;
     volatile int sink = 0;
-    double best = 1e30;
-    for (int i = 0; i < 15; ++i) {
-        const auto t = Clock::now();
+    auto bestOf = [](auto walk) {
+        double best = 1e30;
+        for (int i = 0; i < 15; ++i) {
+            const auto t = Clock::now();
+            walk();
+            best = std::min(best, since(t));
+        }
+        return best;
+    };
+    f.walkToEnd = bestOf([&] { sink = sink + shortcuts.endOfLine(root)->number; });
+    f.findMiddle =
+        bestOf([&] { sink = sink + shortcuts.findByNumber(root, int32_t(moves / 2))->number; });
+    f.plainWalkToEnd = bestOf([&] {
         tree::Node* n = root;
         while (n->firstChild != nullptr) n = tree::stepForward(n);
         sink = sink + n->number;
-        best = std::min(best, since(t));
-    }
-    f.walkToEnd = best;
-    best = 1e30;
-    for (int i = 0; i < 15; ++i) {
-        const auto t = Clock::now();
-        sink = sink + tree::findNodeByNumber(root, int32_t(moves / 2))->number;
-        best = std::min(best, since(t));
-    }
-    f.findMiddle = best;
+    });
+    f.plainFindMiddle =
+        bestOf([&] { sink = sink + tree::findNodeByNumber(root, int32_t(moves / 2))->number; });
     ui::Position& position = run->session.loop.position;
     position.forgetTree();
     run->type("b");
@@ -169,8 +176,10 @@ int main(int argc, char** argv) {
     row("Forward at the end", small.forward, huge.forward);
     row("\"g\" to the middle, from the end", small.middle, huge.middle);
     std::printf("of which outside the view:\n");
-    row("  the walk down the main line (\"e\")", small.walkToEnd, huge.walkToEnd);
+    row("  the walk to the end of the line (\"e\")", small.walkToEnd, huge.walkToEnd);
     row("  the search for the node number (\"g\")", small.findMiddle, huge.findMiddle);
+    row("  the plain walk down the main line", small.plainWalkToEnd, huge.plainWalkToEnd);
+    row("  the plain search for the node number", small.plainFindMiddle, huge.plainFindMiddle);
     std::printf("of the first screen, after the screen is drawn:\n");
     row("  the checkpoints of the main line", small.prepare, huge.prepare);
     std::remove(big.c_str());

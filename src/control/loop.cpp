@@ -48,11 +48,13 @@ void CommandLoop::start() {
 
 // A tree just read, or made anew: nothing the view kept for the tree before holds.
 // Once the screen is drawn, the main line is replayed for the checkpoints that make
-// later jumps along it cheap.
+// later jumps along it cheap, and its end is found for the first "e".
 void CommandLoop::showFirstScreen() {
     position.forgetTree();
+    shortcuts.forget();
     position.gotoNode(currentNode, shownBoard);
     position.prepareLine(rootNode);
+    shortcuts.endOfLine(rootNode);
 }
 
 // The tree of the opened input file, which is then closed, or one empty node when no
@@ -141,6 +143,7 @@ bool CommandLoop::askModify() {
         treeModified = true;
         // The change comes next: the positions kept for the node and below it go.
         position.treeChanged(currentNode);
+        shortcuts.forget();
     }
     return treeEditable;
 }
@@ -308,7 +311,7 @@ void CommandLoop::gotoNodeNumber() {
     if (n < 0) return;
     jumpTarget = uint32_t(n);
     display_.showMessage("Searching...");
-    currentNode = tree::findNodeByNumber(rootNode, int32_t(jumpTarget));
+    currentNode = shortcuts.findByNumber(rootNode, int32_t(jumpTarget));
     position.gotoNode(currentNode, shownBoard);
     display_.clearMessage();
 }
@@ -526,6 +529,7 @@ void CommandLoop::undoRedo(bool back) {
     // The view forgets what it kept at the node changed and below it, found while the
     // tree is as it was before the change: before a redo, after an undo.
     if (!back && history.redoCount() > 0) position.treeChanged(history.redoSite());
+    shortcuts.forget();
     std::optional<tree::Place> at = back ? history.undo() : history.redo();
     if (!at) {
         notice_ = back ? "Nothing to undo." : "Nothing to redo.";
@@ -555,7 +559,7 @@ bool CommandLoop::moveAbout(CommandCode c) {
             position.gotoNode(currentNode, shownBoard);
             return true;
         case CMD_END_OF_VARIATION:
-            while (currentNode->firstChild != nullptr) currentNode = tree::stepForward(currentNode);
+            currentNode = shortcuts.endOfLine(currentNode);
             position.gotoNode(currentNode, shownBoard);
             return true;
         case CMD_BEGINNING:

@@ -10,6 +10,7 @@
 #include "../tree/edit.h"
 #include "../tree/history.h"
 #include "../tree/node.h"
+#include "../tree/shortcuts.h"
 #include "../ui/display.h"
 #include "../ui/position.h"
 #include "program.h"
@@ -51,6 +52,9 @@ public:
     ui::Position position;
     // Every change to the tree since it was read, for undo and redo.
     tree::History history;
+    // What the walks to the end of a line and to a node number found; forgotten
+    // whenever the tree changes.
+    tree::Shortcuts shortcuts;
 
 private:
     void command(ui::CommandCode c);

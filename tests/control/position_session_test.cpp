@@ -8,6 +8,7 @@
 
 #include "../support/session_fixture.h"
 #include "board/board.h"
+#include "tree/traverse.h"
 
 namespace quib::control {
 namespace {
@@ -99,6 +100,11 @@ TEST_F(PositionSession, ChangesToTheTreeShowAtTheEndOfTheLine) {
         EXPECT_EQ(loop.position.state.moveCount, e.moves);
         type("<");
         expectWhatARebuildShows();
+        // The node numbers are found where a search of the changed tree finds them.
+        for (int32_t number : {0, 1, 999, 1500, 2000, 2999, 3000, 3001}) {
+            type("g" + std::to_string(number) + "\r");
+            EXPECT_EQ(loop.currentNode, tree::findNodeByNumber(loop.rootNode, number)) << number;
+        }
     }
 }
 

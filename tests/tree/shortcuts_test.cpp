@@ -45,8 +45,10 @@ TEST(Shortcuts, AnswerAsThePlainWalks) {
         int renumber;  // 0 as made, 1 some numbers repeated, 2 numbers far apart
     };
     const Case cases[] = {
-        {"one node", 1, 0},          {"a tree as read", 3000, 0},
-        {"numbers repeated", 3000, 1}, {"numbers far apart", 500, 2},
+        {"one node", 1, 0},
+        {"a tree as read", 3000, 0},
+        {"numbers repeated", 3000, 1},
+        {"numbers far apart", 500, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -42,14 +42,7 @@ void makeVariation(Node* node, NodeCounter& counter) { attachChild(node, newnode
 void cutTree(Node* node, CutBuffer& buffer) {
     freeTree(buffer.node);
     buffer.node = nullptr;
-    if (node->nextSibling != nullptr) node->nextSibling->prevSibling = node->prevSibling;
-    if (node->prevSibling != nullptr) {
-        node->prevSibling->nextSibling = node->nextSibling;
-    } else if (node->parent != nullptr) {
-        node->parent->firstChild = node->nextSibling;
-    }
-    node->nextSibling = nullptr;
-    node->prevSibling = nullptr;
+    unlinkNode(node);
     buffer.node = node;
 }
 

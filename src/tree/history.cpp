@@ -65,18 +65,6 @@ void adopt(Node* parent, Node* firstChild) {
     for (Node* c = firstChild; c != nullptr; c = c->nextSibling) c->parent = parent;
 }
 
-// Takes the node out of its sibling chain; its subtree goes with it.
-void unlink(Node* node) {
-    if (node->nextSibling != nullptr) node->nextSibling->prevSibling = node->prevSibling;
-    if (node->prevSibling != nullptr) {
-        node->prevSibling->nextSibling = node->nextSibling;
-    } else if (node->parent != nullptr) {
-        node->parent->firstChild = node->nextSibling;
-    }
-    node->nextSibling = nullptr;
-    node->prevSibling = nullptr;
-}
-
 // Puts the node back among the parent's children right after prev, or first when
 // prev is none; nothing to link for a node without parent (the root).
 void linkAfter(Node* parent, Node* prev, Node* node) {
@@ -245,7 +233,7 @@ void History::undoChange(Change& c) {
             adopt(c.parent, n->firstChild);
             n->firstChild = nullptr;
             break;
-        case Kind::Link: unlink(n); break;
+        case Kind::Link: unlinkNode(n); break;
         case Kind::Cut:
             // A root cut comes back without a parent, whatever a paste of it left.
             linkAfter(c.parent, c.prev, n);

@@ -387,6 +387,17 @@ void attachAfter(Node* parent, Node* last, Node* child) {
     child->parent = parent;
 }
 
+void unlinkNode(Node* node) {
+    if (node->nextSibling != nullptr) node->nextSibling->prevSibling = node->prevSibling;
+    if (node->prevSibling != nullptr) {
+        node->prevSibling->nextSibling = node->nextSibling;
+    } else if (node->parent != nullptr) {
+        node->parent->firstChild = node->nextSibling;
+    }
+    node->nextSibling = nullptr;
+    node->prevSibling = nullptr;
+}
+
 void freeProps(Node* node) {
     Property* p = node->properties;
     while (p != nullptr) {

@@ -216,6 +216,9 @@ void attachChild(Node* parent, Node* child);
 // child): appends without walking the chain, so a node with many children is built
 // in linear time.
 void attachAfter(Node* parent, Node* last, Node* child);
+// Takes the node, with its subtree, out of its chain of siblings (the parent's
+// firstChild moves on when it was the first); its own parent link is left as it was.
+void unlinkNode(Node* node);
 // Releases every property of the node; the node's list head is left as it was.
 void freeProps(Node* node);
 // freeProps, then the node itself; links to and from it are not touched.

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/scripted_keys.h"
+#include "../tests/support/program_run.h"
 #include "control/program.h"
 #include "control/session.h"
 #include "tree/node.h"
@@ -56,28 +56,12 @@ double since(Clock::time_point start) {
 }
 
 // One program run on the in-memory screen with scripted keys.
-struct Run {
-    console::Screen screen;
-    console::ScriptedKeys keys;
-    control::Session session{screen, keys};
-    std::vector<std::string> args;
-    std::vector<char*> argv;
-
+struct Run : quib::testing::ProgramRun {
     // Start-up as the program entry runs it, up to the first screen.
     double start(const std::string& file) {
-        args = {"quib", file};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
         const auto begin = Clock::now();
-        control::initialize(session.program, session.display);
-        control::parseArguments(session.program, session.display, int(args.size()), argv.data());
-        session.loop.start();
+        ProgramRun::start({file});
         return since(begin);
-    }
-    // Types the keys and runs the turns they make.
-    void type(const std::string& text) {
-        keys.type(text);
-        while (!keys.empty() && !session.loop.done) session.loop.turn();
     }
     // Seconds for the keys: the best of several rounds, each after the setup keys.
     double time(const std::string& setup, const std::string& text, int rounds = 15) {

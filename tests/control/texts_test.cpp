@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../record/record_testing.h"
-#include "../support/scripted_keys.h"
+#include "../support/program_run.h"
 #include "control/session.h"
 #include "record/charset.h"
 #include "record/writer.h"
@@ -30,20 +30,9 @@ namespace fs = std::filesystem;
 const std::string kTexts = std::string(QUIB_SOURCE_DIR) + "/tests/support/texts/";
 
 // One program run on a record, on the in-memory screen.
-class RecordRun {
+class RecordRun : public quib::testing::ProgramRun {
 public:
-    explicit RecordRun(const std::string& path) {
-        args_ = {"quib", path};
-        for (std::string& a : args_) argv_.push_back(a.data());
-        argv_.push_back(nullptr);
-        initialize(session.program, session.display);
-        parseArguments(session.program, session.display, int(args_.size()), argv_.data());
-        session.loop.start();
-    }
-    void type(const std::string& text) {
-        keys.type(text);
-        while (!keys.empty() && !session.loop.done) session.loop.turn();
-    }
+    explicit RecordRun(const std::string& path) { start({path}); }
     // Shows the first node in pre-order that has a comment, as the next-comment
     // command finds it; false when no node has one.
     bool showFirstComment() {
@@ -68,14 +57,6 @@ public:
         s.erase(s.find_last_not_of(' ') + 1);
         return s;
     }
-
-    console::Screen screen;
-    console::ScriptedKeys keys;
-    Session session{screen, keys};
-
-private:
-    std::vector<std::string> args_;
-    std::vector<char*> argv_;
 };
 
 std::string withoutBlanks(std::string s) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../record/record_testing.h"
+#include "../support/program_run.h"
 #include "../support/scripted_keys.h"
 #include "console/keycodes.h"
 #include "console/screen.h"
@@ -58,21 +59,9 @@ void expectSame(const Seen& a, const Seen& b, const std::string& what) {
 }
 
 // One run of the program on its own in-memory console and scripted keys.
-class ProgramRun {
+class ProgramRun : public quib::testing::ProgramRun {
 public:
-    explicit ProgramRun(std::vector<std::string> args) {
-        args.insert(args.begin(), "quib");
-        args_ = std::move(args);
-        for (std::string& a : args_) argv_.push_back(a.data());
-        argv_.push_back(nullptr);
-        initialize(session.program, session.display);
-        parseArguments(session.program, session.display, int(args_.size()), argv_.data());
-        session.loop.start();
-    }
-    void type(const std::string& text) {
-        keys.type(text);
-        while (!keys.empty() && !session.loop.done) session.loop.turn();
-    }
+    explicit ProgramRun(std::vector<std::string> args) { start(std::move(args)); }
     // The screen as it stands when the program reads the next key, which does nothing.
     Seen look() {
         Seen s;
@@ -104,14 +93,7 @@ public:
         return s;
     }
 
-    console::Screen screen;
-    console::ScriptedKeys keys;
-    Session session{screen, keys};
     CommandLoop& loop = session.loop;
-
-private:
-    std::vector<std::string> args_;
-    std::vector<char*> argv_;
 };
 
 const std::string kUndo(1, char(console::keycode::kCtrlZ));

@@ -8,34 +8,15 @@
 #include <vector>
 
 #include "board/board.h"
-#include "console/screen.h"
-#include "control/session.h"
-#include "scripted_keys.h"
+#include "program_run.h"
 
 namespace quib::testing {
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public ::testing::Test, public ProgramRun {
 protected:
     // Runs start-up with the command-line arguments (after the program name) and the
     // start of the command loop.
-    void startWith(std::vector<std::string> args) {
-        args.insert(args.begin(), "quib");
-        argv_.clear();
-        for (std::string& a : args) argv_.push_back(a.data());
-        argv_.push_back(nullptr);
-        control::initialize(session.program, session.display);
-        control::parseArguments(session.program, session.display, int(args.size()), argv_.data());
-        session.loop.start();
-        args_ = std::move(args);
-    }
-    // Types the keys and runs turns until they are used up or Quit is confirmed.
-    void type(const std::string& text) {
-        keys.type(text);
-        run();
-    }
-    void run() {
-        while (!keys.empty() && !session.loop.done) session.loop.turn();
-    }
+    void startWith(std::vector<std::string> args) { start(std::move(args)); }
     // Types the keys, but first notes screen row n as it stands when the program
     // reads the first key of them (while a question waits, say) into seen.
     void answer(int n, std::string& seen, const std::string& text) {
@@ -58,15 +39,8 @@ protected:
     int shown() const { return session.loop.currentNode->number; }
     int16_t at(int x, int y) const { return board::boardGet(session.loop.shownBoard, x, y); }
 
-    console::Screen screen;
-    console::ScriptedKeys keys;
-    control::Session session{screen, keys};
     control::Program& program = session.program;
     control::CommandLoop& loop = session.loop;
-
-private:
-    std::vector<std::string> args_;
-    std::vector<char*> argv_;
 };
 
 }  // namespace quib::testing

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../tests/support/tree_fixtures.h"
 #include "tree/node.h"
 
 namespace fuzzing {
@@ -20,25 +21,10 @@ inline std::FILE* quiet() {
     return devNull;
 }
 
-// Walks the tree below root without recursion: every child names its parent and its
-// previous sibling, and root stands alone among its siblings.
+// Stops the run unless every child below root names its parent and its previous
+// sibling, and root stands alone among its siblings.
 inline void checkLinks(const quib::tree::Node* root) {
-    if (root == nullptr) return;
-    if (root->nextSibling != nullptr || root->prevSibling != nullptr) __builtin_trap();
-    const quib::tree::Node* n = root;
-    while (n != nullptr) {
-        const quib::tree::Node* previous = nullptr;
-        for (const quib::tree::Node* c = n->firstChild; c != nullptr; c = c->nextSibling) {
-            if (c->parent != n || c->prevSibling != previous) __builtin_trap();
-            previous = c;
-        }
-        if (n->firstChild != nullptr) {
-            n = n->firstChild;
-            continue;
-        }
-        while (n != root && n->nextSibling == nullptr) n = n->parent;
-        n = n == root ? nullptr : n->nextSibling;
-    }
+    if (!quib::fixture::linksHold(root)) __builtin_trap();
 }
 
 // While it lives, the process works in a folder of the target's own, made on first

@@ -13,6 +13,7 @@
 #include "../record/record_testing.h"
 #include "../support/program_run.h"
 #include "../support/scripted_keys.h"
+#include "../support/tree_fixtures.h"
 #include "console/keycodes.h"
 #include "console/screen.h"
 #include "control/session.h"
@@ -448,27 +449,7 @@ TEST_F(UndoSession, ALongLineCutAndDroppedWithTheHistory) {
     EXPECT_EQ(run.loop.history.undoCount(), 0u);
 }
 
-// True when every child below root names its parent and its previous sibling, and
-// root stands alone; walked without recursion.
-bool linksHold(const tree::Node* root) {
-    if (root == nullptr) return true;
-    if (root->nextSibling != nullptr || root->prevSibling != nullptr) return false;
-    const tree::Node* n = root;
-    while (n != nullptr) {
-        const tree::Node* previous = nullptr;
-        for (const tree::Node* c = n->firstChild; c != nullptr; c = c->nextSibling) {
-            if (c->parent != n || c->prevSibling != previous) return false;
-            previous = c;
-        }
-        if (n->firstChild != nullptr) {
-            n = n->firstChild;
-            continue;
-        }
-        while (n != root && n->nextSibling == nullptr) n = n->parent;
-        n = n == root ? nullptr : n->nextSibling;
-    }
-    return true;
-}
+using fixture::linksHold;
 
 // Changes, moves about the tree, undos and redos in a random order (fixed seeds):
 // every link holds after each key, undoing all that is left to undo gives back the

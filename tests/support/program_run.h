@@ -23,8 +23,7 @@ struct ProgramRun {
         for (std::string& a : args_) argv_.push_back(a.data());
         argv_.push_back(nullptr);
         control::initialize(session.program, session.display);
-        control::parseArguments(session.program, session.display, int(args_.size()),
-                                argv_.data());
+        control::parseArguments(session.program, session.display, int(args_.size()), argv_.data());
         session.loop.start();
     }
     // Types the keys and runs turns until they are used up or Quit is confirmed.

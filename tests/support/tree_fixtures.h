@@ -70,4 +70,26 @@ inline tree::Node* addNode(tree::NodeCounter& counter, tree::Node* parent,
     return n;
 }
 
+// True when every child below root names its parent and its previous sibling, and
+// root stands alone among its siblings; walked without recursion.
+inline bool linksHold(const tree::Node* root) {
+    if (root == nullptr) return true;
+    if (root->nextSibling != nullptr || root->prevSibling != nullptr) return false;
+    const tree::Node* n = root;
+    while (n != nullptr) {
+        const tree::Node* previous = nullptr;
+        for (const tree::Node* c = n->firstChild; c != nullptr; c = c->nextSibling) {
+            if (c->parent != n || c->prevSibling != previous) return false;
+            previous = c;
+        }
+        if (n->firstChild != nullptr) {
+            n = n->firstChild;
+            continue;
+        }
+        while (n != root && n->nextSibling == nullptr) n = n->parent;
+        n = n == root ? nullptr : n->nextSibling;
+    }
+    return true;
+}
+
 }  // namespace quib::fixture

@@ -194,17 +194,22 @@ void CommandLoop::reload(bool lastGame) {
     tree::resetNodeNumbers(program_.counter);
     program_.reader.resetReader();
     readInput();
-    if (lastGame && recordFile_.games.size() > 1) {
-        tree::freeTree(rootNode);
-        tree::resetNodeNumbers(program_.counter);
-        gameIndex_ = int(recordFile_.games.size()) - 1;
-        rootNode = record::readGameOf(program_.reader, recordFile_, gameIndex_, program_.game);
-        if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
-        currentNode = rootNode;
-        noteTreeRead();
-    }
+    if (lastGame && recordFile_.games.size() > 1) readGame(int(recordFile_.games.size()) - 1);
     nameGame();
     showNewTree();
+}
+
+// The tree shown gives way to the game of the file at the index, read again from the
+// file's bytes as it was read; an empty node stands for a game that gives no tree.
+void CommandLoop::readGame(int index) {
+    tree::freeTree(rootNode);
+    tree::resetNodeNumbers(program_.counter);
+    gameIndex_ = index;
+    rootNode = record::readGameOf(program_.reader, recordFile_, gameIndex_, program_.game);
+    if (program_.reader.stopped()) shutdown(program_, display_);
+    if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
+    currentNode = rootNode;
+    noteTreeRead();
 }
 
 void CommandLoop::showNewTree() {
@@ -249,14 +254,7 @@ void CommandLoop::changeGame(int index) {
     if (treeModified && !confirmLeave()) return;
     treeModified = false;
     history.clear();
-    tree::freeTree(rootNode);
-    tree::resetNodeNumbers(program_.counter);
-    gameIndex_ = index;
-    rootNode = record::readGameOf(program_.reader, recordFile_, gameIndex_, program_.game);
-    if (program_.reader.stopped()) shutdown(program_, display_);
-    if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
-    currentNode = rootNode;
-    noteTreeRead();
+    readGame(index);
     nameGame();
     showNewTree();
 }

@@ -77,6 +77,7 @@ private:
     void showNewTree();
     void showFirstScreen();
     void changeGame(int index);
+    void readGame(int index);
     // The file name shown, with the game shown when the file holds several.
     void nameGame();
     bool readInput();

@@ -61,11 +61,21 @@ inline constexpr std::array<PropertyName, 14> propertyTable{{
     {"", T_KEPT, "", ValueKind::Kept, BoardEffect::None, board::EMPTY},
 }};
 
+// The place in the table of the first entry of each type, -1 for none: the reader
+// and the replay ask for a type's entry at every property.
+inline constexpr std::array<int8_t, 16> firstEntryOfType = [] {
+    std::array<int8_t, 16> first{};
+    for (int8_t& f : first) f = -1;
+    for (std::size_t i = propertyTable.size(); i-- > 0;)
+        first[std::size_t(propertyTable[i].type)] = int8_t(i);
+    return first;
+}();
+
 // The first entry of the type, or none for a type that no property has.
 constexpr const PropertyName* propertyOf(PropType type) {
-    for (const PropertyName& p : propertyTable)
-        if (p.type == type) return &p;
-    return nullptr;
+    if (type < 0 || std::size_t(type) >= firstEntryOfType.size()) return nullptr;
+    const int i = firstEntryOfType[std::size_t(type)];
+    return i >= 0 ? &propertyTable[std::size_t(i)] : nullptr;
 }
 
 // The kind of value a property of the type holds.

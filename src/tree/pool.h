@@ -3,17 +3,17 @@
 // cost more than reading the file, and most of that time goes to the kernel clearing
 // fresh pages. So nodes, properties and the values of properties live in arenas of
 // fixed-size cells, and the tree links them with 32-bit cell numbers (Ref), 0 being
-// none. An arena maps chunks of up to 4 MB, each at an address that is a multiple of
-// 4 MB, so the chunk of a cell, and from it the cell's number, follows from the
-// cell's address. Freed cells are
-// kept for reuse; the memory is never given back to the system: a tree freed makes
-// room for the next file's.
+// none. An arena maps chunks of 4 MB, each at an address that is a multiple of 4 MB,
+// so the chunk of a cell, and from it the cell's number, follows from the cell's
+// address. Freed cells are kept for reuse; the memory is never given back to the
+// system: a tree freed makes room for the next file's.
 //
 // Under AddressSanitizer the tree is made of plain heap blocks linked by plain
 // pointers instead, so that leaks, double frees and uses after free of nodes and
 // properties are still found. The arenas themselves are built (and tested) there too.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,17 +39,21 @@ namespace pool {
 
 constexpr std::size_t kChunkAlign = std::size_t(4) << 20;
 
-// A fresh zeroed chunk of the size (at most kChunkAlign) at a multiple of
-// kChunkAlign, or none when memory ran out. A later chunk of an arena (never its
-// first) asks for huge pages when they are on.
-void* mapChunk(std::size_t bytes, bool later) noexcept;
-// Whether later chunks ask the system for huge pages (MADV_HUGEPAGE). On by default:
-// measured on a million-move line, the first load in a process took about a tenth
-// less processor time with them (fewer page faults), and the next loads as well. An
-// arena's first chunk keeps small pages, so that a small record does not take a
-// 2 MB page in each arena.
+// A fresh zeroed chunk of kChunkAlign bytes at a multiple of kChunkAlign, or none
+// when memory ran out. A later chunk of an arena (never its
+// first) asks for huge pages when they are on; the first asks for them only in its
+// second half, which a small record never reaches, unless a large tree is expected.
+void* mapChunk(bool later) noexcept;
+// Whether chunks ask the system for huge pages (MADV_HUGEPAGE). On by default:
+// measured on a million-move line, the first load in a process took a third less
+// time with them (a fault for every 2 MB, not for every 4 KB). A small record takes
+// small pages only, so that it does not take a 2 MB page in each arena.
 void setHugePages(bool on) noexcept;
 bool hugePages() noexcept;
+// A record of about so many bytes is about to be read: when it is large enough to
+// fill the arenas' first chunks, those ask for huge pages from their start as well
+// (the pages not touched yet take them).
+void expectRecordBytes(std::size_t bytes) noexcept;
 // The bytes of every chunk mapped so far, by all arenas.
 std::size_t mappedBytes() noexcept;
 
@@ -62,17 +66,15 @@ class Arena {
     static_assert(Size >= sizeof(uint32_t));
 
 public:
-    // A power of two, so that a cell number splits into its chunk and its place by a
-    // shift and a mask: the largest whose cells fit in kChunkAlign, so a chunk holds
-    // from 2 to 4 MB.
-    static constexpr uint32_t kPerChunk = [] {
-        uint32_t n = 1;
-        while (std::size_t(n) * 2 * Size <= kChunkAlign) n *= 2;
-        return n;
-    }();
+    // A chunk fills kChunkAlign, so that it is all huge pages when it has them; the
+    // cells of chunk c are numbered from c * kNumbersPerChunk, a power of two, so
+    // that a number splits into its chunk and its place by a shift and a mask (the
+    // numbers past a chunk's last cell are never used).
+    static constexpr uint32_t kPerChunk = uint32_t(kChunkAlign / Size);
+    static constexpr uint32_t kNumbersPerChunk = std::bit_ceil(kPerChunk);
     static constexpr std::size_t kChunkBytes = std::size_t(kPerChunk) * Size;
     // So many chunks that every cell number fits in 32 bits.
-    static constexpr uint32_t kMaxChunks = uint32_t((uint64_t(1) << 32) / kPerChunk - 1);
+    static constexpr uint32_t kMaxChunks = uint32_t((uint64_t(1) << 32) / kNumbersPerChunk - 1);
 
     // A cell's number, or 0 when memory ran out.
     uint32_t allocate() noexcept {
@@ -94,7 +96,7 @@ public:
     }
 
     char* at(uint32_t i) const noexcept {
-        return chunks_[i / kPerChunk] + std::size_t(i % kPerChunk) * Size;
+        return chunks_[i / kNumbersPerChunk] + std::size_t(i % kNumbersPerChunk) * Size;
     }
 
     // The number of the cell at the address, which must be a cell of this arena.
@@ -103,7 +105,7 @@ public:
         const std::uintptr_t base = address & ~std::uintptr_t(kChunkAlign - 1);
         uint32_t chunk;
         std::memcpy(&chunk, reinterpret_cast<const void*>(base), sizeof chunk);
-        return chunk * kPerChunk + uint32_t((address - base) / Size);
+        return chunk * kNumbersPerChunk + uint32_t((address - base) / Size);
     }
 
     // Cells handed out and not released.
@@ -112,12 +114,12 @@ public:
 private:
     bool grow() noexcept {
         if (count_ == kMaxChunks) return false;
-        char* chunk = static_cast<char*>(mapChunk(kChunkBytes, count_ > 0));
+        char* chunk = static_cast<char*>(mapChunk(count_ > 0));
         if (chunk == nullptr) return false;
         std::memcpy(chunk, &count_, sizeof count_);
         chunks_[count_] = chunk;
-        next_ = count_ * kPerChunk + 1;
-        end_ = (count_ + 1) * kPerChunk;
+        next_ = count_ * kNumbersPerChunk + 1;
+        end_ = count_ * kNumbersPerChunk + kPerChunk;
         ++count_;
         return true;
     }
@@ -169,13 +171,22 @@ public:
     T* operator->() const noexcept { return get(); }
     T& operator*() const noexcept { return *get(); }
 
+    // The cell number in the compact tree, the pointer on the heap: for the tree's
+    // own loops over whole trees, which then need no address taken apart.
+    using Cell = std::conditional_t<kCompactTree, uint32_t, T*>;
+    Cell cell() const noexcept { return cell_; }
+    static Ref ofCell(Cell cell) noexcept {
+        Ref r;
+        r.cell_ = cell;
+        return r;
+    }
+
     friend bool operator==(Ref a, Ref b) noexcept { return a.cell_ == b.cell_; }
     friend bool operator==(Ref a, T* b) noexcept { return a.get() == b; }
     friend bool operator==(Ref a, const T* b) noexcept { return a.get() == b; }
     friend bool operator==(Ref a, std::nullptr_t) noexcept { return a.cell_ == decltype(cell_){}; }
 
 private:
-    using Cell = std::conditional_t<kCompactTree, uint32_t, T*>;
     Cell cell_{};
 };
 

@@ -1,5 +1,7 @@
 #include "reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -25,6 +27,8 @@ namespace {
 
 // The size of each read from the stream.
 constexpr std::size_t kReadSize = 1 << 16;
+
+constexpr const char* kMoveFailure = "Memory allocation failure (addMoveArrayProp)";
 
 // The token of every identifier of one or two upper-case letters: index
 // (first - 'A') * 27, plus 1 + (second - 'A') for two letters. Filled from the
@@ -119,6 +123,14 @@ void Reader::InputBuffer::release() {
 }
 
 namespace {
+
+// The size of the stream's file when it is a regular file, else 0.
+std::size_t fileSize(std::FILE* stream) {
+    struct stat st {};
+    const int fd = fileno(stream);
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return std::size_t(st.st_size);
+}
 
 // True when the first UTF-16 unit of the bytes that is no blank is "(", in the byte
 // order given.
@@ -232,6 +244,7 @@ bool Reader::readBlock() {
         makeRoom(kReadSize);
         char* at = data_ + filled_;
         const bool first = bytesRead_ == 0;
+        if (first) tree::pool::expectRecordBytes(fileSize(input_));
         std::size_t got = std::fread(at, 1, kReadSize, input_);
         bytesRead_ += got;
         // The bytes as read, before any conversion: the games of a collection that
@@ -463,7 +476,7 @@ bool Reader::readPass(tree::Pass& pass) {
 // Setup stones may come as compressed lists; moves are single points, or a pass.
 // Other values are kept after the set.
 void Reader::addMoveArrayProp(PropType type, Node* node) {
-    tree::Property* cell = tree::newProperty(type, "Memory allocation failure (addMoveArrayProp)");
+    tree::Property* cell = tree::newProperty(type, kMoveFailure);
     const bool setup = tree::propertyOf(type)->effect == tree::BoardEffect::Setup;
     std::string further;
     board::Point point;
@@ -656,7 +669,10 @@ Node* Reader::readTree() {
                 lastGame_.end = base_ + end_;
                 for (;;)
                     if (Node* root = closeLevel(); levels_.empty()) return root;
-            case tree::T_NODE: addNode(level); break;
+            case tree::T_NODE:
+                addNode(level);
+                readPlainMoves(level);
+                break;
             default: readValue(token, level.current); break;
         }
     }
@@ -693,6 +709,48 @@ void Reader::addNode(Level& level) {
     }
     level.current = n;
     level.lastChild = nullptr;
+}
+
+// Most nodes of a record are one move of one point: "B[xy]" right after the ";",
+// with no further value after it. Such a move is made here at once, and so is each
+// such node that follows; anything else, or a window too short to tell, is left to
+// the tokenizer, which reads it the same.
+void Reader::readPlainMoves(Level& level) {
+    PlainMove move;
+    if (!plainMoveAt(move)) return;
+    tree::pushMove(level.current, move.type, move.point, kMoveFailure);
+    for (;;) {
+        if (data_[move.next] != ';' || stopRequested()) return;
+        pos_ = move.next + 1;
+        if (!plainMoveAt(move)) {
+            addNode(level);
+            return;
+        }
+        // The node is the last child of the level's current node, which has none.
+        level.current =
+            tree::newMoveChild(counter_, level.current, move.type, move.point, kMoveFailure);
+        level.lastChild = nullptr;
+    }
+}
+
+// True when a plain move stands at the read position: the read position is then
+// past it, and next is the place of the first byte after it that is no blank.
+bool Reader::plainMoveAt(PlainMove& move) {
+    const std::size_t n = end_ - pos_;
+    if (n < 6) return false;
+    const char* s = data_ + pos_;
+    if ((s[0] != 'B' && s[0] != 'W') || s[1] != '[' || !isPointLetter(s[2]) ||
+        !isPointLetter(s[3]) || s[4] != ']')
+        return false;
+    // Another value may follow after blanks and line ends.
+    std::size_t after = 5;
+    while (after < n && isSpace(s[after])) ++after;
+    if (after == n || s[after] == '[') return false;
+    move.type = s[0] == 'B' ? tree::T_BLACK : tree::T_WHITE;
+    move.point = board::Point{int16_t(s[2] - 'a'), int16_t(s[3] - 'a')};
+    move.next = pos_ + after;
+    pos_ += 5;
+    return true;
 }
 
 // The values of a property token: the board size, a property of the node read as

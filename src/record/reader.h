@@ -119,6 +119,14 @@ private:
     tree::Node* readTree();
     tree::Node* closeLevel();
     void addNode(Level& level);
+    // A move node of one point and nothing more, the most common node by far.
+    struct PlainMove {
+        tree::PropType type = tree::T_BLACK;
+        board::Point point;
+        std::size_t next = 0;
+    };
+    void readPlainMoves(Level& level);
+    bool plainMoveAt(PlainMove& move);
     void readValue(tree::PropType token, tree::Node* node);
     void attach(Level& level, tree::Node* child);
 

@@ -332,6 +332,42 @@ void pushProp(Node* node, Property* property) {
     node->properties = property;
 }
 
+void pushMove(Node* node, PropType type, board::Point point, const char* failureMessage) {
+    Property* p = new (std::nothrow) Property;
+    if (p == nullptr) throw OutOfMemory(failureMessage);
+    p->type = type;
+    p->form_ = Property::Form::Move;
+    p->value_ = Property::Handle(1 + point.x + board::kMaxSize * point.y);
+    pushProp(node, p);
+}
+
+Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, board::Point point,
+                   const char* failureMessage) {
+    if constexpr (!kCompactTree) {
+        Node* node = newnode(counter);
+        attachAfter(parent, nullptr, node);
+        pushMove(node, type, point, failureMessage);
+        return node;
+    }
+    // Straight from the arenas, with the links set from the cell numbers.
+    auto& nodes = pool::arena<sizeof(Node)>;
+    auto& properties = pool::arena<sizeof(Property)>;
+    const uint32_t i = nodes.allocate();
+    if (i == 0) throw OutOfMemory("Memory allocation failure (newnode)");
+    Node* node = ::new (nodes.at(i)) Node;
+    node->number = counter.nextNodeNumber++;
+    node->parent = parent;
+    parent->firstChild = NodeLink::ofCell(i);
+    const uint32_t j = properties.allocate();
+    if (j == 0) throw OutOfMemory(failureMessage);
+    Property* p = ::new (properties.at(j)) Property;
+    p->type = type;
+    p->form_ = Property::Form::Move;
+    p->value_ = Property::Handle(1 + point.x + board::kMaxSize * point.y);
+    node->properties = PropLink::ofCell(j);
+    return node;
+}
+
 bool isContinuation(const Property* property) {
     if (property == nullptr || property->type != T_KEPT) return false;
     const std::string* kept = property->textIf();
@@ -412,10 +448,49 @@ void freeNode(Node* node) {
     delete node;
 }
 
+namespace {
+
+// freeTree on cell numbers: a tree of a million nodes is freed in one pass over its
+// cells, with no address turned back into a number.
+void freeCompactTree(Node* node) {
+    auto& nodes = pool::arena<sizeof(Node)>;
+    auto& properties = pool::arena<sizeof(Property)>;
+    auto nodeAt = [&nodes](uint32_t i) { return reinterpret_cast<Node*>(nodes.at(i)); };
+    uint32_t pending = 0;
+    auto push = [&](uint32_t i) {
+        if (i == 0) return;
+        nodeAt(i)->parent = NodeLink::ofCell(pending);
+        pending = i;
+    };
+    push(NodeLink(node).cell());
+    while (pending != 0) {
+        const uint32_t i = pending;
+        Node* n = nodeAt(i);
+        pending = n->parent.cell();
+        push(n->nextSibling.cell());
+        push(n->firstChild.cell());
+        for (uint32_t p = n->properties.cell(); p != 0;) {
+            auto* property = reinterpret_cast<Property*>(properties.at(p));
+            const uint32_t next = property->next.cell();
+            property->~Property();
+            properties.release(p);
+            p = next;
+        }
+        n->~Node();
+        nodes.release(i);
+    }
+}
+
+}  // namespace
+
 // Siblings go first, then children, then the node: the same order as the recursive
 // definition, kept with an explicit stack of pending nodes threaded through the
 // nodes' own parent links so that no memory is needed.
 void freeTree(Node* node) {
+    if constexpr (kCompactTree) {
+        if (node != nullptr) freeCompactTree(node);
+        return;
+    }
     Node* pending = nullptr;  // chain of nodes still to visit, linked through parent
     auto push = [&pending](Node* n) {
         if (n == nullptr) return;

@@ -51,6 +51,7 @@ enum class Pass : uint8_t { None, Empty, Tt };
 
 struct Property;
 struct Node;
+struct NodeCounter;
 // The links of the tree, for code that keeps a reference to one: PropLink* link =
 // &node->properties.
 using PropLink = Ref<Property>;
@@ -105,6 +106,9 @@ struct Property {
 
 private:
     friend Property* newProperty(PropType type, const char* failureMessage);
+    friend void pushMove(Node* node, PropType type, board::Point point, const char* failureMessage);
+    friend Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, board::Point point,
+                              const char* failureMessage);
     enum class Form : uint8_t { None, Move, Set, List, Text, Kept };
     using Handle = std::conditional_t<kCompactTree, uint32_t, std::uintptr_t>;
 
@@ -199,6 +203,15 @@ Property* newProperty(PropType type,
 std::string dupstr(const std::string& text);
 // Puts the property at the head of the node's list.
 void pushProp(Node* node, Property* property);
+// A move of the type (black or white) to the point, put at the head of the node's
+// list: what newProperty, addPoint and pushProp make, in one step for the reader's
+// lines of plain moves.
+void pushMove(Node* node, PropType type, board::Point point,
+              const char* failureMessage = "Memory allocation failure (newProperty)");
+// A new node numbered with the counter, holding a move as pushMove makes it, made the
+// first child of a parent that has none (newnode, pushMove and attachChild at once).
+Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, board::Point point,
+                   const char* failureMessage = "Memory allocation failure (newProperty)");
 // True for the further values of the property before it (a kept property without an
 // identifier).
 bool isContinuation(const Property* property);

@@ -132,6 +132,19 @@ const std::vector<ReaderCase> kCases = {
     {"a byte-order mark before a record of several lines", "\xEF\xBB\xBF(;B[aa]\n;W[bb])\n",
      "B[aa] | -W[bb]"},
     {"a parenthesis that closes nothing before the game", "x\n);B[aa]\n(;B[bb])", "B[bb]"},
+    // Lines of moves of one point are read on a path of their own; what may follow
+    // such a move reads as anywhere else.
+    {"a move, a blank and a further value", "(;B[aa] [bb];W[cc])", "B[aa][bb] | -W[cc]"},
+    {"a move and a further value on the next line", "(;B[aa]\n\n[bb]\n;W[cc])",
+     "B[aa][bb] | -W[cc]"},
+    {"a move and a further value after a CR LF", "(;W[aa]\r\n[bb])", "W[aa][bb]"},
+    {"a line of moves with CR LF line ends", "(;B[aa]\r\n;W[bb]\r\n;B[cc]\r\n)",
+     "B[aa] | -W[bb] | --B[cc]"},
+    {"a line of moves into variations", "(;W[ss];B[aa](;W[bb];B[cc])(;W[dd]))",
+     "W[ss] | -B[aa] | --W[bb] | ---B[cc] | --W[dd]"},
+    {"a move and another property", "(;B[aa]C[x];W[bb]N[y])", "C[x] B[aa] | -N[y] W[bb]"},
+    {"a move and the end of the input", "(;B[aa];W[bb]", "B[aa] | -W[bb]"},
+    {"a move and a blank before the next node", "(;B[aa] \t;W[bb])", "B[aa] | -W[bb]"},
 };
 
 TEST(Reader, GivesTheTreeOfEachRecord) {

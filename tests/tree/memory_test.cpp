@@ -168,6 +168,31 @@ TEST(TreeMemory, FreeingGivesBackEveryCellOfADeepLineAndAWideTree) {
     EXPECT_EQ(treeBytes(), before);
 }
 
+// A subtree taken out of its siblings still names its parent; freeing it frees the
+// subtree alone, never the parent or the siblings it was taken from.
+TEST(TreeMemory, FreeingASubtreeLeavesItsParentAndSiblings) {
+    const std::size_t before = treeBytes();
+    NodeCounter counter;
+    Node* parent = newnode(counter);
+    Node* kept = newnode(counter);
+    Node* gone = newnode(counter);
+    attachChild(parent, gone);
+    attachChild(parent, kept);
+    attachChild(gone, newnode(counter));
+    makeMove(kept, T_BLACK, 3, 3, counter);
+    makeMove(gone, T_WHITE, 4, 4, counter);
+    const std::size_t whole = treeBytes();
+    unlinkNode(gone);
+    ASSERT_EQ(gone->parent, parent);
+    freeTree(gone);
+    EXPECT_LT(treeBytes(), whole);
+    EXPECT_EQ(parent->firstChild, kept);
+    EXPECT_EQ(kept->parent, parent);
+    EXPECT_TRUE(findProp(kept, T_BLACK)->hasPoint(3, 3));
+    freeTree(parent);
+    EXPECT_EQ(treeBytes(), before);
+}
+
 // A freed node's cell comes back as a new node without anything of the old one.
 TEST(TreeMemory, AReusedNodeComesBackClean) {
     NodeCounter counter;

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "board/board.h"
 #include "record/reader.h"
@@ -32,7 +34,8 @@ double seconds(Clock::time_point from, Clock::time_point to) {
 }
 
 // Counts the nodes and properties and finds the depth, in pre-order, without
-// recursion.
+// recursion: the next siblings still to visit wait on a stack, so that a line is
+// walked once down and never climbed back.
 struct Walk {
     long nodes = 0;
     long properties = 0;
@@ -41,23 +44,18 @@ struct Walk {
 
 Walk walk(const quib::tree::Node* root) {
     Walk w;
-    const quib::tree::Node* n = root;
-    long depth = 0;
-    while (n != nullptr) {
-        ++w.nodes;
-        if (depth > w.depth) w.depth = depth;
-        for (const quib::tree::Property* p = n->properties; p != nullptr; p = p->next)
-            ++w.properties;
-        if (n->firstChild != nullptr) {
-            n = n->firstChild;
-            ++depth;
-            continue;
+    std::vector<std::pair<const quib::tree::Node*, long>> pending;
+    if (root != nullptr) pending.emplace_back(root, 0);
+    while (!pending.empty()) {
+        auto [n, depth] = pending.back();
+        pending.pop_back();
+        for (; n != nullptr; n = n->firstChild, ++depth) {
+            ++w.nodes;
+            w.depth = std::max(w.depth, depth);
+            for (const quib::tree::Property* p = n->properties; p != nullptr; p = p->next)
+                ++w.properties;
+            if (n->nextSibling != nullptr) pending.emplace_back(n->nextSibling, depth);
         }
-        while (n != root && n->nextSibling == nullptr) {
-            n = n->parent;
-            --depth;
-        }
-        n = n == root ? nullptr : n->nextSibling;
     }
     return w;
 }

@@ -718,7 +718,7 @@ void Reader::addNode(Level& level) {
 void Reader::readPlainMoves(Level& level) {
     PlainMove move;
     if (!plainMoveAt(move)) return;
-    tree::pushMove(level.current, move.type, move.point, kMoveFailure);
+    tree::pushMove(level.current, move.type, move.x, move.y, kMoveFailure);
     for (;;) {
         if (data_[move.next] != ';' || stopRequested()) return;
         pos_ = move.next + 1;
@@ -728,7 +728,7 @@ void Reader::readPlainMoves(Level& level) {
         }
         // The node is the last child of the level's current node, which has none.
         level.current =
-            tree::newMoveChild(counter_, level.current, move.type, move.point, kMoveFailure);
+            tree::newMoveChild(counter_, level.current, move.type, move.x, move.y, kMoveFailure);
         level.lastChild = nullptr;
     }
 }
@@ -747,7 +747,8 @@ bool Reader::plainMoveAt(PlainMove& move) {
     while (after < n && isSpace(s[after])) ++after;
     if (after == n || s[after] == '[') return false;
     move.type = s[0] == 'B' ? tree::T_BLACK : tree::T_WHITE;
-    move.point = board::Point{int16_t(s[2] - 'a'), int16_t(s[3] - 'a')};
+    move.x = s[2] - 'a';
+    move.y = s[3] - 'a';
     move.next = pos_ + after;
     pos_ += 5;
     return true;

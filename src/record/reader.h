@@ -122,7 +122,8 @@ private:
     // A move node of one point and nothing more, the most common node by far.
     struct PlainMove {
         tree::PropType type = tree::T_BLACK;
-        board::Point point;
+        int x = 0;
+        int y = 0;
         std::size_t next = 0;
     };
     void readPlainMoves(Level& level);

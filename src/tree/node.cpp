@@ -332,21 +332,21 @@ void pushProp(Node* node, Property* property) {
     node->properties = property;
 }
 
-void pushMove(Node* node, PropType type, board::Point point, const char* failureMessage) {
+void pushMove(Node* node, PropType type, int x, int y, const char* failureMessage) {
     Property* p = new (std::nothrow) Property;
     if (p == nullptr) throw OutOfMemory(failureMessage);
     p->type = type;
     p->form_ = Property::Form::Move;
-    p->value_ = Property::Handle(1 + point.x + board::kMaxSize * point.y);
+    p->value_ = Property::Handle(1 + x + board::kMaxSize * y);
     pushProp(node, p);
 }
 
-Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, board::Point point,
+Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
                    const char* failureMessage) {
     if constexpr (!kCompactTree) {
         Node* node = newnode(counter);
         attachAfter(parent, nullptr, node);
-        pushMove(node, type, point, failureMessage);
+        pushMove(node, type, x, y, failureMessage);
         return node;
     }
     // Straight from the arenas, with the links set from the cell numbers.
@@ -355,15 +355,17 @@ Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, board::Poi
     const uint32_t i = nodes.allocate();
     if (i == 0) throw OutOfMemory("Memory allocation failure (newnode)");
     Node* node = ::new (nodes.at(i)) Node;
+    __builtin_prefetch(reinterpret_cast<char*>(node) + 512, 1);
     node->number = counter.nextNodeNumber++;
     node->parent = parent;
     parent->firstChild = NodeLink::ofCell(i);
     const uint32_t j = properties.allocate();
     if (j == 0) throw OutOfMemory(failureMessage);
     Property* p = ::new (properties.at(j)) Property;
+    __builtin_prefetch(reinterpret_cast<char*>(p) + 256, 1);
     p->type = type;
     p->form_ = Property::Form::Move;
-    p->value_ = Property::Handle(1 + point.x + board::kMaxSize * point.y);
+    p->value_ = Property::Handle(1 + x + board::kMaxSize * y);
     node->properties = PropLink::ofCell(j);
     return node;
 }

@@ -106,8 +106,8 @@ struct Property {
 
 private:
     friend Property* newProperty(PropType type, const char* failureMessage);
-    friend void pushMove(Node* node, PropType type, board::Point point, const char* failureMessage);
-    friend Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, board::Point point,
+    friend void pushMove(Node* node, PropType type, int x, int y, const char* failureMessage);
+    friend Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
                               const char* failureMessage);
     enum class Form : uint8_t { None, Move, Set, List, Text, Kept };
     using Handle = std::conditional_t<kCompactTree, uint32_t, std::uintptr_t>;
@@ -206,11 +206,11 @@ void pushProp(Node* node, Property* property);
 // A move of the type (black or white) to the point, put at the head of the node's
 // list: what newProperty, addPoint and pushProp make, in one step for the reader's
 // lines of plain moves.
-void pushMove(Node* node, PropType type, board::Point point,
+void pushMove(Node* node, PropType type, int x, int y,
               const char* failureMessage = "Memory allocation failure (newProperty)");
 // A new node numbered with the counter, holding a move as pushMove makes it, made the
 // first child of a parent that has none (newnode, pushMove and attachChild at once).
-Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, board::Point point,
+Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
                    const char* failureMessage = "Memory allocation failure (newProperty)");
 // True for the further values of the property before it (a kept property without an
 // identifier).

@@ -1,12 +1,18 @@
 #include "pool.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 namespace quib::tree::pool {
 
 namespace {
+
 bool hugePages_ = true;
 bool largeTree_ = false;
 std::size_t mapped_ = 0;
@@ -17,24 +23,11 @@ constexpr std::size_t kLargeRecord = std::size_t(4) << 20;
 // The first chunk of each arena, to be given huge pages when a large tree comes.
 void* firstChunks_[16] = {};
 std::size_t firstChunkCount_ = 0;
-}  // namespace
 
-void setHugePages(bool on) noexcept { hugePages_ = on; }
-bool hugePages() noexcept { return hugePages_; }
-std::size_t mappedBytes() noexcept { return mapped_; }
-
-void expectRecordBytes(std::size_t bytes) noexcept {
-    if (bytes < kLargeRecord || largeTree_ || !hugePages_) return;
-    largeTree_ = true;
-    for (std::size_t i = 0; i < firstChunkCount_; ++i)
-        madvise(firstChunks_[i], kChunkAlign, MADV_HUGEPAGE);
-}
-
-// The alignment is mapped twice over and the parts before and after the aligned
-// chunk are given back; only the pages touched later take memory. The chunk is
-// mapped whole, whatever its cells leave over at its end, so that its huge pages
-// cover it.
-void* mapChunk(bool later) noexcept {
+// A fresh chunk at a multiple of kChunkAlign: the alignment is mapped twice over and
+// the parts before and after the aligned chunk are given back. The chunk is mapped
+// whole, whatever its cells leave over at its end, so that its huge pages cover it.
+char* mapAligned() noexcept {
     const std::size_t length = 2 * kChunkAlign;
     void* area = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED) return nullptr;
@@ -44,11 +37,111 @@ void* mapChunk(bool later) noexcept {
     if (aligned + kChunkAlign < start + length)
         munmap(reinterpret_cast<void*>(aligned + kChunkAlign),
                start + length - (aligned + kChunkAlign));
-    char* chunk = reinterpret_cast<char*>(aligned);
-    if (hugePages_ && (later || largeTree_)) {
-        madvise(chunk, kChunkAlign, MADV_HUGEPAGE);
-    } else if (hugePages_) {
-        madvise(chunk + kHugePage, kChunkAlign - kHugePage, MADV_HUGEPAGE);
+    return reinterpret_cast<char*>(aligned);
+}
+
+// Chunks made ready ahead of need while a large tree is read. Most of the time of
+// a large tree's first read goes to the kernel clearing its fresh pages, which it
+// does at each first touch; a thread of its own touches the next chunks while the
+// reader fills the last, so that the clearing runs beside the reading. It keeps
+// two chunks ready, and makes another each time one is taken. Made once and never
+// freed: the thread waits on it until the process ends.
+class Stock {
+public:
+    static constexpr std::size_t kReady = 2;
+
+    // A ready chunk, or none when none is ready yet.
+    char* take() noexcept {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (count_ == 0) return nullptr;
+        char* chunk = ready_[--count_];
+        wanted_.notify_one();
+        return chunk;
+    }
+
+    std::size_t ready() noexcept {
+        std::lock_guard<std::mutex> hold(lock_);
+        return count_;
+    }
+
+    void fill(bool huge) noexcept {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wanted_.wait(hold, [this] { return count_ < kReady; });
+            }
+            char* chunk = mapAligned();
+            if (chunk == nullptr) return;  // out of memory: chunks are mapped as needed
+            if (huge) madvise(chunk, kChunkAlign, MADV_HUGEPAGE);
+            // No other thread sees the chunk before it is in the stock.
+            for (std::size_t at = 0; at < kChunkAlign; at += 4096)
+                reinterpret_cast<volatile char*>(chunk)[at] = 0;
+            std::lock_guard<std::mutex> hold(lock_);
+            ready_[count_++] = chunk;
+        }
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable wanted_;
+    char* ready_[kReady] = {};
+    std::size_t count_ = 0;
+};
+
+Stock* stock_ = nullptr;
+bool stockStarted_ = false;
+
+// The filler thread takes no signal: they are all the main thread's.
+void startStock() noexcept {
+    try {
+        auto* stock = new Stock;
+        sigset_t all, old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &old);
+        try {
+            std::thread([stock, huge = hugePages_] { stock->fill(huge); }).detach();
+            stock_ = stock;
+        } catch (...) {
+            delete stock;
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    } catch (...) {
+        // Without a thread the chunks are made as they are needed.
+    }
+}
+
+}  // namespace
+
+void setHugePages(bool on) noexcept { hugePages_ = on; }
+bool hugePages() noexcept { return hugePages_; }
+std::size_t mappedBytes() noexcept { return mapped_; }
+std::size_t readyChunks() noexcept { return stock_ != nullptr ? stock_->ready() : 0; }
+
+void expectRecordBytes(std::size_t bytes) noexcept {
+    if (!kCompactTree || bytes < kLargeRecord || largeTree_) return;
+    largeTree_ = true;
+    if (hugePages_)
+        for (std::size_t i = 0; i < firstChunkCount_; ++i)
+            madvise(firstChunks_[i], kChunkAlign, MADV_HUGEPAGE);
+}
+
+// Only the pages touched later take memory.
+void* mapChunk(bool later) noexcept {
+    // A large record whose tree outgrows an arena's first chunk goes on growing: from
+    // then on the next chunks are made ready ahead.
+    if (later && largeTree_ && !stockStarted_) {
+        stockStarted_ = true;
+        startStock();
+    }
+    char* chunk = stock_ != nullptr ? stock_->take() : nullptr;
+    if (chunk == nullptr) {
+        chunk = mapAligned();
+        if (chunk == nullptr) return nullptr;
+        if (hugePages_ && (later || largeTree_)) {
+            madvise(chunk, kChunkAlign, MADV_HUGEPAGE);
+        } else if (hugePages_) {
+            madvise(chunk + kHugePage, kChunkAlign - kHugePage, MADV_HUGEPAGE);
+        }
     }
     if (!later && firstChunkCount_ < std::size(firstChunks_))
         firstChunks_[firstChunkCount_++] = chunk;

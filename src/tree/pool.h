@@ -52,8 +52,13 @@ void setHugePages(bool on) noexcept;
 bool hugePages() noexcept;
 // A record of about so many bytes is about to be read: when it is large enough to
 // fill the arenas' first chunks, those ask for huge pages from their start as well
-// (the pages not touched yet take them).
+// (the pages not touched yet take them); once its tree outgrows a first chunk, a
+// thread keeps two chunks cleared ahead of need (see pool.cpp), at most 8 MB more
+// than the tree takes.
 void expectRecordBytes(std::size_t bytes) noexcept;
+// Chunks cleared ahead and not taken yet (none until a large tree has outgrown a
+// first chunk).
+std::size_t readyChunks() noexcept;
 // The bytes of every chunk mapped so far, by all arenas.
 std::size_t mappedBytes() noexcept;
 

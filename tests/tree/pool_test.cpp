@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "tree/node.h"
@@ -65,6 +67,42 @@ TEST(Arena, CellsAcrossChunksKeepTheirNumbersAndContents) {
               std::set<uint32_t>(cells.begin(), cells.end()));
     EXPECT_EQ(pool::mappedBytes(), mapped);
     for (uint32_t c : again) testArena.release(c);
+}
+
+// Once a large record's tree outgrows a first chunk, chunks are cleared ahead by a
+// thread of their own: those an arena takes are fresh, zeroed, aligned and its own.
+TEST(Arena, ChunksClearedAheadAreFreshAndTheArenasOwn) {
+    if (!kCompactTree) GTEST_SKIP() << "the tree is on the heap in this build";
+    using Ahead = pool::Arena<128>;
+    static constinit Ahead ahead{};
+    pool::expectRecordBytes(std::size_t(64) << 20);
+    std::vector<uint32_t> cells;
+    auto fillChunk = [&] {
+        const std::size_t before = cells.size();
+        while (cells.size() == before || cells.back() % Ahead::kNumbersPerChunk != 1) {
+            const uint32_t c = ahead.allocate();
+            ASSERT_NE(c, 0u);
+            const char* at = ahead.at(c);
+            ASSERT_EQ(Ahead::indexOf(at), c);
+            for (std::size_t i = 0; i < 128; ++i) ASSERT_EQ(at[i], 0) << c;
+            std::memset(ahead.at(c), 0x77, 128);
+            cells.push_back(c);
+        }
+    };
+    // The first cell of the second chunk starts the thread.
+    fillChunk();
+    fillChunk();
+    for (int wait = 0; wait < 2000 && pool::readyChunks() < 2; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(pool::readyChunks(), 2u);
+    const std::size_t mapped = pool::mappedBytes();
+    fillChunk();  // into a chunk made ready
+    EXPECT_EQ(pool::mappedBytes(), mapped + pool::kChunkAlign);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ahead.at(cells.back())) % pool::kChunkAlign, 128u);
+    for (int i = 0; i < 4; ++i) fillChunk();
+    EXPECT_EQ(std::set<uint32_t>(cells.begin(), cells.end()).size(), cells.size());
+    for (uint32_t c : cells) ASSERT_EQ(ahead.at(c)[127], 0x77);
+    for (uint32_t c : cells) ahead.release(c);
 }
 
 // The links read, compare and assign like pointers.

@@ -74,7 +74,8 @@ TEST(Arena, CellsAcrossChunksKeepTheirNumbersAndContents) {
 TEST(Arena, ChunksClearedAheadAreFreshAndTheArenasOwn) {
     if (!kCompactTree) GTEST_SKIP() << "the tree is on the heap in this build";
     using Ahead = pool::Arena<128>;
-    static constinit Ahead ahead{};
+    // An arena of this test's own, fresh each time it runs (its chunks stay mapped).
+    Ahead& ahead = *new Ahead{};
     pool::expectRecordBytes(std::size_t(64) << 20);
     std::vector<uint32_t> cells;
     auto fillChunk = [&] {
@@ -103,6 +104,7 @@ TEST(Arena, ChunksClearedAheadAreFreshAndTheArenasOwn) {
     EXPECT_EQ(std::set<uint32_t>(cells.begin(), cells.end()).size(), cells.size());
     for (uint32_t c : cells) ASSERT_EQ(ahead.at(c)[127], 0x77);
     for (uint32_t c : cells) ahead.release(c);
+    delete &ahead;
 }
 
 // The links read, compare and assign like pointers.

@@ -458,19 +458,21 @@ void freeCompactTree(Node* node) {
     auto& nodes = pool::arena<sizeof(Node)>;
     auto& properties = pool::arena<sizeof(Property)>;
     auto nodeAt = [&nodes](uint32_t i) { return reinterpret_cast<Node*>(nodes.at(i)); };
+    // The next siblings still to free, linked through their parent links; a first
+    // child is freed right after its parent, so a line never waits there.
     uint32_t pending = 0;
-    auto push = [&](uint32_t i) {
-        if (i == 0) return;
-        nodeAt(i)->parent = NodeLink::ofCell(pending);
-        pending = i;
-    };
-    push(NodeLink(node).cell());
-    while (pending != 0) {
-        const uint32_t i = pending;
+    for (uint32_t i = NodeLink(node).cell();;) {
+        if (i == 0) {
+            if (pending == 0) return;
+            i = pending;
+            pending = nodeAt(i)->parent.cell();
+        }
         Node* n = nodeAt(i);
-        pending = n->parent.cell();
-        push(n->nextSibling.cell());
-        push(n->firstChild.cell());
+        if (const uint32_t sibling = n->nextSibling.cell(); sibling != 0) {
+            nodeAt(sibling)->parent = NodeLink::ofCell(pending);
+            pending = sibling;
+        }
+        const uint32_t child = n->firstChild.cell();
         for (uint32_t p = n->properties.cell(); p != 0;) {
             auto* property = reinterpret_cast<Property*>(properties.at(p));
             const uint32_t next = property->next.cell();
@@ -480,6 +482,7 @@ void freeCompactTree(Node* node) {
         }
         n->~Node();
         nodes.release(i);
+        i = child;
     }
 }
 

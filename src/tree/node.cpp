@@ -335,9 +335,7 @@ void pushProp(Node* node, Property* property) {
 void pushMove(Node* node, PropType type, int x, int y, const char* failureMessage) {
     Property* p = new (std::nothrow) Property;
     if (p == nullptr) throw OutOfMemory(failureMessage);
-    p->type = type;
-    p->form_ = Property::Form::Move;
-    p->value_ = Property::Handle(1 + x + board::kMaxSize * y);
+    p->holdMove(type, x, y);
     pushProp(node, p);
 }
 
@@ -355,6 +353,7 @@ Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int
     const uint32_t i = nodes.allocate();
     if (i == 0) throw OutOfMemory("Memory allocation failure (newnode)");
     Node* node = ::new (nodes.at(i)) Node;
+    // A line of moves fills its cells in turn: the ones ahead are wanted next.
     __builtin_prefetch(reinterpret_cast<char*>(node) + 512, 1);
     node->number = counter.nextNodeNumber++;
     node->parent = parent;
@@ -363,9 +362,7 @@ Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int
     if (j == 0) throw OutOfMemory(failureMessage);
     Property* p = ::new (properties.at(j)) Property;
     __builtin_prefetch(reinterpret_cast<char*>(p) + 256, 1);
-    p->type = type;
-    p->form_ = Property::Form::Move;
-    p->value_ = Property::Handle(1 + x + board::kMaxSize * y);
+    p->holdMove(type, x, y);
     node->properties = PropLink::ofCell(j);
     return node;
 }

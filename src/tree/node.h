@@ -112,6 +112,12 @@ private:
     enum class Form : uint8_t { None, Move, Set, List, Text, Kept };
     using Handle = std::conditional_t<kCompactTree, uint32_t, std::uintptr_t>;
 
+    // Makes the property a move of the type to the point.
+    void holdMove(PropType moveType, int x, int y) noexcept {
+        type = moveType;
+        form_ = Form::Move;
+        value_ = Handle(1 + x + board::kMaxSize * y);
+    }
     // Gives the property an empty value of the form; false when memory ran out.
     bool makeValue(Form form) noexcept;
     void dropValue() noexcept;

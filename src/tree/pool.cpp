@@ -17,8 +17,8 @@ bool hugePages_ = true;
 bool largeTree_ = false;
 std::size_t mapped_ = 0;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
-// A record from this size on makes a tree of more than a first chunk in each of the
-// node and property arenas (a line of moves takes about five times its file).
+// A record from this size on may make a tree past the arenas' first chunks (a line
+// of moves takes about five times its file).
 constexpr std::size_t kLargeRecord = std::size_t(4) << 20;
 // The first chunk of each arena, to be given huge pages when a large tree comes.
 void* firstChunks_[16] = {};

@@ -40,9 +40,9 @@ namespace pool {
 constexpr std::size_t kChunkAlign = std::size_t(4) << 20;
 
 // A fresh zeroed chunk of kChunkAlign bytes at a multiple of kChunkAlign, or none
-// when memory ran out. A later chunk of an arena (never its
-// first) asks for huge pages when they are on; the first asks for them only in its
-// second half, which a small record never reaches, unless a large tree is expected.
+// when memory ran out. A later chunk of an arena (never its first) asks for huge
+// pages when they are on; the first asks for them only in its second half, which a
+// small record never reaches, unless a large tree is expected.
 void* mapChunk(bool later) noexcept;
 // Whether chunks ask the system for huge pages (MADV_HUGEPAGE). On by default:
 // measured on a million-move line, the first load in a process took a third less

@@ -341,12 +341,12 @@ void pushMove(Node* node, PropType type, int x, int y, const char* failureMessag
 
 Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
                    const char* failureMessage) {
-    if constexpr (!kCompactTree) {
-        Node* node = newnode(counter);
-        attachAfter(parent, nullptr, node);
-        pushMove(node, type, x, y, failureMessage);
-        return node;
-    }
+#ifdef QUIB_TREE_ON_HEAP
+    Node* node = newnode(counter);
+    attachAfter(parent, nullptr, node);
+    pushMove(node, type, x, y, failureMessage);
+    return node;
+#else
     // Straight from the arenas, with the links set from the cell numbers.
     auto& nodes = pool::arena<sizeof(Node)>;
     auto& properties = pool::arena<sizeof(Property)>;
@@ -365,6 +365,7 @@ Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int
     p->holdMove(type, x, y);
     node->properties = PropLink::ofCell(j);
     return node;
+#endif
 }
 
 bool isContinuation(const Property* property) {
@@ -447,6 +448,7 @@ void freeNode(Node* node) {
     delete node;
 }
 
+#ifndef QUIB_TREE_ON_HEAP
 namespace {
 
 // freeTree on cell numbers: a tree of a million nodes is freed in one pass over its
@@ -454,7 +456,9 @@ namespace {
 void freeCompactTree(Node* node) {
     auto& nodes = pool::arena<sizeof(Node)>;
     auto& properties = pool::arena<sizeof(Property)>;
-    auto nodeAt = [&nodes](uint32_t i) { return reinterpret_cast<Node*>(nodes.at(i)); };
+    auto nodeAt = [](uint32_t i) {
+        return reinterpret_cast<Node*>(pool::arena<sizeof(Node)>.at(i));
+    };
     // The next siblings still to free, linked through their parent links; a first
     // child is freed right after its parent, so a line never waits there.
     uint32_t pending = 0;
@@ -484,15 +488,15 @@ void freeCompactTree(Node* node) {
 }
 
 }  // namespace
+#endif
 
 // Siblings go first, then children, then the node: the same order as the recursive
 // definition, kept with an explicit stack of pending nodes threaded through the
 // nodes' own parent links so that no memory is needed.
 void freeTree(Node* node) {
-    if constexpr (kCompactTree) {
-        if (node != nullptr) freeCompactTree(node);
-        return;
-    }
+#ifndef QUIB_TREE_ON_HEAP
+    if (node != nullptr) freeCompactTree(node);
+#else
     Node* pending = nullptr;  // chain of nodes still to visit, linked through parent
     auto push = [&pending](Node* n) {
         if (n == nullptr) return;
@@ -507,6 +511,7 @@ void freeTree(Node* node) {
         push(n->firstChild);
         freeNode(n);
     }
+#endif
 }
 
 }  // namespace quib::tree

@@ -222,33 +222,26 @@ board::PointSet& Property::points() {
     return *cell<board::PointSet>();
 }
 
-board::PointList& Property::list() {
-    needValue(Form::List);
-    return *cell<board::PointList>();
+template <class V>
+V& Property::valueOf(Form form) {
+    needValue(form);
+    return *cell<V>();
 }
-const board::PointList& Property::list() const {
-    if (form_ == Form::None) return kNoList;
-    if (form_ != Form::List) wrongKind();
-    return *cell<board::PointList>();
+
+// A property made without a value reads as the empty one.
+template <class V>
+const V& Property::valueOf(Form form, const V& none) const {
+    if (form_ == Form::None) return none;
+    if (form_ != form) wrongKind();
+    return *cell<V>();
 }
-std::string& Property::text() {
-    needValue(Form::Text);
-    return *cell<std::string>();
-}
-const std::string& Property::text() const {
-    if (form_ == Form::None) return kNoText;
-    if (form_ != Form::Text) wrongKind();
-    return *cell<std::string>();
-}
-KeptText& Property::kept() {
-    needValue(Form::Kept);
-    return *cell<KeptText>();
-}
-const KeptText& Property::kept() const {
-    if (form_ == Form::None) return kNoKept;
-    if (form_ != Form::Kept) wrongKind();
-    return *cell<KeptText>();
-}
+
+board::PointList& Property::list() { return valueOf<board::PointList>(Form::List); }
+const board::PointList& Property::list() const { return valueOf(Form::List, kNoList); }
+std::string& Property::text() { return valueOf<std::string>(Form::Text); }
+const std::string& Property::text() const { return valueOf(Form::Text, kNoText); }
+KeptText& Property::kept() { return valueOf<KeptText>(Form::Kept); }
+const KeptText& Property::kept() const { return valueOf(Form::Kept, kNoKept); }
 
 const std::string* Property::textIf() const {
     if (form_ == Form::Text) return cell<std::string>();

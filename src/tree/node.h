@@ -124,6 +124,12 @@ private:
     void copyValue(const Property& other);
     // The value of a property that was made without one: made now, of the form.
     void needValue(Form form);
+    // The value of the form: made now when the property has none, or read as the
+    // empty one (const); a value of another form throws std::bad_variant_access.
+    template <class V>
+    V& valueOf(Form form);
+    template <class V>
+    const V& valueOf(Form form, const V& none) const;
     template <class V>
     V* cell() const noexcept {
         if constexpr (kCompactTree)

@@ -55,6 +55,10 @@ PropType codeOf(const char* id, std::size_t letters) {
 
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool isPointLetter(char c) { return c >= 'a' && c <= 's'; }
+// A point value "[xy]" at s, which holds at least four bytes.
+bool isPointValue(const char* s) {
+    return s[0] == '[' && isPointLetter(s[1]) && isPointLetter(s[2]) && s[3] == ']';
+}
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -281,7 +285,7 @@ bool Reader::fill() {
 bool Reader::readPoint(board::Point& point) {
     if (!ensure(4)) return false;
     const char* s = data_ + pos_;
-    if (s[0] != '[' || !isPointLetter(s[1]) || !isPointLetter(s[2]) || s[3] != ']') return false;
+    if (!isPointValue(s)) return false;
     point.x = int16_t(s[1] - 'a');
     point.y = int16_t(s[2] - 'a');
     pos_ += 4;
@@ -739,9 +743,7 @@ bool Reader::plainMoveAt(PlainMove& move) {
     const std::size_t n = end_ - pos_;
     if (n < 6) return false;
     const char* s = data_ + pos_;
-    if ((s[0] != 'B' && s[0] != 'W') || s[1] != '[' || !isPointLetter(s[2]) ||
-        !isPointLetter(s[3]) || s[4] != ']')
-        return false;
+    if ((s[0] != 'B' && s[0] != 'W') || !isPointValue(s + 1)) return false;
     // Another value may follow after blanks and line ends.
     std::size_t after = 5;
     while (after < n && isSpace(s[after])) ++after;

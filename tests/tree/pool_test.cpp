@@ -18,9 +18,10 @@ namespace {
 
 // An arena of its own, so that the tree's arenas are not touched: 16384 cells a chunk.
 using TestArena = pool::Arena<256>;
-constinit TestArena testArena{};
 
 TEST(Arena, CellsAcrossChunksKeepTheirNumbersAndContents) {
+    // Fresh each time the test runs, so that a repeated run maps its chunks again.
+    TestArena& testArena = *new TestArena{};
     constexpr int kCells = 3 * int(TestArena::kPerChunk) + 5;
     const std::size_t mappedBefore = pool::mappedBytes();
     std::vector<uint32_t> cells;
@@ -67,6 +68,7 @@ TEST(Arena, CellsAcrossChunksKeepTheirNumbersAndContents) {
               std::set<uint32_t>(cells.begin(), cells.end()));
     EXPECT_EQ(pool::mappedBytes(), mapped);
     for (uint32_t c : again) testArena.release(c);
+    delete &testArena;
 }
 
 // Once a large record's tree outgrows a first chunk, chunks are cleared ahead by a

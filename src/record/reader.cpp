@@ -723,18 +723,28 @@ void Reader::readPlainMoves(Level& level) {
     PlainMove move;
     if (!plainMoveAt(move)) return;
     tree::pushMove(level.current, move.type, move.x, move.y, kMoveFailure);
-    for (;;) {
-        if (data_[move.next] != ';' || stopRequested()) return;
-        pos_ = move.next + 1;
-        if (!plainMoveAt(move)) {
-            addNode(level);
-            return;
-        }
-        // The node is the last child of the level's current node, which has none.
-        level.current =
-            tree::newMoveChild(counter_, level.current, move.type, move.x, move.y, kMoveFailure);
+    // Each node after it is the only child of the one before, up to a ";" whose node
+    // is no plain move (left to addNode) or anything else (left to the tokenizer).
+    bool otherNode = false;
+    tree::Node* last = tree::appendMoveLine(counter_, level.current, kMoveFailure,
+                                            [&](tree::PropType& type, int& x, int& y) {
+                                                if (data_[move.next] != ';' || stopRequested())
+                                                    return false;
+                                                pos_ = move.next + 1;
+                                                if (!plainMoveAt(move)) {
+                                                    otherNode = true;
+                                                    return false;
+                                                }
+                                                type = move.type;
+                                                x = move.x;
+                                                y = move.y;
+                                                return true;
+                                            });
+    if (last != level.current) {
+        level.current = last;
         level.lastChild = nullptr;
     }
+    if (otherNode) addNode(level);
 }
 
 // True when a plain move stands at the read position: the read position is then

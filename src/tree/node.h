@@ -109,6 +109,9 @@ private:
     friend void pushMove(Node* node, PropType type, int x, int y, const char* failureMessage);
     friend Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
                               const char* failureMessage);
+    template <class Next>
+    friend Node* appendMoveLine(NodeCounter& counter, Node* node, const char* failureMessage,
+                                Next next);
     enum class Form : uint8_t { None, Move, Set, List, Text, Kept };
     using Handle = std::conditional_t<kCompactTree, uint32_t, std::uintptr_t>;
 
@@ -224,6 +227,14 @@ void pushMove(Node* node, PropType type, int x, int y,
 // first child of a parent that has none (newnode, pushMove and attachChild at once).
 Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
                    const char* failureMessage = "Memory allocation failure (newProperty)");
+// Makes a line of moves below the node, which has no child: while next(type, x, y)
+// gives a move, a node holding it as newMoveChild makes it becomes the first child
+// of the one before. The last node made, or the node itself when next gave none.
+// The nodes are laid out in the arenas' fresh cells in one pass, each link written
+// from the cell numbers at hand, which is what makes reading a long line fast. next
+// must neither throw nor make anything of the tree.
+template <class Next>
+Node* appendMoveLine(NodeCounter& counter, Node* node, const char* failureMessage, Next next);
 // True for the further values of the property before it (a kept property without an
 // identifier).
 bool isContinuation(const Property* property);
@@ -251,5 +262,54 @@ void freeNode(Node* node);
 // Releases the node, its descendants and its following siblings with theirs. Loops,
 // so a line of any length is freed without deep recursion.
 void freeTree(Node* node);
+
+template <class Next>
+Node* appendMoveLine(NodeCounter& counter, Node* node, const char* failureMessage, Next next) {
+    PropType type;
+    int x, y;
+#ifndef QUIB_TREE_ON_HEAP
+    auto& nodes = pool::arena<sizeof(Node)>;
+    auto& properties = pool::arena<sizeof(Property)>;
+    for (;;) {
+        const auto freshNodes = nodes.takeFresh();
+        const auto freshProperties = properties.takeFresh();
+        uint32_t i = freshNodes.next, j = freshProperties.next;
+        bool more = true;
+        if (i < freshNodes.end && j < freshProperties.end) {
+            uint32_t parent = NodeLink(node).cell();
+            int32_t number = counter.nextNodeNumber;
+            char* nodeAt = nodes.at(i);
+            char* propertyAt = properties.at(j);
+            while (i < freshNodes.end && j < freshProperties.end && (more = next(type, x, y))) {
+                auto* child = ::new (nodeAt) Node;
+                child->number = number++;
+                child->parent = NodeLink::ofCell(parent);
+                child->properties = PropLink::ofCell(j);
+                ::new (propertyAt) Property;
+                reinterpret_cast<Property*>(propertyAt)->holdMove(type, x, y);
+                node->firstChild = NodeLink::ofCell(i);
+                node = child;
+                parent = i++;
+                ++j;
+                nodeAt += sizeof(Node);
+                propertyAt += sizeof(Property);
+            }
+            counter.nextNodeNumber = number;
+        }
+        nodes.keepFresh(freshNodes, i);
+        properties.keepFresh(freshProperties, j);
+        if (!more) return node;
+        // A chunk is full or released cells wait: some nodes the general way, which
+        // reuses those cells or maps the next chunk.
+        for (int made = 0; made < 1024; ++made) {
+            if (!next(type, x, y)) return node;
+            node = newMoveChild(counter, node, type, x, y, failureMessage);
+        }
+    }
+#else
+    while (next(type, x, y)) node = newMoveChild(counter, node, type, x, y, failureMessage);
+    return node;
+#endif
+}
 
 }  // namespace quib::tree

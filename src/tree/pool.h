@@ -116,6 +116,26 @@ public:
     // Cells handed out and not released.
     std::size_t live() const noexcept { return live_; }
 
+    // For a caller that fills many cells in a row: the fresh cells left in the chunk
+    // being filled, from next up to end, handed out together; keepFresh(taken,
+    // first unused) gives back those left over, before the arena is used again. None
+    // while a released cell waits, so that released cells still go first.
+    struct Fresh {
+        uint32_t next = 0;
+        uint32_t end = 0;
+    };
+    Fresh takeFresh() noexcept {
+        if (free_ != 0) return {next_, next_};
+        const Fresh fresh{next_, end_};
+        live_ += end_ - next_;
+        next_ = end_;
+        return fresh;
+    }
+    void keepFresh(Fresh taken, uint32_t unused) noexcept {
+        live_ -= taken.end - unused;
+        if (taken.end != taken.next) next_ = unused;
+    }
+
 private:
     bool grow() noexcept {
         if (count_ == kMaxChunks) return false;

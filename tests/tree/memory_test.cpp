@@ -12,6 +12,7 @@
 #include "../record/record_testing.h"
 #include "tree/edit.h"
 #include "tree/node.h"
+#include "tree/pool.h"
 #include "tree/traverse.h"
 
 namespace quib::tree {
@@ -134,6 +135,46 @@ TEST(TreeMemory, AMoveNodeOfALineTakesAtMostFortyBytes) {
     const double perNode = double(treeBytes() - before) / 5001;
     EXPECT_LE(perNode, 40.0);
     freeTree(root);
+    EXPECT_EQ(treeBytes(), before);
+}
+
+// A line read in one pass over the arenas' fresh cells is the tree that the general
+// path makes, node for node, where the line runs over the end of a chunk of every
+// arena it uses and where it starts on cells released just before.
+TEST(TreeMemory, ALineReadAcrossChunksAndReleasedCellsIsTheGeneralPathsTree) {
+    const std::size_t before = treeBytes();
+    board::GameState game;
+    NodeCounter released;
+    freeTree(readText(lineOfMoves(3000), game, released));
+    // More moves than a chunk of properties holds, and so than one of nodes.
+    const int moves = int(pool::Arena<sizeof(Property)>::kPerChunk) + 2000;
+    const std::string record = lineOfMoves(moves);
+    NodeCounter fastCounter, generalCounter;
+    Node* fast = readText(record, game, fastCounter);
+    const std::size_t fastBytes = treeBytes() - before;
+    // Windows of 5 bytes are too short for a plain move: every node takes the general path.
+    Node* general = readText(record, game, generalCounter, 5);
+    EXPECT_EQ(treeBytes() - before, 2 * fastBytes);
+    EXPECT_EQ(fastCounter.nextNodeNumber, generalCounter.nextNodeNumber);
+    int depth = 0;
+    for (Node *a = fast, *b = general; a != nullptr || b != nullptr; ++depth) {
+        ASSERT_TRUE(a != nullptr && b != nullptr) << depth;
+        ASSERT_EQ(a->number, b->number) << depth;
+        ASSERT_TRUE(a->nextSibling == nullptr && a->prevSibling == nullptr) << depth;
+        if (depth > 0) {
+            const Property* p = a->properties;
+            const Property* q = b->properties;
+            ASSERT_TRUE(p != nullptr && p->next == nullptr) << depth;
+            ASSERT_EQ(p->type, q->type) << depth;
+            ASSERT_EQ(pointsOf(*p), pointsOf(*q)) << depth;
+        }
+        if (a->firstChild != nullptr) ASSERT_EQ(a->firstChild->parent, a) << depth;
+        a = a->firstChild;
+        b = b->firstChild;
+    }
+    EXPECT_EQ(depth, moves + 1);
+    freeTree(fast);
+    freeTree(general);
     EXPECT_EQ(treeBytes(), before);
 }
 

@@ -59,8 +59,28 @@ bool isPointLetter(char c) { return c >= 'a' && c <= 's'; }
 bool isPointValue(const char* s) {
     return s[0] == '[' && isPointLetter(s[1]) && isPointLetter(s[2]) && s[3] == ']';
 }
+// Blank, tab, newline, vertical tab, form feed or CR, by one bit test.
 bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    constexpr uint64_t kSpaces =
+        1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && (kSpaces >> byte & 1) != 0;
+}
+
+// True when the n bytes at s start with a plain move, "B[xy]" or "W[xy]" with no
+// further value after it (after blanks and line ends, the next byte is there and no
+// "["): its type and point, and in after the place of that next byte.
+[[gnu::always_inline]] inline bool plainMoveIn(const char* s, std::size_t n, tree::PropType& type,
+                                               int& x, int& y, std::size_t& after) {
+    if (n < 6 || (s[0] != 'B' && s[0] != 'W') || !isPointValue(s + 1)) return false;
+    std::size_t i = 5;
+    while (i < n && isSpace(s[i])) ++i;
+    if (i == n || s[i] == '[') return false;
+    type = s[0] == 'B' ? tree::T_BLACK : tree::T_WHITE;
+    x = s[2] - 'a';
+    y = s[3] - 'a';
+    after = i;
+    return true;
 }
 
 // The length of the run of s[0, n) before the first byte that ends it: the closing
@@ -725,22 +745,28 @@ void Reader::readPlainMoves(Level& level) {
     tree::pushMove(level.current, move.type, move.x, move.y, kMoveFailure);
     // Each node after it is the only child of the one before, up to a ";" whose node
     // is no plain move (left to addNode) or anything else (left to the tokenizer).
+    // The window does not change meanwhile: it is read from locals.
+    const char* const data = data_;
+    const std::size_t end = end_;
+    std::size_t pos = pos_, next = move.next;
     bool otherNode = false;
-    tree::Node* last = tree::appendMoveLine(counter_, level.current, kMoveFailure,
-                                            [&](tree::PropType& type, int& x, int& y) {
-                                                if (data_[move.next] != ';' || stopRequested())
-                                                    return false;
-                                                pos_ = move.next + 1;
-                                                if (!plainMoveAt(move)) {
-                                                    otherNode = true;
-                                                    return false;
-                                                }
-                                                type = move.type;
-                                                x = move.x;
-                                                y = move.y;
-                                                return true;
-                                            });
-    if (last != level.current) {
+    tree::LineBuilder line(counter_, level.current, kMoveFailure);
+    while (data[next] == ';' && !stopRequested()) {
+        const std::size_t at = next + 1;
+        tree::PropType type;
+        int x, y;
+        std::size_t after;
+        if (!plainMoveIn(data + at, end - at, type, x, y, after)) {
+            pos = at;
+            otherNode = true;
+            break;
+        }
+        line.add(type, x, y);
+        pos = at + 5;
+        next = at + after;
+    }
+    pos_ = pos;
+    if (tree::Node* last = line.finish(); last != level.current) {
         level.current = last;
         level.lastChild = nullptr;
     }
@@ -750,17 +776,8 @@ void Reader::readPlainMoves(Level& level) {
 // True when a plain move stands at the read position: the read position is then
 // past it, and next is the place of the first byte after it that is no blank.
 bool Reader::plainMoveAt(PlainMove& move) {
-    const std::size_t n = end_ - pos_;
-    if (n < 6) return false;
-    const char* s = data_ + pos_;
-    if ((s[0] != 'B' && s[0] != 'W') || !isPointValue(s + 1)) return false;
-    // Another value may follow after blanks and line ends.
-    std::size_t after = 5;
-    while (after < n && isSpace(s[after])) ++after;
-    if (after == n || s[after] == '[') return false;
-    move.type = s[0] == 'B' ? tree::T_BLACK : tree::T_WHITE;
-    move.x = s[2] - 'a';
-    move.y = s[3] - 'a';
+    std::size_t after;
+    if (!plainMoveIn(data_ + pos_, end_ - pos_, move.type, move.x, move.y, after)) return false;
     move.next = pos_ + after;
     pos_ += 5;
     return true;

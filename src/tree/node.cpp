@@ -361,6 +361,52 @@ Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int
 #endif
 }
 
+void LineBuilder::take() noexcept {
+#ifndef QUIB_TREE_ON_HEAP
+    const auto nodes = pool::arena<sizeof(Node)>.takeFresh();
+    const auto properties = pool::arena<sizeof(Property)>.takeFresh();
+    room_ = std::min(nodes.end - nodes.next, properties.end - properties.next);
+    made_ = 0;
+    firstNode_ = nodes.next;
+    firstProperty_ = properties.next;
+    firstNumber_ = uint32_t(counter_.nextNodeNumber);
+    lastCell_ = NodeLink(last_).cell();
+    // Unused cells are given back as they were taken: both ranges whole.
+    nodesTaken_ = nodes;
+    propertiesTaken_ = properties;
+    taken_ = true;
+    nodes_ = room_ > 0 ? pool::arena<sizeof(Node)>.at(nodes.next) : nullptr;
+    properties_ = room_ > 0 ? pool::arena<sizeof(Property)>.at(properties.next) : nullptr;
+#endif
+}
+
+void LineBuilder::giveBack() noexcept {
+#ifndef QUIB_TREE_ON_HEAP
+    if (!taken_) return;
+    taken_ = false;
+    pool::arena<sizeof(Node)>.keepFresh(nodesTaken_, firstNode_ + made_);
+    pool::arena<sizeof(Property)>.keepFresh(propertiesTaken_, firstProperty_ + made_);
+    counter_.nextNodeNumber = int32_t(firstNumber_ + made_);
+    room_ = made_ = 0;
+#endif
+}
+
+// A chunk is full or released cells wait: the node is made the general way, which
+// reuses those cells or maps the next chunk, and fresh cells are taken again once
+// both arenas have them.
+void LineBuilder::addSlowly(PropType type, int x, int y) {
+    giveBack();
+    last_ = newMoveChild(counter_, last_, type, x, y, failure_);
+#ifndef QUIB_TREE_ON_HEAP
+    if (pool::arena<sizeof(Node)>.hasFresh() && pool::arena<sizeof(Property)>.hasFresh()) take();
+#endif
+}
+
+Node* LineBuilder::finish() noexcept {
+    giveBack();
+    return last_;
+}
+
 bool isContinuation(const Property* property) {
     if (property == nullptr || property->type != T_KEPT) return false;
     const std::string* kept = property->textIf();

@@ -109,9 +109,7 @@ private:
     friend void pushMove(Node* node, PropType type, int x, int y, const char* failureMessage);
     friend Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
                               const char* failureMessage);
-    template <class Next>
-    friend Node* appendMoveLine(NodeCounter& counter, Node* node, const char* failureMessage,
-                                Next next);
+    friend class LineBuilder;
     enum class Form : uint8_t { None, Move, Set, List, Text, Kept };
     using Handle = std::conditional_t<kCompactTree, uint32_t, std::uintptr_t>;
 
@@ -227,14 +225,80 @@ void pushMove(Node* node, PropType type, int x, int y,
 // first child of a parent that has none (newnode, pushMove and attachChild at once).
 Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
                    const char* failureMessage = "Memory allocation failure (newProperty)");
-// Makes a line of moves below the node, which has no child: while next(type, x, y)
-// gives a move, a node holding it as newMoveChild makes it becomes the first child
-// of the one before. The last node made, or the node itself when next gave none.
-// The nodes are laid out in the arenas' fresh cells in one pass, each link written
-// from the cell numbers at hand, which is what makes reading a long line fast. next
-// must neither throw nor make anything of the tree.
-template <class Next>
-Node* appendMoveLine(NodeCounter& counter, Node* node, const char* failureMessage, Next next);
+// Makes a line of moves below a node that has no child: each add() makes a node that
+// holds the move as newMoveChild makes it the first child of the one before. The
+// nodes go to the arenas' fresh cells in turn, each link written from the cell
+// numbers at hand, which is what makes reading a long line fast; so nothing else
+// may make or free tree cells until finish() has given back what the line did not
+// use (the builder's end does so too).
+class LineBuilder {
+public:
+    LineBuilder(NodeCounter& counter, Node* node, const char* failureMessage)
+        : counter_(counter), last_(node), failure_(failureMessage) {
+        take();
+    }
+    ~LineBuilder() { finish(); }
+    LineBuilder(const LineBuilder&) = delete;
+    LineBuilder& operator=(const LineBuilder&) = delete;
+
+    // OutOfMemory, with the failure message, when there is no room for the node.
+    void add(PropType type, int x, int y) {
+        if (made_ < room_)
+            place(type, x, y);
+        else
+            addSlowly(type, x, y);
+    }
+    // The last node made, or the node given when none was.
+    Node* finish() noexcept;
+
+private:
+    // The arenas' fresh cells, or none (a chunk is full, released cells wait, or the
+    // tree is on the heap), and giving back those not used.
+    void take() noexcept;
+    void giveBack() noexcept;
+    void addSlowly(PropType type, int x, int y);
+    void place(PropType type, int x, int y) noexcept {
+#ifndef QUIB_TREE_ON_HEAP
+        char* const nodeAt = nodes_ + made_ * sizeof(Node);
+        char* const moveAt = properties_ + made_ * sizeof(Property);
+        // The cells ahead are wanted next.
+        __builtin_prefetch(nodeAt + 1024, 1);
+        __builtin_prefetch(moveAt + 512, 1);
+        auto* child = ::new (nodeAt) Node;
+        auto* move = ::new (moveAt) Property;
+        move->holdMove(type, x, y);
+        const uint32_t cell = firstNode_ + made_;
+        child->number = int32_t(firstNumber_ + made_);
+        child->parent = NodeLink::ofCell(lastCell_);
+        child->properties = PropLink::ofCell(firstProperty_ + made_);
+        last_->firstChild = NodeLink::ofCell(cell);
+        last_ = child;
+        lastCell_ = cell;
+        ++made_;
+#else
+        (void)type, (void)x, (void)y;
+#endif
+    }
+
+    NodeCounter& counter_;
+    Node* last_;
+    const char* failure_;
+    // The fresh cells taken: room_ of them in each arena, made_ used so far.
+    uint32_t room_ = 0;
+    uint32_t made_ = 0;
+#ifndef QUIB_TREE_ON_HEAP
+    uint32_t lastCell_ = 0;
+    uint32_t firstNode_ = 0;
+    uint32_t firstProperty_ = 0;
+    uint32_t firstNumber_ = 0;
+    char* nodes_ = nullptr;
+    char* properties_ = nullptr;
+    pool::Arena<sizeof(Node)>::Fresh nodesTaken_;
+    pool::Arena<sizeof(Property)>::Fresh propertiesTaken_;
+    bool taken_ = false;
+#endif
+};
+
 // True for the further values of the property before it (a kept property without an
 // identifier).
 bool isContinuation(const Property* property);
@@ -262,54 +326,5 @@ void freeNode(Node* node);
 // Releases the node, its descendants and its following siblings with theirs. Loops,
 // so a line of any length is freed without deep recursion.
 void freeTree(Node* node);
-
-template <class Next>
-Node* appendMoveLine(NodeCounter& counter, Node* node, const char* failureMessage, Next next) {
-    PropType type;
-    int x, y;
-#ifndef QUIB_TREE_ON_HEAP
-    auto& nodes = pool::arena<sizeof(Node)>;
-    auto& properties = pool::arena<sizeof(Property)>;
-    for (;;) {
-        const auto freshNodes = nodes.takeFresh();
-        const auto freshProperties = properties.takeFresh();
-        uint32_t i = freshNodes.next, j = freshProperties.next;
-        bool more = true;
-        if (i < freshNodes.end && j < freshProperties.end) {
-            uint32_t parent = NodeLink(node).cell();
-            int32_t number = counter.nextNodeNumber;
-            char* nodeAt = nodes.at(i);
-            char* propertyAt = properties.at(j);
-            while (i < freshNodes.end && j < freshProperties.end && (more = next(type, x, y))) {
-                auto* child = ::new (nodeAt) Node;
-                child->number = number++;
-                child->parent = NodeLink::ofCell(parent);
-                child->properties = PropLink::ofCell(j);
-                ::new (propertyAt) Property;
-                reinterpret_cast<Property*>(propertyAt)->holdMove(type, x, y);
-                node->firstChild = NodeLink::ofCell(i);
-                node = child;
-                parent = i++;
-                ++j;
-                nodeAt += sizeof(Node);
-                propertyAt += sizeof(Property);
-            }
-            counter.nextNodeNumber = number;
-        }
-        nodes.keepFresh(freshNodes, i);
-        properties.keepFresh(freshProperties, j);
-        if (!more) return node;
-        // A chunk is full or released cells wait: some nodes the general way, which
-        // reuses those cells or maps the next chunk.
-        for (int made = 0; made < 1024; ++made) {
-            if (!next(type, x, y)) return node;
-            node = newMoveChild(counter, node, type, x, y, failureMessage);
-        }
-    }
-#else
-    while (next(type, x, y)) node = newMoveChild(counter, node, type, x, y, failureMessage);
-    return node;
-#endif
-}
 
 }  // namespace quib::tree

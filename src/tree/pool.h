@@ -124,6 +124,8 @@ public:
         uint32_t next = 0;
         uint32_t end = 0;
     };
+    // Whether takeFresh would give any cell.
+    bool hasFresh() const noexcept { return free_ == 0 && next_ != end_; }
     Fresh takeFresh() noexcept {
         if (free_ != 0) return {next_, next_};
         const Fresh fresh{next_, end_};
@@ -132,8 +134,9 @@ public:
         return fresh;
     }
     void keepFresh(Fresh taken, uint32_t unused) noexcept {
+        if (taken.end == taken.next) return;
         live_ -= taken.end - unused;
-        if (taken.end != taken.next) next_ = unused;
+        next_ = unused;
     }
 
 private:

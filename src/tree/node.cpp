@@ -196,8 +196,6 @@ Property& Property::operator=(const Property& other) {
     return *this;
 }
 
-Property::~Property() { dropValue(); }
-
 board::PointSet Property::points() const {
     board::PointSet set;
     if (form_ == Form::Set) return *cell<board::PointSet>();
@@ -491,12 +489,14 @@ void freeNode(Node* node) {
 namespace {
 
 // freeTree on cell numbers: a tree of a million nodes is freed in one pass over its
-// cells, with no address turned back into a number.
-void freeCompactTree(Node* node) {
+// cells, with no address turned back into a number, and the arenas asked once how
+// their cells are found.
+template <bool Ranged>
+void freeCells(Node* node) {
     auto& nodes = pool::arena<sizeof(Node)>;
     auto& properties = pool::arena<sizeof(Property)>;
     auto nodeAt = [](uint32_t i) {
-        return reinterpret_cast<Node*>(pool::arena<sizeof(Node)>.at(i));
+        return reinterpret_cast<Node*>(pool::arena<sizeof(Node)>.template atIn<Ranged>(i));
     };
     // The next siblings still to free, linked through their parent links; a first
     // child is freed right after its parent, so a line never waits there.
@@ -514,16 +514,23 @@ void freeCompactTree(Node* node) {
         }
         const uint32_t child = n->firstChild.cell();
         for (uint32_t p = n->properties.cell(); p != 0;) {
-            auto* property = reinterpret_cast<Property*>(properties.at(p));
+            auto* property = reinterpret_cast<Property*>(properties.template atIn<Ranged>(p));
             const uint32_t next = property->next.cell();
             property->~Property();
-            properties.release(p);
+            properties.template releaseIn<Ranged>(p);
             p = next;
         }
         n->~Node();
-        nodes.release(i);
+        nodes.template releaseIn<Ranged>(i);
         i = child;
     }
+}
+
+void freeCompactTree(Node* node) {
+    if (pool::arena<sizeof(Node)>.ranged() && pool::arena<sizeof(Property)>.ranged())
+        freeCells<true>(node);
+    else
+        freeCells<false>(node);
 }
 
 }  // namespace

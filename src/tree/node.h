@@ -71,7 +71,11 @@ struct Property {
     // A copy holds a copy of the value (and the same next).
     Property(const Property& other);
     Property& operator=(const Property& other);
-    ~Property();
+    // Only a stored value has anything to give back: a move or an empty property
+    // goes at once, as the freeing of a long line wants.
+    ~Property() {
+        if (form_ > Form::Move) dropValue();
+    }
 
     // The points of a move or of setup stones, as a set.
     board::PointSet points() const;

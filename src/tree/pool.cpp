@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <condition_variable>
 #include <iterator>
@@ -24,21 +25,23 @@ constexpr std::size_t kLargeRecord = std::size_t(4) << 20;
 void* firstChunks_[16] = {};
 std::size_t firstChunkCount_ = 0;
 
-// A fresh chunk at a multiple of kChunkAlign: the alignment is mapped twice over and
-// the parts before and after the aligned chunk are given back. The chunk is mapped
-// whole, whatever its cells leave over at its end, so that its huge pages cover it.
-char* mapAligned() noexcept {
-    const std::size_t length = 2 * kChunkAlign;
-    void* area = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+// A range of chunks at a multiple of kChunkAlign: the alignment is mapped over and
+// the parts before and after the aligned range are given back.
+char* mapAligned(std::size_t chunks, int protection, int flags) noexcept {
+    const std::size_t bytes = chunks * kChunkAlign, length = bytes + kChunkAlign;
+    void* area = mmap(nullptr, length, protection, MAP_PRIVATE | MAP_ANONYMOUS | flags, -1, 0);
     if (area == MAP_FAILED) return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(area);
     const std::uintptr_t aligned = (start + kChunkAlign - 1) & ~std::uintptr_t(kChunkAlign - 1);
     if (aligned > start) munmap(area, aligned - start);
-    if (aligned + kChunkAlign < start + length)
-        munmap(reinterpret_cast<void*>(aligned + kChunkAlign),
-               start + length - (aligned + kChunkAlign));
+    if (aligned + bytes < start + length)
+        munmap(reinterpret_cast<void*>(aligned + bytes), start + length - (aligned + bytes));
     return reinterpret_cast<char*>(aligned);
 }
+
+// A fresh chunk, mapped whole, whatever its cells leave over at its end, so that its
+// huge pages cover it.
+char* mapAligned() noexcept { return mapAligned(1, PROT_READ | PROT_WRITE, 0); }
 
 // Chunks made ready ahead of need while a large tree is read. Most of the time of
 // a large tree's first read goes to the kernel clearing its fresh pages, which it
@@ -125,28 +128,63 @@ void expectRecordBytes(std::size_t bytes) noexcept {
             madvise(firstChunks_[i], kChunkAlign, MADV_HUGEPAGE);
 }
 
-// Only the pages touched later take memory.
-void* mapChunk(bool later) noexcept {
-    // A large record whose tree outgrows an arena's first chunk goes on growing: from
-    // then on the next chunks are made ready ahead.
+namespace {
+
+// A ready chunk, if any. A large record whose tree outgrows an arena's first chunk
+// goes on growing: from then on the next chunks are made ready ahead.
+char* readyChunk(bool later) noexcept {
     if (later && largeTree_ && !stockStarted_) {
         stockStarted_ = true;
         startStock();
     }
-    char* chunk = stock_ != nullptr ? stock_->take() : nullptr;
-    if (chunk == nullptr) {
-        chunk = mapAligned();
-        if (chunk == nullptr) return nullptr;
-        if (hugePages_ && (later || largeTree_)) {
-            madvise(chunk, kChunkAlign, MADV_HUGEPAGE);
-        } else if (hugePages_) {
-            madvise(chunk + kHugePage, kChunkAlign - kHugePage, MADV_HUGEPAGE);
-        }
+    return stock_ != nullptr ? stock_->take() : nullptr;
+}
+
+void adviseChunk(char* chunk, bool later) noexcept {
+    if (hugePages_ && (later || largeTree_)) {
+        madvise(chunk, kChunkAlign, MADV_HUGEPAGE);
+    } else if (hugePages_) {
+        madvise(chunk + kHugePage, kChunkAlign - kHugePage, MADV_HUGEPAGE);
     }
+}
+
+char* noteChunk(char* chunk, bool later) noexcept {
     if (!later && firstChunkCount_ < std::size(firstChunks_))
         firstChunks_[firstChunkCount_++] = chunk;
     mapped_ += kChunkAlign;
     return chunk;
+}
+
+}  // namespace
+
+char* reserveChunks(std::size_t chunks) noexcept {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) return nullptr;
+    return mapAligned(chunks, PROT_NONE, MAP_NORESERVE);
+}
+
+// Only the pages touched later take memory.
+void* mapChunk(char* at, bool later) noexcept {
+    char* ready = readyChunk(later);
+    if (at == nullptr && ready != nullptr) return noteChunk(ready, later);
+    // A ready chunk moves into its place with its pages; else the place is mapped
+    // afresh, over the reserved range.
+    if (ready != nullptr) {
+        if (mremap(ready, kChunkAlign, kChunkAlign, MREMAP_MAYMOVE | MREMAP_FIXED, at) !=
+            MAP_FAILED)
+            return noteChunk(at, later);
+        munmap(ready, kChunkAlign);
+    }
+    char* chunk = at;
+    if (at == nullptr) {
+        chunk = mapAligned();
+    } else if (mmap(at, kChunkAlign, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+        chunk = nullptr;
+    }
+    if (chunk == nullptr) return nullptr;
+    adviseChunk(chunk, later);
+    return noteChunk(chunk, later);
 }
 
 }  // namespace quib::tree::pool

@@ -5,14 +5,20 @@
 // fixed-size cells, and the tree links them with 32-bit cell numbers (Ref), 0 being
 // none. An arena maps chunks of 4 MB, each at an address that is a multiple of 4 MB,
 // so the chunk of a cell, and from it the cell's number, follows from the cell's
-// address. Freed cells are kept for reuse; the memory is never given back to the
-// system: a tree freed makes room for the next file's.
+// address. The chunks of an arena lie one after the other in a range of addresses
+// that the arena reserves at its first chunk (it takes no memory until used), so
+// that a cell's address follows from its number by arithmetic alone. Where the
+// process's address space is limited, a range would count against the limit: the
+// chunks then lie anywhere, and a table gives the address of each. Freed cells are
+// kept for reuse; the memory is never given back to the system: a tree freed makes
+// room for the next file's.
 //
 // Under AddressSanitizer the tree is made of plain heap blocks linked by plain
 // pointers instead, so that leaks, double frees and uses after free of nodes and
 // properties are still found. The arenas themselves are built (and tested) there too.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -38,12 +44,20 @@ inline constexpr bool kCompactTree = true;
 namespace pool {
 
 constexpr std::size_t kChunkAlign = std::size_t(4) << 20;
+// The largest range an arena reserves, 64 GB: all that the 32-bit numbers reach for
+// nodes and properties, and far more than a record of the largest size fills with
+// cells of any size.
+constexpr uint32_t kMaxRanged = 16384;
 
-// A fresh zeroed chunk of kChunkAlign bytes at a multiple of kChunkAlign, or none
-// when memory ran out. A later chunk of an arena (never its first) asks for huge
-// pages when they are on; the first asks for them only in its second half, which a
-// small record never reaches, unless a large tree is expected.
-void* mapChunk(bool later) noexcept;
+// A range of addresses for so many chunks, at a multiple of kChunkAlign, that takes
+// no memory; none where the address space is limited or the system refuses it.
+char* reserveChunks(std::size_t chunks) noexcept;
+// A fresh zeroed chunk of kChunkAlign bytes, at the address given (a multiple of
+// kChunkAlign in a reserved range) or, given none, at any multiple of kChunkAlign;
+// none when memory ran out. A later chunk of an arena (never its first) asks for
+// huge pages when they are on; the first asks for them only in its second half,
+// which a small record never reaches, unless a large tree is expected.
+void* mapChunk(char* at, bool later) noexcept;
 // Whether chunks ask the system for huge pages (MADV_HUGEPAGE). On by default:
 // measured on a million-move line, the first load in a process took a third less
 // time with them (a fault for every 2 MB, not for every 4 KB). A small record takes
@@ -94,14 +108,24 @@ public:
         return i;
     }
 
-    void release(uint32_t i) noexcept {
-        --live_;
-        std::memcpy(at(i), &free_, sizeof free_);
-        free_ = i;
-    }
+    void release(uint32_t i) noexcept { ranged() ? releaseIn<true>(i) : releaseIn<false>(i); }
 
-    char* at(uint32_t i) const noexcept {
-        return chunks_[i / kNumbersPerChunk] + std::size_t(i % kNumbersPerChunk) * Size;
+    char* at(uint32_t i) const noexcept { return ranged() ? atIn<true>(i) : atIn<false>(i); }
+    // at() and release() for a loop over many cells that has asked ranged() once.
+    bool ranged() const noexcept { return base_ != nullptr; }
+    template <bool Ranged>
+    char* atIn(uint32_t i) const noexcept {
+        const std::size_t place = std::size_t(i % kNumbersPerChunk) * Size;
+        if constexpr (Ranged)
+            return base_ + std::size_t(i / kNumbersPerChunk) * kChunkAlign + place;
+        else
+            return chunks_[i / kNumbersPerChunk] + place;
+    }
+    template <bool Ranged>
+    void releaseIn(uint32_t i) noexcept {
+        --live_;
+        std::memcpy(atIn<Ranged>(i), &free_, sizeof free_);
+        free_ = i;
     }
 
     // The number of the cell at the address, which must be a cell of this arena.
@@ -141,9 +165,15 @@ public:
 
 private:
     bool grow() noexcept {
-        if (count_ == kMaxChunks) return false;
-        char* chunk = static_cast<char*>(mapChunk(count_ > 0));
-        if (chunk == nullptr) return false;
+        if (count_ == 0) base_ = reserveChunks(rangeChunks_);
+        if (count_ == (base_ != nullptr ? rangeChunks_ : kMaxChunks)) return false;
+        char* at = base_ != nullptr ? base_ + std::size_t(count_) * kChunkAlign : nullptr;
+        char* chunk = static_cast<char*>(mapChunk(at, count_ > 0));
+        if (chunk == nullptr) {
+            // The range may have lost that place: it is not tried again.
+            if (base_ != nullptr) rangeChunks_ = count_;
+            return false;
+        }
         std::memcpy(chunk, &count_, sizeof count_);
         chunks_[count_] = chunk;
         next_ = count_ * kNumbersPerChunk + 1;
@@ -153,9 +183,11 @@ private:
     }
 
     char* chunks_[kMaxChunks] = {};
-    uint32_t count_ = 0;  // chunks mapped
-    uint32_t free_ = 0;   // chain of released cells, linked through their first bytes
-    uint32_t next_ = 0;   // the next cell never handed out, up to end_
+    char* base_ = nullptr;  // the reserved range, or none: the table alone says
+    uint32_t rangeChunks_ = std::min(kMaxChunks, kMaxRanged);  // the range's room
+    uint32_t count_ = 0;                                       // chunks mapped
+    uint32_t free_ = 0;  // chain of released cells, linked through their first bytes
+    uint32_t next_ = 0;  // the next cell never handed out, up to end_
     uint32_t end_ = 0;
     std::size_t live_ = 0;
 };

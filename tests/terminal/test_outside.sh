@@ -1,5 +1,6 @@
 # Faults from outside the program: a file size limit during a save, a terminal that
-# goes away, and records that are no regular file or too large to be one.
+# goes away, records that are no regular file or too large to be one, and a limit on
+# the address space.
 source "$(dirname "$0")/harness.sh" "$1"
 
 # The message line: row 24 left of the prisoners display (or as far as a longer
@@ -159,5 +160,41 @@ check "both diagnostics are written after the display is closed" \
 expect_screen_has "Thank you for using quib"
 expect_terminal_restored
 end_quib
+
+# 5. Under a limit on the address space (ulimit -v) the tree's memory lies wherever
+# the limit leaves room: a line of 200,000 moves opens, its end shows as without the
+# limit, and its save is the same file. A sanitizer build reserves far more address
+# space than such a limit leaves, so the case is not run there.
+if grep -q __asan_init "$QUIB_BIN"; then
+    echo "skipped under AddressSanitizer: the address space limit"
+else
+    awk 'BEGIN {
+        printf "(;SZ[19]"
+        for (i = 0; i < 200000; i++)
+            printf ";%s[%c%c]\n", i % 2 ? "W" : "B", 97 + i % 19, 97 + int(i / 19) % 19
+        print ")"
+    }' > "$WORK/line.sgf"
+    for run in free limited; do
+        if [ $run = limited ]; then
+            (
+                ulimit -v 524288
+                start_quib line.sgf
+            )
+        else
+            start_quib line.sgf
+        fi
+        keys e
+        screen > "$WORK/end-$run.txt"
+        keys w
+        keys -l "saved-$run.sgf"
+        keys Enter
+        quit_quib
+    done
+    check "the end of the line shows the same under the limit" \
+        cmp "$WORK/end-free.txt" "$WORK/end-limited.txt"
+    check "the line saved under the limit is the same file" \
+        cmp "$WORK/saved-free.sgf" "$WORK/saved-limited.sgf"
+    check "the end is move 200,000" grep -qF "White #200000" "$WORK/end-limited.txt"
+fi
 
 finish

@@ -3,9 +3,12 @@
 // cells before any new memory is taken.
 #include "tree/pool.h"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -69,6 +72,56 @@ TEST(Arena, CellsAcrossChunksKeepTheirNumbersAndContents) {
     EXPECT_EQ(pool::mappedBytes(), mapped);
     for (uint32_t c : again) testArena.release(c);
     delete &testArena;
+}
+
+// An arena's chunks lie one after the other in the range it reserves; where the
+// address space is limited, so that a range would count against the limit, they lie
+// anywhere and a table finds them. Either way cells keep their numbers, their bytes
+// and the order of reuse.
+TEST(Arena, ChunksLieInARangeOrWhereverTheAddressSpaceLimitLeavesThem) {
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    if (old.rlim_cur != RLIM_INFINITY) GTEST_SKIP() << "the address space is limited already";
+    constexpr int kCells = 2 * int(TestArena::kPerChunk) + 3;
+    auto check = [](TestArena& arena) {
+        std::vector<uint32_t> cells;
+        for (int i = 0; i < kCells; ++i) {
+            const uint32_t c = arena.allocate();
+            ASSERT_NE(c, 0u);
+            ASSERT_EQ(TestArena::indexOf(arena.at(c) + 100), c);
+            std::memcpy(arena.at(c), &i, sizeof i);
+            cells.push_back(c);
+        }
+        for (int i = 0; i < kCells; ++i) {
+            int stored;
+            std::memcpy(&stored, arena.at(cells[std::size_t(i)]), sizeof stored);
+            ASSERT_EQ(stored, i);
+        }
+        arena.release(cells[5]);
+        arena.release(cells.back());
+        EXPECT_EQ(arena.allocate(), cells.back());
+        EXPECT_EQ(arena.allocate(), cells[5]);
+        for (uint32_t c : cells) arena.release(c);
+        EXPECT_EQ(arena.live(), 0u);
+    };
+    TestArena& ranged = *new TestArena{};
+    check(ranged);
+    EXPECT_TRUE(ranged.ranged());
+    EXPECT_EQ(ranged.at(TestArena::kNumbersPerChunk + 1) - ranged.at(1),
+              std::ptrdiff_t(pool::kChunkAlign));
+
+    // A limit far above what the process takes, which is enough to tell.
+    rlimit limited = old;
+    limited.rlim_cur = rlim_t(1) << 46;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+    TestArena& anywhere = *new TestArena{};
+    const uint32_t first = anywhere.allocate();  // the first chunk, mapped under the limit
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
+    EXPECT_FALSE(anywhere.ranged());
+    anywhere.release(first);
+    check(anywhere);
+    delete &ranged;
+    delete &anywhere;
 }
 
 // Once a large record's tree outgrows a first chunk, chunks are cleared ahead by a

@@ -168,7 +168,9 @@ TEST(TreeMemory, ALineReadAcrossChunksAndReleasedCellsIsTheGeneralPathsTree) {
             ASSERT_EQ(p->type, q->type) << depth;
             ASSERT_EQ(pointsOf(*p), pointsOf(*q)) << depth;
         }
-        if (a->firstChild != nullptr) ASSERT_EQ(a->firstChild->parent, a) << depth;
+        if (a->firstChild != nullptr) {
+            ASSERT_EQ(a->firstChild->parent, a) << depth;
+        }
         a = a->firstChild;
         b = b->firstChild;
     }

@@ -740,22 +740,21 @@ void Reader::addNode(Level& level) {
 // such node that follows; anything else, or a window too short to tell, is left to
 // the tokenizer, which reads it the same.
 void Reader::readPlainMoves(Level& level) {
-    PlainMove move;
-    if (!plainMoveAt(move)) return;
-    tree::pushMove(level.current, move.type, move.x, move.y, kMoveFailure);
-    // Each node after it is the only child of the one before, up to a ";" whose node
-    // is no plain move (left to addNode) or anything else (left to the tokenizer).
     // The window does not change meanwhile: it is read from locals.
     const char* const data = data_;
     const std::size_t end = end_;
-    std::size_t pos = pos_, next = move.next;
+    tree::PropType type;
+    int x, y;
+    std::size_t after;
+    if (!plainMoveIn(data + pos_, end - pos_, type, x, y, after)) return;
+    tree::pushMove(level.current, type, x, y, kMoveFailure);
+    std::size_t pos = pos_ + 5, next = pos_ + after;
+    // Each node after it is the only child of the one before, up to a ";" whose node
+    // is no plain move (left to addNode) or anything else (left to the tokenizer).
     bool otherNode = false;
     tree::LineBuilder line(counter_, level.current, kMoveFailure);
     while (data[next] == ';' && !stopRequested()) {
         const std::size_t at = next + 1;
-        tree::PropType type;
-        int x, y;
-        std::size_t after;
         if (!plainMoveIn(data + at, end - at, type, x, y, after)) {
             pos = at;
             otherNode = true;
@@ -771,16 +770,6 @@ void Reader::readPlainMoves(Level& level) {
         level.lastChild = nullptr;
     }
     if (otherNode) addNode(level);
-}
-
-// True when a plain move stands at the read position: the read position is then
-// past it, and next is the place of the first byte after it that is no blank.
-bool Reader::plainMoveAt(PlainMove& move) {
-    std::size_t after;
-    if (!plainMoveIn(data_ + pos_, end_ - pos_, move.type, move.x, move.y, after)) return false;
-    move.next = pos_ + after;
-    pos_ += 5;
-    return true;
 }
 
 // The values of a property token: the board size, a property of the node read as

@@ -119,15 +119,8 @@ private:
     tree::Node* readTree();
     tree::Node* closeLevel();
     void addNode(Level& level);
-    // A move node of one point and nothing more, the most common node by far.
-    struct PlainMove {
-        tree::PropType type = tree::T_BLACK;
-        int x = 0;
-        int y = 0;
-        std::size_t next = 0;
-    };
+    // Move nodes of one point and nothing more, the most common nodes by far.
     void readPlainMoves(Level& level);
-    bool plainMoveAt(PlainMove& move);
     void readValue(tree::PropType token, tree::Node* node);
     void attach(Level& level, tree::Node* child);
 

@@ -43,6 +43,13 @@ char* mapAligned(std::size_t chunks, int protection, int flags) noexcept {
 // huge pages cover it.
 char* mapAligned() noexcept { return mapAligned(1, PROT_READ | PROT_WRITE, 0); }
 
+// A fresh chunk at its place in a reserved range, mapped over the range.
+char* mapAt(char* at) noexcept {
+    void* chunk = mmap(at, kChunkAlign, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    return chunk != MAP_FAILED ? at : nullptr;
+}
+
 // Chunks made ready ahead of need while a large tree is read. Most of the time of
 // a large tree's first read goes to the kernel clearing its fresh pages, which it
 // does at each first touch; a thread of its own touches the next chunks while the
@@ -165,23 +172,15 @@ char* reserveChunks(std::size_t chunks) noexcept {
 
 // Only the pages touched later take memory.
 void* mapChunk(char* at, bool later) noexcept {
-    char* ready = readyChunk(later);
-    if (at == nullptr && ready != nullptr) return noteChunk(ready, later);
-    // A ready chunk moves into its place with its pages; else the place is mapped
-    // afresh, over the reserved range.
-    if (ready != nullptr) {
+    if (char* ready = readyChunk(later); ready != nullptr) {
+        if (at == nullptr) return noteChunk(ready, later);
+        // A ready chunk moves into its place with its pages.
         if (mremap(ready, kChunkAlign, kChunkAlign, MREMAP_MAYMOVE | MREMAP_FIXED, at) !=
             MAP_FAILED)
             return noteChunk(at, later);
         munmap(ready, kChunkAlign);
     }
-    char* chunk = at;
-    if (at == nullptr) {
-        chunk = mapAligned();
-    } else if (mmap(at, kChunkAlign, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
-        chunk = nullptr;
-    }
+    char* chunk = at != nullptr ? mapAt(at) : mapAligned();
     if (chunk == nullptr) return nullptr;
     adviseChunk(chunk, later);
     return noteChunk(chunk, later);

@@ -166,12 +166,12 @@ public:
 private:
     bool grow() noexcept {
         if (count_ == 0) base_ = reserveChunks(rangeChunks_);
-        if (count_ == (base_ != nullptr ? rangeChunks_ : kMaxChunks)) return false;
-        char* at = base_ != nullptr ? base_ + std::size_t(count_) * kChunkAlign : nullptr;
+        if (count_ == (ranged() ? rangeChunks_ : kMaxChunks)) return false;
+        char* at = ranged() ? base_ + std::size_t(count_) * kChunkAlign : nullptr;
         char* chunk = static_cast<char*>(mapChunk(at, count_ > 0));
         if (chunk == nullptr) {
             // The range may have lost that place: it is not tried again.
-            if (base_ != nullptr) rangeChunks_ = count_;
+            if (ranged()) rangeChunks_ = count_;
             return false;
         }
         std::memcpy(chunk, &count_, sizeof count_);

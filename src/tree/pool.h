@@ -68,7 +68,8 @@ bool hugePages() noexcept;
 // fill the arenas' first chunks, those ask for huge pages from their start as well
 // (the pages not touched yet take them); once its tree outgrows a first chunk, a
 // thread keeps two chunks cleared ahead of need (see pool.cpp), at most 8 MB more
-// than the tree takes.
+// than the tree takes. The general allocator, which holds the record's texts, is
+// made ready for it as well (see pool.cpp).
 void expectRecordBytes(std::size_t bytes) noexcept;
 // Chunks cleared ahead and not taken yet (none until a large tree has outgrown a
 // first chunk).

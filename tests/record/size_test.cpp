@@ -79,5 +79,37 @@ TEST(SizeAndDepth, ACommentOfAMegabyte) {
     tree::freeTree(root);
 }
 
+// A review of many comments, large enough to be read as a large record: every
+// text, of every length, comes back as written, also when a second read takes the
+// memory that the first gave back.
+TEST(SizeAndDepth, AReviewOfFiftyThousandComments) {
+    const long nodes = 50000;
+    auto commentOf = [](long i) {
+        std::string text = "move " + std::to_string(i) + ":";
+        for (long word = 0; word < i % 37; ++word) text += word % 5 ? " good shape" : " ko";
+        return text;
+    };
+    std::string record = "(;SZ[19]";
+    for (long i = 0; i < nodes; ++i)
+        record += std::string(";") + (i % 2 ? "W" : "B") + "[" + char('a' + i % 19) +
+                  char('a' + i / 19 % 19) + "]C[" + commentOf(i) + "]\n";
+    record += ")";
+    ASSERT_GT(record.size(), std::size_t(4) << 20);
+    board::GameState game;
+    tree::NodeCounter counter;
+    for (int read = 0; read < 2; ++read) {
+        tree::Node* root = readText(record, game, counter);
+        ASSERT_NE(root, nullptr);
+        long i = 0;
+        for (const tree::Node* n = root->firstChild; n != nullptr; n = n->firstChild, ++i) {
+            const tree::Property* comment = tree::findProp(n, tree::T_COMMENT);
+            ASSERT_NE(comment, nullptr) << i;
+            ASSERT_EQ(comment->text(), commentOf(i)) << i;
+        }
+        EXPECT_EQ(i, nodes);
+        tree::freeTree(root);
+    }
+}
+
 }  // namespace
 }  // namespace quib::record

@@ -344,15 +344,12 @@ Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int
     const uint32_t i = nodes.allocate();
     if (i == 0) throw OutOfMemory("Memory allocation failure (newnode)");
     Node* node = ::new (nodes.at(i)) Node;
-    // A line of moves fills its cells in turn: the ones ahead are wanted next.
-    __builtin_prefetch(reinterpret_cast<char*>(node) + 512, 1);
     node->number = counter.nextNodeNumber++;
     node->parent = parent;
     parent->firstChild = NodeLink::ofCell(i);
     const uint32_t j = properties.allocate();
     if (j == 0) throw OutOfMemory(failureMessage);
     Property* p = ::new (properties.at(j)) Property;
-    __builtin_prefetch(reinterpret_cast<char*>(p) + 256, 1);
     p->holdMove(type, x, y);
     node->properties = PropLink::ofCell(j);
     return node;

@@ -124,15 +124,6 @@ void startStock() noexcept {
     }
 }
 
-}  // namespace
-
-void setHugePages(bool on) noexcept { hugePages_ = on; }
-bool hugePages() noexcept { return hugePages_; }
-std::size_t mappedBytes() noexcept { return mapped_; }
-std::size_t readyChunks() noexcept { return stock_ != nullptr ? stock_->ready() : 0; }
-
-namespace {
-
 // The texts of a record (comments, names, kept properties) are the general
 // allocator's. For a large record its heap grows at once by about the record's
 // size, in huge pages, instead of a page at a time as the texts come (a fault for
@@ -166,6 +157,11 @@ void prepareHeap(std::size_t bytes) noexcept {
 }
 
 }  // namespace
+
+void setHugePages(bool on) noexcept { hugePages_ = on; }
+bool hugePages() noexcept { return hugePages_; }
+std::size_t mappedBytes() noexcept { return mapped_; }
+std::size_t readyChunks() noexcept { return stock_ != nullptr ? stock_->ready() : 0; }
 
 void expectRecordBytes(std::size_t bytes) noexcept {
     if (!kCompactTree || bytes < kLargeRecord || largeTree_) return;

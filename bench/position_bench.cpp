@@ -43,7 +43,8 @@ void plainReplay(const Node* node, Board& board, int size, std::vector<const Nod
     path.clear();
     for (const Node* n = node; n != nullptr; n = n->parent) path.push_back(n);
     for (auto n = path.rbegin(); n != path.rend(); ++n) {
-        for (const tree::Property* p = (*n)->properties; p != nullptr; p = p->next) {
+        tree::Property held;
+        for (const tree::Property* p = tree::firstProperty(*n, held); p != nullptr; p = p->next) {
             int16_t value;
             switch (p->type) {
                 case tree::T_BLACK:

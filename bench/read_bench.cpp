@@ -52,7 +52,9 @@ Walk walk(const quib::tree::Node* root) {
         for (; n != nullptr; n = n->firstChild, ++depth) {
             ++w.nodes;
             w.depth = std::max(w.depth, depth);
-            for (const quib::tree::Property* p = n->properties; p != nullptr; p = p->next)
+            // A move held in the node's head is a property that takes no cell.
+            w.properties += n->properties.holdsMove() ? 1 : 0;
+            for (const quib::tree::Property* p = n->properties.cells(); p != nullptr; p = p->next)
                 ++w.properties;
             if (n->nextSibling != nullptr) pending.emplace_back(n->nextSibling, depth);
         }

@@ -229,7 +229,7 @@ bool isUtf8(std::string_view bytes) {
 
 std::optional<std::string> charsetProperty(const tree::Node* root) {
     if (root == nullptr) return std::nullopt;
-    for (const tree::Property* p = root->properties; p != nullptr; p = p->next) {
+    for (const tree::Property* p = root->properties.cells(); p != nullptr; p = p->next) {
         if (p->type != tree::T_KEPT) continue;
         const std::string& raw = p->kept().text;
         if (raw.rfind("CA[", 0) != 0) continue;
@@ -251,7 +251,7 @@ Charset recordCharset(const tree::Node* root) {
     // Pre-order, without recursion: down to the first child, else on to the next
     // sibling of the node or of its nearest ancestor that has one.
     for (const tree::Node* n = root; n != nullptr;) {
-        for (const tree::Property* p = n->properties; p != nullptr; p = p->next) {
+        for (const tree::Property* p = n->properties.cells(); p != nullptr; p = p->next) {
             std::string_view text = textOf(*p);
             if (!hasHighByte(text)) continue;
             if (!isUtf8(text)) return cp437Charset();

@@ -513,6 +513,10 @@ void Reader::addMoveArrayProp(PropType type, Node* node) {
         }
         if (!nextValue()) break;
     }
+    if (further.empty()) {
+        tree::pushMoveCell(node, cell);
+        return;
+    }
     tree::pushProp(node, cell);
     keepAfter(cell, further);
 }
@@ -532,6 +536,10 @@ void Reader::doletter(PropType type, Node* node) {
             break;
         }
         if (!nextValue()) break;
+    }
+    if (further.empty()) {
+        tree::pushMoveCell(node, cell);
+        return;
     }
     tree::pushProp(node, cell);
     keepAfter(cell, further);
@@ -752,7 +760,7 @@ void Reader::readPlainMoves(Level& level) {
     // Each node after it is the only child of the one before, up to a ";" whose node
     // is no plain move (left to addNode) or anything else (left to the tokenizer).
     bool otherNode = false;
-    tree::LineBuilder line(counter_, level.current, kMoveFailure);
+    tree::LineBuilder line(counter_, level.current);
     while (data[next] == ';' && !stopRequested()) {
         const std::size_t at = next + 1;
         if (!plainMoveIn(data + at, end - at, type, x, y, after)) {

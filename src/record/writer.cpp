@@ -106,7 +106,8 @@ private:
             game_.headerPending = 0;
         }
         bool kept = false;
-        for (const tree::Property* p = node->properties; p != nullptr; p = p->next) {
+        tree::Property held;
+        for (const tree::Property* p = tree::firstProperty(node, held); p != nullptr; p = p->next) {
             if (p->type == tree::T_KEPT) {
                 kept = kept || !tree::isContinuation(p);
                 continue;
@@ -155,7 +156,7 @@ private:
     // list holds them the other way round.
     void writeKept(const Node* node) {
         kept_.clear();
-        for (const tree::Property* p = node->properties; p != nullptr; p = p->next)
+        for (const tree::Property* p = node->properties.cells(); p != nullptr; p = p->next)
             if (p->type == tree::T_KEPT && !tree::isContinuation(p)) kept_.push_back(p);
         for (auto p = kept_.rbegin(); p != kept_.rend(); ++p) {
             put((*p)->kept().text);

@@ -32,7 +32,7 @@ namespace {
 
 // Takes the property out of the node's list, wherever it stands, and releases it.
 void unlinkProperty(Node* node, Property* property) {
-    for (Ref<Property>* link = &node->properties; *link != nullptr; link = &(*link)->next) {
+    for (Ref<Property>* link = node->properties.link(); *link != nullptr; link = &(*link)->next) {
         if (*link == property) {
             *link = property->next;
             delete property;

@@ -7,7 +7,7 @@ std::optional<std::string> keptValue(const Node* node, std::string_view id) {
     // The list holds the properties the other way round from the order read, so the
     // last one found was read first.
     const std::string* found = nullptr;
-    for (const Property* p = node->properties; p != nullptr; p = p->next) {
+    for (const Property* p = node->properties.cells(); p != nullptr; p = p->next) {
         if (p->type != T_KEPT) continue;
         const std::string& raw = p->kept().text;
         if (raw.size() > id.size() && raw.compare(0, id.size(), id) == 0 && raw[id.size()] == '[')

@@ -142,7 +142,7 @@ void readMarkup(std::string_view keptText, int size, Markup& out) {
 
 Markup markupOf(const Node* node, int size) {
     Markup all;
-    for (const Property* p = node->properties; p != nullptr; p = p->next)
+    for (const Property* p = node->properties.cells(); p != nullptr; p = p->next)
         if (holdsMarkup(*p)) readMarkup(p->kept().text, size, all);
     if (all.empty()) return all;
     // The entry that a point shows, by its place in all.

@@ -323,35 +323,56 @@ void pushProp(Node* node, Property* property) {
     node->properties = property;
 }
 
+void pushMoveCell(Node* node, Property* move) {
+    if (node->properties == nullptr && node->properties.holdMove(*move))
+        delete move;
+    else
+        pushProp(node, move);
+}
+
 void pushMove(Node* node, PropType type, int x, int y, const char* failureMessage) {
-    Property* p = new (std::nothrow) Property;
-    if (p == nullptr) throw OutOfMemory(failureMessage);
-    p->holdMove(type, x, y);
+    if (node->properties == nullptr) {
+        node->properties.holdMove(type, x, y);
+        return;
+    }
+    Property* p = newProperty(type, failureMessage);
+    p->addPoint(x, y);
     pushProp(node, p);
 }
 
-Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
-                   const char* failureMessage) {
+Property* PropHead::list() const {
+    if (move_ != 0) {
+        Property* p = new (std::nothrow) Property;
+        if (p == nullptr) throw OutOfMemory("Memory allocation failure (newProperty)");
+        writeHeld(*p);
+        list_ = p;
+        move_ = 0;
+    }
+    return list_;
+}
+
+bool PropHead::holdMove(const Property& move) noexcept {
+    if (move.form_ != Property::Form::Move) return false;
+    move_ = 1 | uint32_t(move.type) << 1 | uint32_t(move.pass) << 2 | uint32_t(move.value_) << 4;
+    return true;
+}
+
+Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y) {
 #ifdef QUIB_TREE_ON_HEAP
     Node* node = newnode(counter);
     attachAfter(parent, nullptr, node);
-    pushMove(node, type, x, y, failureMessage);
+    pushMove(node, type, x, y);
     return node;
 #else
-    // Straight from the arenas, with the links set from the cell numbers.
+    // Straight from the arena, with the links set from the cell numbers.
     auto& nodes = pool::arena<sizeof(Node)>;
-    auto& properties = pool::arena<sizeof(Property)>;
     const uint32_t i = nodes.allocate();
     if (i == 0) throw OutOfMemory("Memory allocation failure (newnode)");
     Node* node = ::new (nodes.at(i)) Node;
+    node->properties.holdMove(type, x, y);
     node->number = counter.nextNodeNumber++;
     node->parent = parent;
     parent->firstChild = NodeLink::ofCell(i);
-    const uint32_t j = properties.allocate();
-    if (j == 0) throw OutOfMemory(failureMessage);
-    Property* p = ::new (properties.at(j)) Property;
-    p->holdMove(type, x, y);
-    node->properties = PropLink::ofCell(j);
     return node;
 #endif
 }
@@ -359,19 +380,15 @@ Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int
 void LineBuilder::take() noexcept {
 #ifndef QUIB_TREE_ON_HEAP
     const auto nodes = pool::arena<sizeof(Node)>.takeFresh();
-    const auto properties = pool::arena<sizeof(Property)>.takeFresh();
-    room_ = std::min(nodes.end - nodes.next, properties.end - properties.next);
+    room_ = nodes.end - nodes.next;
     made_ = 0;
     firstNode_ = nodes.next;
-    firstProperty_ = properties.next;
     firstNumber_ = uint32_t(counter_.nextNodeNumber);
     lastCell_ = NodeLink(last_).cell();
-    // Unused cells are given back as they were taken: both ranges whole.
+    // Unused cells are given back as they were taken: the range whole.
     nodesTaken_ = nodes;
-    propertiesTaken_ = properties;
     taken_ = true;
     nodes_ = room_ > 0 ? pool::arena<sizeof(Node)>.at(nodes.next) : nullptr;
-    properties_ = room_ > 0 ? pool::arena<sizeof(Property)>.at(properties.next) : nullptr;
 #endif
 }
 
@@ -380,7 +397,6 @@ void LineBuilder::giveBack() noexcept {
     if (!taken_) return;
     taken_ = false;
     pool::arena<sizeof(Node)>.keepFresh(nodesTaken_, firstNode_ + made_);
-    pool::arena<sizeof(Property)>.keepFresh(propertiesTaken_, firstProperty_ + made_);
     counter_.nextNodeNumber = int32_t(firstNumber_ + made_);
     room_ = made_ = 0;
 #endif
@@ -388,12 +404,12 @@ void LineBuilder::giveBack() noexcept {
 
 // A chunk is full or released cells wait: the node is made the general way, which
 // reuses those cells or maps the next chunk, and fresh cells are taken again once
-// both arenas have them.
+// the arena has them.
 void LineBuilder::addSlowly(PropType type, int x, int y) {
     giveBack();
-    last_ = newMoveChild(counter_, last_, type, x, y, failure_);
+    last_ = newMoveChild(counter_, last_, type, x, y);
 #ifndef QUIB_TREE_ON_HEAP
-    if (pool::arena<sizeof(Node)>.hasFresh() && pool::arena<sizeof(Property)>.hasFresh()) take();
+    if (pool::arena<sizeof(Node)>.hasFresh()) take();
 #endif
 }
 
@@ -418,7 +434,9 @@ void keepAfter(Property* owner, Property* further) {
 }
 
 Property* findProp(const Node* node, PropType type) {
-    Property* p = node->properties;
+    const PropHead& head = node->properties;
+    // Only a search for the held move's type makes it a cell.
+    Property* p = head.holdsMove() && head.heldType() == type ? head.list() : head.cells();
     while (p != nullptr && p->type != type) p = p->next;
     return p;
 }
@@ -469,7 +487,8 @@ void unlinkNode(Node* node) {
 }
 
 void freeProps(Node* node) {
-    Property* p = node->properties;
+    // A held move has nothing to give back.
+    Property* p = node->properties.cells();
     while (p != nullptr) {
         Property* next = p->next;
         delete p;
@@ -510,7 +529,7 @@ void freeCells(Node* node) {
             pending = sibling;
         }
         const uint32_t child = n->firstChild.cell();
-        for (uint32_t p = n->properties.cell(); p != 0;) {
+        for (uint32_t p = n->properties.firstCell(); p != 0;) {
             auto* property = reinterpret_cast<Property*>(properties.template atIn<Ranged>(p));
             const uint32_t next = property->next.cell();
             property->~Property();

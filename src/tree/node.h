@@ -110,19 +110,10 @@ struct Property {
 
 private:
     friend Property* newProperty(PropType type, const char* failureMessage);
-    friend void pushMove(Node* node, PropType type, int x, int y, const char* failureMessage);
-    friend Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
-                              const char* failureMessage);
-    friend class LineBuilder;
+    friend class PropHead;
     enum class Form : uint8_t { None, Move, Set, List, Text, Kept };
     using Handle = std::conditional_t<kCompactTree, uint32_t, std::uintptr_t>;
 
-    // Makes the property a move of the type to the point.
-    void holdMove(PropType moveType, int x, int y) noexcept {
-        type = moveType;
-        form_ = Form::Move;
-        value_ = Handle(1 + x + board::kMaxSize * y);
-    }
     // Gives the property an empty value of the form; false when memory ran out.
     bool makeValue(Form form) noexcept;
     void dropValue() noexcept;
@@ -150,8 +141,76 @@ private:
     Handle value_ = 0;
 };
 
+// The head of a node's property list. A move that is a node's only property (the
+// nodes of a line of moves) is held in the head itself, in 4 bytes and no cell, so
+// that a move node of a line costs 28 bytes. The head reads like a Property*, the
+// list's first cell: taken so, the held move becomes the cell at the head of the list
+// first (which may throw OutOfMemory), and the list is then as it was read. Reading
+// that makes no cell goes through cells() (every property but the held move) or
+// firstProperty() (every property, the held move in a view).
+class PropHead {
+public:
+    operator Property*() const { return list(); }
+    Property* operator->() const { return list(); }
+    // The list as cells: the held move becomes the cell at its head.
+    Property* list() const;
+    // The link to the list's first cell, for code that changes links (list() first).
+    PropLink* link() {
+        list();
+        return &list_;
+    }
+    // The whole list becomes the one given.
+    PropHead& operator=(Property* first) noexcept {
+        list_ = first;
+        move_ = 0;
+        return *this;
+    }
+    PropHead& operator=(PropLink first) noexcept {
+        list_ = first;
+        move_ = 0;
+        return *this;
+    }
+    PropHead& operator=(std::nullptr_t) noexcept { return *this = PropLink(); }
+    friend bool operator==(const PropHead& head, std::nullptr_t) noexcept {
+        return head.move_ == 0 && head.list_ == nullptr;
+    }
+
+    // The list's cells, the held move aside: all that a search for anything but a
+    // move needs to read.
+    Property* cells() const noexcept { return list_; }
+    PropLink::Cell firstCell() const noexcept { return list_.cell(); }
+    bool holdsMove() const noexcept { return move_ != 0; }
+    PropType heldType() const noexcept { return PropType(move_ >> 1 & 1); }
+    // Holds a move in an empty head: of the type to the point, or as a move cell
+    // holds it (its point or none, and how a pass was written); false for a property
+    // that is no move held as its point.
+    void holdMove(PropType moveType, int x, int y) noexcept {
+        move_ = 1 | uint32_t(moveType) << 1 | uint32_t(1 + x + board::kMaxSize * y) << 4;
+    }
+    bool holdMove(const Property& move) noexcept;
+    // The held move written into a property (the list's cells after it).
+    void writeHeld(Property& to) const noexcept {
+        to.next = list_;
+        to.type = heldType();
+        to.pass = Pass(move_ >> 2 & 3);
+        to.form_ = Property::Form::Move;
+        to.value_ = Property::Handle(move_ >> 4);
+    }
+
+private:
+    // Changed by list(), which a const reader may call: the list it reads stays the same.
+    mutable PropLink list_;
+    // 0 for none; else 1 | type << 1 | pass << 2 | (0 or 1 + x + 19 * y) << 4.
+    mutable uint32_t move_ = 0;
+};
+
+// The node's first property in list order, read without making a cell of a held move:
+// that is written into the view, whose next is the rest of the list. The view holds
+// it until the node's list changes.
+inline const Property* firstProperty(const Node* node, Property& view) noexcept;
+
 struct Node {
-    Ref<Property> properties;
+    PropHead properties;
     int32_t number = 0;
     Ref<Node> parent;
     Ref<Node> firstChild;
@@ -164,8 +223,15 @@ struct Node {
     static void operator delete(void* p) noexcept;
 };
 
-static_assert(!kCompactTree || (sizeof(Node) == 24 && sizeof(Property) == 12),
-              "a move node of a line costs 36 bytes");
+static_assert(!kCompactTree || (sizeof(Node) == 28 && sizeof(Property) == 12),
+              "a move node of a line costs 28 bytes");
+
+inline const Property* firstProperty(const Node* node, Property& view) noexcept {
+    const PropHead& head = node->properties;
+    if (!head.holdsMove()) return head.cells();
+    head.writeHeld(view);
+    return &view;
+}
 
 template <class F>
 void Property::forEachPoint(F f) const {
@@ -220,32 +286,32 @@ Property* newProperty(PropType type,
 std::string dupstr(const std::string& text);
 // Puts the property at the head of the node's list.
 void pushProp(Node* node, Property* property);
+// pushProp for a move that has nothing kept after it: a node without properties holds
+// it in its head, and the cell goes (the property given is then gone).
+void pushMoveCell(Node* node, Property* move);
 // A move of the type (black or white) to the point, put at the head of the node's
 // list: what newProperty, addPoint and pushProp make, in one step for the reader's
-// lines of plain moves.
+// lines of plain moves; a node without properties holds it in its head.
 void pushMove(Node* node, PropType type, int x, int y,
               const char* failureMessage = "Memory allocation failure (newProperty)");
-// A new node numbered with the counter, holding a move as pushMove makes it, made the
-// first child of a parent that has none (newnode, pushMove and attachChild at once).
-Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y,
-                   const char* failureMessage = "Memory allocation failure (newProperty)");
+// A new node numbered with the counter, holding a move in its head as pushMove makes
+// it, made the first child of a parent that has none (newnode, pushMove and
+// attachChild at once). Only the node takes memory: OutOfMemory names newnode.
+Node* newMoveChild(NodeCounter& counter, Node* parent, PropType type, int x, int y);
 // Makes a line of moves below a node that has no child: each add() makes a node that
 // holds the move as newMoveChild makes it the first child of the one before. The
-// nodes go to the arenas' fresh cells in turn, each link written from the cell
+// nodes go to the node arena's fresh cells in turn, each link written from the cell
 // numbers at hand, which is what makes reading a long line fast; so nothing else
 // may make or free tree cells until finish() has given back what the line did not
 // use (the builder's end does so too).
 class LineBuilder {
 public:
-    LineBuilder(NodeCounter& counter, Node* node, const char* failureMessage)
-        : counter_(counter), last_(node), failure_(failureMessage) {
-        take();
-    }
+    LineBuilder(NodeCounter& counter, Node* node) : counter_(counter), last_(node) { take(); }
     ~LineBuilder() { finish(); }
     LineBuilder(const LineBuilder&) = delete;
     LineBuilder& operator=(const LineBuilder&) = delete;
 
-    // OutOfMemory, with the failure message, when there is no room for the node.
+    // OutOfMemory when there is no room for the node.
     void add(PropType type, int x, int y) {
         if (made_ < room_)
             place(type, x, y);
@@ -256,25 +322,21 @@ public:
     Node* finish() noexcept;
 
 private:
-    // The arenas' fresh cells, or none (a chunk is full, released cells wait, or the
-    // tree is on the heap), and giving back those not used.
+    // The node arena's fresh cells, or none (a chunk is full, released cells wait, or
+    // the tree is on the heap), and giving back those not used.
     void take() noexcept;
     void giveBack() noexcept;
     void addSlowly(PropType type, int x, int y);
     void place(PropType type, int x, int y) noexcept {
 #ifndef QUIB_TREE_ON_HEAP
         char* const nodeAt = nodes_ + made_ * sizeof(Node);
-        char* const moveAt = properties_ + made_ * sizeof(Property);
         // The cells ahead are wanted next.
         __builtin_prefetch(nodeAt + 1024, 1);
-        __builtin_prefetch(moveAt + 512, 1);
         auto* child = ::new (nodeAt) Node;
-        auto* move = ::new (moveAt) Property;
-        move->holdMove(type, x, y);
+        child->properties.holdMove(type, x, y);
         const uint32_t cell = firstNode_ + made_;
         child->number = int32_t(firstNumber_ + made_);
         child->parent = NodeLink::ofCell(lastCell_);
-        child->properties = PropLink::ofCell(firstProperty_ + made_);
         last_->firstChild = NodeLink::ofCell(cell);
         last_ = child;
         lastCell_ = cell;
@@ -286,19 +348,15 @@ private:
 
     NodeCounter& counter_;
     Node* last_;
-    const char* failure_;
-    // The fresh cells taken: room_ of them in each arena, made_ used so far.
+    // The fresh cells taken: room_ of them, made_ used so far.
     uint32_t room_ = 0;
     uint32_t made_ = 0;
 #ifndef QUIB_TREE_ON_HEAP
     uint32_t lastCell_ = 0;
     uint32_t firstNode_ = 0;
-    uint32_t firstProperty_ = 0;
     uint32_t firstNumber_ = 0;
     char* nodes_ = nullptr;
-    char* properties_ = nullptr;
     pool::Arena<sizeof(Node)>::Fresh nodesTaken_;
-    pool::Arena<sizeof(Property)>::Fresh propertiesTaken_;
     bool taken_ = false;
 #endif
 };

@@ -66,7 +66,7 @@ void MoveLine::reset() {
 
 NodeMarks marksOf(const Node* node) {
     NodeMarks found;
-    for (const Property* p = node->properties; p != nullptr; p = p->next) {
+    for (const Property* p = node->properties.cells(); p != nullptr; p = p->next) {
         if (holdsMarkup(*p)) found.markup = node;
         const PropertyName* entry = propertyOf(p->type);
         if (entry == nullptr || entry->effect != BoardEffect::Marks) continue;
@@ -78,7 +78,8 @@ NodeMarks marksOf(const Node* node) {
 
 void applyNode(const Node* node, Replay& replay) {
     bool marked = false;
-    for (const Property* p = node->properties; p != nullptr; p = p->next) {
+    Property held;
+    for (const Property* p = firstProperty(node, held); p != nullptr; p = p->next) {
         const PropertyName* entry = propertyOf(p->type);
         if (entry == nullptr) continue;
         if (entry->effect == BoardEffect::Move || entry->effect == BoardEffect::Setup)
@@ -95,10 +96,15 @@ void applyPath(const Node* node, Replay& replay, std::vector<const Node*>& scrat
 }
 
 void noteMove(const Node* node, Replay& replay) {
-    if (const Property* move = findProp(node, T_BLACK)) {
-        noteLastMove(*move, replay);
-    } else if (const Property* move = findProp(node, T_WHITE)) {
-        noteLastMove(*move, replay);
+    Property held;
+    const Property* first = firstProperty(node, held);
+    for (const PropType type : {T_BLACK, T_WHITE}) {
+        for (const Property* p = first; p != nullptr; p = p->next) {
+            if (p->type == type) {
+                noteLastMove(*p, replay);
+                return;
+            }
+        }
     }
 }
 

@@ -14,7 +14,7 @@ namespace quib::fixture {
 // beyond the 19 x 19 board ("tt", the old pass) sets no point. A property that the
 // reader does not know ("LB[dd:A]") is kept as written.
 inline void addProps(tree::Node* node, const std::string& props) {
-    tree::PropLink* tail = &node->properties;
+    tree::PropLink* tail = node->properties.link();
     while (*tail != nullptr) tail = &(*tail)->next;
     size_t i = 0;
     while (i < props.size()) {

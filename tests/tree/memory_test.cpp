@@ -13,6 +13,7 @@
 #include "tree/edit.h"
 #include "tree/node.h"
 #include "tree/pool.h"
+#include "tree/replay.h"
 #include "tree/traverse.h"
 
 namespace quib::tree {
@@ -299,6 +300,46 @@ TEST(TreeMemory, AMoveKeepsItsPlaceAmongTheOtherProperties) {
               (std::vector<PropType>{T_NAME, T_KEPT, T_LETTER, T_BLACK, T_COMMENT, T_ADDBLACK}));
     EXPECT_EQ(writeText(root, game, true),
               "(;GM[1]VW[]SZ[19]N[n]L[cc]B[bb]C[c]AB[aa]XY[z];AW[ff]M[ee]W[dd])");
+    freeTree(root);
+}
+
+// A node whose only property is a move holds it in the node itself. Saving the tree,
+// replaying it, searching it and reading its marks make no cell of it; taking the
+// list makes the one cell, and the node reads and saves as before.
+TEST(TreeMemory, AMoveAloneInItsNodeTakesACellOnlyWhenItsListIsTaken) {
+    board::GameState game;
+    NodeCounter counter;
+    const std::string written = "(;GM[1]VW[]SZ[19]B[aa];W[bb];B[];W[tt];C[c]B[cc];W[dd])";
+    Node* root = readText("(;B[aa];W[bb];B[];W[tt];B[cc]C[c];W[dd])", game, counter);
+    Node* last = root;
+    while (last->firstChild != nullptr) last = last->firstChild;
+    const std::size_t read = treeBytes();
+
+    EXPECT_EQ(writeText(root, game, true), written);
+    board::Board board;
+    MoveLine line;
+    line.reset();
+    Replay replay{board, game, line, {}, {}};
+    std::vector<const Node*> scratch;
+    applyPath(last, replay, scratch);
+    noteMove(last, replay);
+    EXPECT_EQ(line.moveCount, 6);
+    EXPECT_EQ(line.lastMover, 1);
+    EXPECT_EQ(line.lastMoveX, 3);
+    EXPECT_EQ(line.lastMoveY, 3);
+    for (const Node* n = root; n != nullptr; n = n->firstChild) {
+        EXPECT_EQ(findProp(n, T_COMMENT) != nullptr, n->number == 4);
+        EXPECT_EQ(marksOf(n).marks, nullptr);
+    }
+    EXPECT_EQ(treeBytes(), read);
+
+    Property* move = findProp(last, T_WHITE);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(treeBytes(), read + sizeof(Property));
+    EXPECT_EQ(pointsOf(*move), (std::vector<std::pair<int, int>>{{3, 3}}));
+    EXPECT_EQ(move->next, nullptr);
+    EXPECT_EQ(static_cast<Property*>(last->properties), move);
+    EXPECT_EQ(writeText(root, game, true), written);
     freeTree(root);
 }
 

@@ -537,10 +537,6 @@ void Reader::doletter(PropType type, Node* node) {
         }
         if (!nextValue()) break;
     }
-    if (further.empty()) {
-        tree::pushMoveCell(node, cell);
-        return;
-    }
     tree::pushProp(node, cell);
     keepAfter(cell, further);
 }

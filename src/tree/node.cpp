@@ -517,13 +517,10 @@ void freeCells(Node* node) {
     // The next siblings still to free, linked through their parent links; a first
     // child is freed right after its parent, so a line never waits there.
     uint32_t pending = 0;
-    for (uint32_t i = NodeLink(node).cell();;) {
-        if (i == 0) {
-            if (pending == 0) return;
-            i = pending;
-            pending = nodeAt(i)->parent.cell();
-        }
-        Node* n = nodeAt(i);
+    uint32_t i = NodeLink(node).cell();
+    Node* n = nodeAt(i);
+    auto released = nodes.takeReleased();
+    for (;;) {
         if (const uint32_t sibling = n->nextSibling.cell(); sibling != 0) {
             nodeAt(sibling)->parent = NodeLink::ofCell(pending);
             pending = sibling;
@@ -537,9 +534,25 @@ void freeCells(Node* node) {
             p = next;
         }
         n->~Node();
-        nodes.template releaseIn<Ranged>(i);
+        pool::Arena<sizeof(Node)>::release(released, i, n);
+        // The child of a node of a line read at once is the next cell, which lies
+        // right after it in its chunk (the number after a chunk's last cell is never
+        // a cell's). Taken so, the step waits for no address worked out from the
+        // number just loaded: the branch, which is predicted, checks it meanwhile.
+        if (child == i + 1) [[likely]] {
+            n = reinterpret_cast<Node*>(reinterpret_cast<char*>(n) + sizeof(Node));
+            i = child;
+            continue;
+        }
         i = child;
+        if (i == 0) {
+            if (pending == 0) break;
+            i = pending;
+            pending = nodeAt(i)->parent.cell();
+        }
+        n = nodeAt(i);
     }
+    nodes.keepReleased(released);
 }
 
 void freeCompactTree(Node* node) {

@@ -129,6 +129,25 @@ public:
         free_ = i;
     }
 
+    // For a loop that releases many cells: the chain of released cells and the count
+    // of live ones, held in locals meanwhile (a store into a cell could be a change
+    // of the arena's own fields for all the compiler knows, and so cost a reload of
+    // both at every cell). release(chain, i, at) is release(i) for the cell at at.
+    struct Released {
+        uint32_t free;
+        std::size_t live;
+    };
+    Released takeReleased() const noexcept { return {free_, live_}; }
+    static void release(Released& chain, uint32_t i, void* at) noexcept {
+        --chain.live;
+        std::memcpy(at, &chain.free, sizeof chain.free);
+        chain.free = i;
+    }
+    void keepReleased(Released chain) noexcept {
+        free_ = chain.free;
+        live_ = chain.live;
+    }
+
     // The number of the cell at the address, which must be a cell of this arena.
     static uint32_t indexOf(const void* cell) noexcept {
         const auto address = reinterpret_cast<std::uintptr_t>(cell);

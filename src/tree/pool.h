@@ -1,17 +1,17 @@
 // The memory of the tree. A record of a million moves makes a million nodes (each
 // holding its move, node.h) and the properties of the other nodes; taken one by one
-// from the general allocator with 64-bit links they cost more than reading the file, and most of
-// that time goes to the kernel clearing fresh pages. So nodes, properties and the values of
-// properties live in arenas of fixed-size cells, and the tree links them with 32-bit cell numbers
-// (Ref), 0 being none. An arena maps chunks of 4 MB, each at an address that is a multiple of 4 MB,
-// so the chunk of a cell, and from it the cell's number, follows from the cell's
-// address. The chunks of an arena lie one after the other in a range of addresses
-// that the arena reserves at its first chunk (it takes no memory until used), so
-// that a cell's address follows from its number by arithmetic alone. Where the
-// process's address space is limited, a range would count against the limit: the
-// chunks then lie anywhere, and a table gives the address of each. Freed cells are
-// kept for reuse; the memory is never given back to the system: a tree freed makes
-// room for the next file's.
+// from the general allocator with 64-bit links they cost more than reading the file,
+// and most of that time goes to the kernel clearing fresh pages. So nodes, properties
+// and the values of properties live in arenas of fixed-size cells, and the tree links
+// them with 32-bit cell numbers (Ref), 0 being none. An arena maps chunks of 4 MB,
+// each at an address that is a multiple of 4 MB, so the chunk of a cell, and from it
+// the cell's number, follows from the cell's address. The chunks of an arena lie one
+// after the other in a range of addresses that the arena reserves at its first chunk
+// (it takes no memory until used), so that a cell's address follows from its number
+// by arithmetic alone. Where the process's address space is limited, a range would
+// count against the limit: the chunks then lie anywhere, and a table gives the
+// address of each. Freed cells are kept for reuse; the memory is never given back to
+// the system: a tree freed makes room for the next file's.
 //
 // Under AddressSanitizer the tree is made of plain heap blocks linked by plain
 // pointers instead, so that leaks, double frees and uses after free of nodes and

@@ -83,6 +83,33 @@ bool isSpace(char c) {
     return true;
 }
 
+// A node of a plain move in one of its two most common forms, ";B[xy];" and
+// ";B[xy]" with a line end before the next ";", told from the eight bytes at its ";"
+// read as one number: the bytes from that ";" to the next, else 0. It is what
+// plainMoveIn finds for those forms, in a few wide compares.
+inline std::size_t plainNodeStep(const char* s, tree::PropType& type, int& x, int& y) {
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    uint64_t w;
+    std::memcpy(&w, s, sizeof w);
+    constexpr uint64_t kFixed = 0xFFull | 0xFFull << 16 | 0xFFull << 40;
+    constexpr uint64_t kFixedBytes = uint64_t(';') | uint64_t('[') << 16 | uint64_t(']') << 40;
+    if ((w & kFixed) != kFixedBytes) return 0;
+    const auto byte = [w](int i) { return unsigned(w >> (8 * i) & 0xFF); };
+    const unsigned colour = byte(1), px = byte(3) - 'a', py = byte(4) - 'a';
+    if ((colour != 'B' && colour != 'W') || px > 's' - 'a' || py > 's' - 'a') return 0;
+    std::size_t step;
+    if (byte(6) == ';')
+        step = 6;
+    else if (byte(6) == '\n' && byte(7) == ';')
+        step = 7;
+    else
+        return 0;
+    type = colour == 'B' ? tree::T_BLACK : tree::T_WHITE;
+    x = int(px);
+    y = int(py);
+    return step;
+}
+
 // The length of the run of s[0, n) before the first byte that ends it: the closing
 // bracket, an escape or a CR (which becomes a newline); in a text also a zero byte,
 // which is not stored. Sixteen bytes are compared at once where the processor can.
@@ -758,6 +785,14 @@ void Reader::readPlainMoves(Level& level) {
     bool otherNode = false;
     tree::LineBuilder line(counter_, level.current);
     while (data[next] == ';' && !stopRequested()) {
+        if (end - next >= 8) {
+            if (const std::size_t step = plainNodeStep(data + next, type, x, y)) {
+                line.add(type, x, y);
+                pos = next + 6;
+                next += step;
+                continue;
+            }
+        }
         const std::size_t at = next + 1;
         if (!plainMoveIn(data + at, end - at, type, x, y, after)) {
             pos = at;

@@ -145,6 +145,24 @@ const std::vector<ReaderCase> kCases = {
     {"a move and another property", "(;B[aa]C[x];W[bb]N[y])", "C[x] B[aa] | -N[y] W[bb]"},
     {"a move and the end of the input", "(;B[aa];W[bb]", "B[aa] | -W[bb]"},
     {"a move and a blank before the next node", "(;B[aa] \t;W[bb])", "B[aa] | -W[bb]"},
+    // The two forms most lines take, with no blank between the nodes or a line end,
+    // are told at once; anything else near them reads as before.
+    {"a line of moves with nothing between them", "(;B[aa];W[bb];B[cc];W[sd];B[es])",
+     "B[aa] | -W[bb] | --B[cc] | ---W[sd] | ----B[es]"},
+    {"a line of moves, one a line", "(;B[aa]\n;W[bb]\n;B[cc]\n;W[sd]\n;B[es]\n)",
+     "B[aa] | -W[bb] | --B[cc] | ---W[sd] | ----B[es]"},
+    {"a line of moves, then a point off the board", "(;B[aa]\n;W[bb]\n;B[ta]\n;W[at];B[cc])",
+     "B[aa] | -W[bb] | --B[]+[ta] | ---W[]+[at] | ----B[cc]"},
+    {"a line of moves, then a move in lower case", "(;B[aa];W[bb];b[cc];W[dd])",
+     "B[aa] | -W[bb] | --. | ---W[dd]"},
+    {"a line of moves, then a value on the next line", "(;B[aa]\n;W[bb]\n[cc];B[dd])",
+     "B[aa] | -W[bb][cc] | --B[dd]"},
+    {"a line of moves, then a property on the next line", "(;B[aa]\n;W[bb]\nC[x]\n;B[dd])",
+     "B[aa] | -C[x] W[bb] | --B[dd]"},
+    {"a line of moves, then two line ends", "(;B[aa]\n;W[bb]\n\n;B[cc]\n)",
+     "B[aa] | -W[bb] | --B[cc]"},
+    {"a line of moves, then a pass", "(;B[aa]\n;W[]\n;B[tt]\n;W[bb])",
+     "B[aa] | -W[]pass | --B[tt]pass | ---W[bb]"},
 };
 
 TEST(Reader, GivesTheTreeOfEachRecord) {

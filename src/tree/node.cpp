@@ -353,7 +353,7 @@ Property* PropHead::list() const {
 
 bool PropHead::holdMove(const Property& move) noexcept {
     if (move.form_ != Property::Form::Move) return false;
-    move_ = 1 | uint32_t(move.type) << 1 | uint32_t(move.pass) << 2 | uint32_t(move.value_) << 4;
+    move_ = held(move.type, move.pass, uint32_t(move.value_));
     return true;
 }
 

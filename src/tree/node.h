@@ -160,11 +160,7 @@ public:
         return &list_;
     }
     // The whole list becomes the one given.
-    PropHead& operator=(Property* first) noexcept {
-        list_ = first;
-        move_ = 0;
-        return *this;
-    }
+    PropHead& operator=(Property* first) noexcept { return *this = PropLink(first); }
     PropHead& operator=(PropLink first) noexcept {
         list_ = first;
         move_ = 0;
@@ -185,7 +181,7 @@ public:
     // holds it (its point or none, and how a pass was written); false for a property
     // that is no move held as its point.
     void holdMove(PropType moveType, int x, int y) noexcept {
-        move_ = 1 | uint32_t(moveType) << 1 | uint32_t(1 + x + board::kMaxSize * y) << 4;
+        move_ = held(moveType, Pass::None, uint32_t(1 + x + board::kMaxSize * y));
     }
     bool holdMove(const Property& move) noexcept;
     // The held move written into a property (the list's cells after it).
@@ -198,6 +194,11 @@ public:
     }
 
 private:
+    // A move as the head holds it, its point as a move cell holds it (0 for none).
+    static uint32_t held(PropType moveType, Pass pass, uint32_t point) noexcept {
+        return 1 | uint32_t(moveType) << 1 | uint32_t(pass) << 2 | point << 4;
+    }
+
     // Changed by list(), which a const reader may call: the list it reads stays the same.
     mutable PropLink list_;
     // 0 for none; else 1 | type << 1 | pass << 2 | (0 or 1 + x + 19 * y) << 4.

@@ -124,9 +124,9 @@ public:
     }
     template <bool Ranged>
     void releaseIn(uint32_t i) noexcept {
-        --live_;
-        std::memcpy(atIn<Ranged>(i), &free_, sizeof free_);
-        free_ = i;
+        Released chain = takeReleased();
+        release(chain, i, atIn<Ranged>(i));
+        keepReleased(chain);
     }
 
     // For a loop that releases many cells: the chain of released cells and the count

@@ -9,20 +9,20 @@ namespace quib::board {
 namespace {
 
 // For the eight points around a point, taken in turn round it (each next to the one
-// before), as the bits of a mask: whether the points among them that are next to it
-// (bits 0, 2, 4 and 6) all lie in one unbroken run of set bits. When they do, the
-// stones they mark hang together without the point in the middle.
-constexpr std::array<bool, 256> kOneRun = [] {
-    std::array<bool, 256> table{};
+// before), as the bits of a mask: of the points among them that are next to it (bits
+// 0, 2, 4 and 6), the first of each unbroken run of set bits, as bits 0 to 3. The
+// stones of one run hang together without the point in the middle; only the stones
+// of different runs may have lost their link.
+constexpr std::array<uint8_t, 256> kRunStarts = [] {
+    std::array<uint8_t, 256> table{};
     for (int mask = 0; mask < 256; ++mask) {
         if (mask == 255) {
-            table[std::size_t(mask)] = true;
+            table[std::size_t(mask)] = 1;
             continue;
         }
         // Walk round from just after a clear bit, so that no run is cut in two.
         int start = 0;
         while (mask & (1 << start)) ++start;
-        int runs = 0;
         bool inRun = false, counted = false;
         for (int k = 1; k <= 8; ++k) {
             const int bit = (start + k) % 8;
@@ -33,11 +33,10 @@ constexpr std::array<bool, 256> kOneRun = [] {
             if (!inRun) counted = false;
             inRun = true;
             if (bit % 2 == 0 && !counted) {
-                ++runs;
+                table[std::size_t(mask)] |= uint8_t(1 << (bit / 2));
                 counted = true;
             }
         }
-        table[std::size_t(mask)] = runs <= 1;
     }
     return table;
 }();
@@ -51,11 +50,11 @@ void Groups::reset(int size) {
     colour_.assign(points, kEdge);
     for (int x = 0; x < size; ++x)
         for (int y = 0; y < size; ++y) colour_[std::size_t(index(x, y))] = EMPTY;
-    chain_.assign(points, -1);
+    chain_.assign(points, int32_t(std::size_t(size) * std::size_t(size)));
     next_.assign(points, 0);
     prev_.assign(points, 0);
     const std::size_t most = std::size_t(size) * std::size_t(size);
-    chains_.assign(most, Chain{0, 0, 0});
+    chains_.assign(most + 1, Chain{0, 0, 0});  // and the placeholder
     free_.resize(most);
     for (std::size_t i = 0; i < most; ++i) free_[i] = int32_t(most - 1 - i);
     freeTop_ = int32_t(most);
@@ -63,7 +62,7 @@ void Groups::reset(int size) {
     journal_.clear();
     stamps_.assign(points, 0);
     stamp_ = 0;
-    stack_.resize(most);
+    queues_.resize(std::size_t(kSearches) * chains_.size());
 }
 
 bool Groups::set(int x, int y, int16_t value) {
@@ -78,53 +77,53 @@ bool Groups::set(int x, int y, int16_t value) {
     if (value == EMPTY) return true;
     const int32_t other = 3 - value;
     for (const int q : {p - 1, p + 1, p - stride_, p + stride_}) {
-        if (colour_[std::size_t(q)] == other && chains_[std::size_t(chain_[std::size_t(q)])].libs == 0)
-            capture(chain_[std::size_t(q)]);
+        const int32_t c = chain_[std::size_t(q)];
+        // Tested without a branch between the two: the colours around are a toss-up.
+        const bool dead = unsigned(colour_[std::size_t(q)] == other) &
+                          unsigned(chains_[std::size_t(c)].libs == 0);
+        if (__builtin_expect(dead, 0)) capture(c);
     }
     return true;
 }
 
 void Groups::addStone(int p, int32_t colour) {
-    const int around[4] = {p - 1, p + 1, p - stride_, p + stride_};
     int32_t empties = 0;
-    for (const int q : around) {
-        const int32_t c = colour_[std::size_t(q)];
-        if (c == EMPTY) {
-            ++empties;
-        } else if (isStone(c)) {
-            Chain& chain = chains_[std::size_t(chain_[std::size_t(q)])];
-            put(chain.libs, chain.libs - 1);
-        }
+    int friends[4];
+    int n = 0;
+    for (const int q : {p - 1, p + 1, p - stride_, p + stride_}) {
+        const int32_t v = colour_[std::size_t(q)];
+        empties += v == EMPTY;
+        // Every neighbour's group loses the point, the placeholder of an empty point
+        // or an edge too: no branch on the colour.
+        addLibs(chain_[std::size_t(q)], -1);
+        friends[n] = q;
+        n += v == colour;
     }
     put(colour_[std::size_t(p)], colour);
-    int32_t joined = -1;
-    for (const int q : around) {
-        if (colour_[std::size_t(q)] != colour) continue;
-        const int32_t c = chain_[std::size_t(q)];
-        if (joined < 0) {
-            joined = c;
-        } else if (c != joined) {
-            joined = merge(joined, c);
-        }
-    }
-    if (joined < 0) {
-        joined = newChain();
-        Chain& chain = chains_[std::size_t(joined)];
+    if (n == 0) {
+        const int32_t made = newChain();
+        Chain& chain = chains_[std::size_t(made)];
         put(chain.libs, empties);
         put(chain.stones, 1);
         put(chain.first, p);
         put(next_[std::size_t(p)], p);
         put(prev_[std::size_t(p)], p);
-    } else {
-        Chain& chain = chains_[std::size_t(joined)];
-        put(chain.libs, chain.libs + empties);
-        put(chain.stones, chain.stones + 1);
-        const int32_t after = next_[std::size_t(chain.first)];
-        put(next_[std::size_t(chain.first)], p);
-        put(prev_[std::size_t(p)], chain.first);
-        put(next_[std::size_t(p)], after);
-        put(prev_[std::size_t(after)], p);
+        put(chain_[std::size_t(p)], made);
+        return;
     }
+    int32_t joined = chain_[std::size_t(friends[0])];
+    for (int i = 1; i < n; ++i) {
+        const int32_t c = chain_[std::size_t(friends[i])];  // read again: a merge may have moved it
+        if (c != joined) joined = merge(joined, c);
+    }
+    Chain& chain = chains_[std::size_t(joined)];
+    put(chain.libs, chain.libs + empties);
+    put(chain.stones, chain.stones + 1);
+    const int32_t after = next_[std::size_t(chain.first)];
+    put(next_[std::size_t(chain.first)], p);
+    put(prev_[std::size_t(p)], chain.first);
+    put(next_[std::size_t(p)], after);
+    put(prev_[std::size_t(after)], p);
     put(chain_[std::size_t(p)], joined);
 }
 
@@ -156,79 +155,156 @@ void Groups::removeStone(int p) {
     int32_t empties = 0, friends = 0;
     for (const int q : {p - 1, p + 1, p - stride_, p + stride_}) {
         const int32_t v = colour_[std::size_t(q)];
-        if (v == EMPTY) {
-            ++empties;
-        } else if (isStone(v)) {
-            friends += v == colour;
-            Chain& chain = chains_[std::size_t(chain_[std::size_t(q)])];
-            put(chain.libs, chain.libs + 1);
-        }
+        empties += v == EMPTY;
+        friends += v == colour;
+        addLibs(chain_[std::size_t(q)], 1);
     }
+    put(chain_[std::size_t(p)], placeholder());
     put(colour_[std::size_t(p)], EMPTY);
     Chain& chain = chains_[std::size_t(c)];
     if (chain.stones == 1) {
         freeChain(c);
         return;
     }
-    if (friends >= 2) {
-        const int ring[8] = {p - 1,           p - 1 + stride_, p + stride_, p + 1 + stride_,
-                             p + 1,           p + 1 - stride_, p - stride_, p - 1 - stride_};
-        unsigned mask = 0;
-        for (int k = 0; k < 8; ++k) mask |= unsigned(colour_[std::size_t(ring[k])] == colour) << k;
-        if (!kOneRun[mask]) {
-            split(p, c, colour);
-            return;
-        }
-    }
     put(chain.libs, chain.libs - empties);
     put(chain.stones, chain.stones - 1);
-    const int32_t after = next_[std::size_t(p)], before = prev_[std::size_t(p)];
-    put(next_[std::size_t(before)], after);
-    put(prev_[std::size_t(after)], before);
-    if (chain.first == p) put(chain.first, after);
+    unlink(p, chain);
+    if (friends < 2) return;
+    const int ring[8] = {p - 1, p - 1 + stride_, p + stride_, p + 1 + stride_,
+                         p + 1, p + 1 - stride_, p - stride_, p - 1 - stride_};
+    unsigned mask = 0;
+    for (int k = 0; k < 8; ++k) mask |= unsigned(colour_[std::size_t(ring[k])] == colour) << k;
+    const unsigned starts = kRunStarts[mask];
+    if (starts & (starts - 1)) split(c, colour, starts, ring);
 }
 
-void Groups::split(int p, int32_t c, int32_t stone) {
-    if (++stamp_ == 0) {  // the stamps wrapped round: none may match an old one
+void Groups::unlink(int32_t s, Chain& chain) {
+    const int32_t after = next_[std::size_t(s)], before = prev_[std::size_t(s)];
+    put(next_[std::size_t(before)], after);
+    put(prev_[std::size_t(after)], before);
+    if (chain.first == s) put(chain.first, after);
+}
+
+void Groups::split(int32_t c, int32_t colour, unsigned starts, const int* ring) {
+    if (stamp_ >= 0xFFFFFFF0u) {  // the stamps would wrap round: none may match an old one
         std::fill(stamps_.begin(), stamps_.end(), 0u);
-        stamp_ = 1;
+        stamp_ = 0;
     }
-    bool reused = false;
-    for (const int start : {p - 1, p + 1, p - stride_, p + stride_}) {
-        if (colour_[std::size_t(start)] != stone || stamps_[std::size_t(start)] == stamp_) continue;
-        // One part: every stone of the colour that hangs together with start.
-        const int32_t part = reused ? newChain() : c;
-        reused = true;
-        int32_t libs = 0, stones = 0, last = start;
-        int top = 0;
-        stack_[std::size_t(top++)] = start;
-        stamps_[std::size_t(start)] = stamp_;
-        put(chains_[std::size_t(part)].first, start);
-        while (top > 0) {
-            const int s = stack_[std::size_t(--top)];
-            if (chain_[std::size_t(s)] != part) put(chain_[std::size_t(s)], part);
-            if (s != start) {
+    const uint32_t base = stamp_ + 1;
+    stamp_ += kSearches;
+    // A search from a stone of each run round the point, taking a stone from each in
+    // turn, until at most one of the parts they found may go on further: the parts
+    // whose searches came to their end are groups of their own, the rest stays the
+    // group it was. Searches that meet are one part.
+    Search searches[kSearches] = {};
+    int going[kSearches] = {};  // by part: its searches not at their end
+    int n = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (!(starts & (1u << k))) continue;
+        searches[n] = Search{0, 1, 0, n};
+        queue(n)[0] = ring[2 * k];
+        stamps_[std::size_t(ring[2 * k])] = base + uint32_t(n);
+        going[n] = 1;
+        ++n;
+    }
+    int open = n;
+    const int32_t* colours = colour_.data();
+    uint32_t* stamps = stamps_.data();
+    const int around[4] = {-1, 1, -stride_, stride_};
+    while (open > 1) {
+        for (int i = 0; i < n; ++i) {
+            Search& search = searches[i];
+            int head = search.head, tail = search.tail;
+            if (head == tail) continue;
+            int32_t* points = queue(i);
+            const int s = points[head++];
+            int32_t libs = 0;
+            const int part = search.part;
+            int met = part;
+            for (const int d : around) {
+                const int q = s + d;
+                const int32_t v = colours[q];
+                libs += v == EMPTY;
+                const uint32_t stamp = stamps[q];
+                const uint32_t by = stamp - base;
+                const bool same = v == colour, seen = by < uint32_t(kSearches);
+                // A new stone of the colour joins the search; without a branch, as
+                // the colours around are a toss-up.
+                const uint32_t fresh = uint32_t(same & !seen);
+                stamps[q] = stamp + fresh * (base + uint32_t(i) - stamp);
+                points[tail] = q;
+                tail += int(fresh);
+                const int meets = int(same & seen);
+                const int other = searches[by & 3u].part;
+                met = meets * other + (1 - meets) * met;
+                if (__builtin_expect(met != part, 0)) {
+                    // Two searches met: their parts are one.
+                    for (int j = 0; j < n; ++j)
+                        if (searches[j].part == met) searches[j].part = part;
+                    open -= going[met] > 0 && going[part] > 0;
+                    going[part] += going[met];
+                    going[met] = 0;
+                    met = part;
+                }
+            }
+            search.head = head;
+            search.tail = tail;
+            search.libs += libs;
+            if (head == tail && --going[part] == 0) --open;
+        }
+    }
+    // The part that stays: the one still open, else the largest.
+    int stays = -1, most = -1;
+    for (int i = 0; i < n; ++i) {
+        if (going[i] > 0) {
+            stays = i;
+            break;
+        }
+        int stones = 0;
+        for (int j = 0; j < n; ++j)
+            if (searches[j].part == i) stones += searches[j].tail;
+        if (stones > most) {
+            most = stones;
+            stays = i;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        bool own = false;
+        for (int j = 0; j < n; ++j) own = own || searches[j].part == i;
+        if (own && i != stays) partOff(c, searches, n, i);
+    }
+}
+
+void Groups::partOff(int32_t c, const Search* searches, int n, int part) {
+    Chain& from = chains_[std::size_t(c)];
+    const int32_t made = newChain();
+    Chain& chain = chains_[std::size_t(made)];
+    int32_t libs = 0, stones = 0, first = -1, last = -1;
+    for (int j = 0; j < n; ++j) {
+        if (searches[j].part != part) continue;
+        libs += searches[j].libs;
+        const int32_t* points = queue(j);
+        for (int k = 0; k < searches[j].tail; ++k) {
+            const int32_t s = points[k];
+            unlink(s, from);
+            put(chain_[std::size_t(s)], made);
+            if (first < 0) {
+                first = s;
+            } else {
                 put(next_[std::size_t(last)], s);
                 put(prev_[std::size_t(s)], last);
             }
             last = s;
             ++stones;
-            for (const int q : {s - 1, s + 1, s - stride_, s + stride_}) {
-                const int32_t v = colour_[std::size_t(q)];
-                if (v == EMPTY) {
-                    ++libs;
-                } else if (v == stone && stamps_[std::size_t(q)] != stamp_) {
-                    stamps_[std::size_t(q)] = stamp_;
-                    stack_[std::size_t(top++)] = q;
-                }
-            }
         }
-        put(next_[std::size_t(last)], start);
-        put(prev_[std::size_t(start)], last);
-        Chain& chain = chains_[std::size_t(part)];
-        put(chain.libs, libs);
-        put(chain.stones, stones);
     }
+    put(next_[std::size_t(last)], first);
+    put(prev_[std::size_t(first)], last);
+    put(chain.first, first);
+    put(chain.libs, libs);
+    put(chain.stones, stones);
+    put(from.libs, from.libs - libs);
+    put(from.stones, from.stones - stones);
 }
 
 void Groups::capture(int32_t c) {
@@ -239,14 +315,11 @@ void Groups::capture(int32_t c) {
     int32_t s = first;
     do {
         put(colour_[std::size_t(s)], EMPTY);
-        for (const int q : {s - 1, s + 1, s - stride_, s + stride_}) {
-            const int32_t v = colour_[std::size_t(q)];
-            const int32_t n = chain_[std::size_t(q)];
-            if (isStone(v) && n != c) {
-                Chain& beside = chains_[std::size_t(n)];
-                put(beside.libs, beside.libs + 1);
-            }
-        }
+        put(chain_[std::size_t(s)], placeholder());
+        // The groups around gain the point; the group taken off gains it too, which
+        // does no harm, as a group's counts are set anew when its number is used again.
+        for (const int q : {s - 1, s + 1, s - stride_, s + stride_})
+            addLibs(chain_[std::size_t(q)], 1);
         s = next_[std::size_t(s)];
     } while (s != first);
     freeChain(c);
@@ -262,12 +335,19 @@ void Groups::freeChain(int32_t c) {
     put(freeTop_, freeTop_ + 1);
 }
 
+void Groups::journal(int32_t& slot) { journal_.push_back(Undo{&slot, slot}); }
+
 void Groups::undoTo(size_t mark) {
     while (journal_.size() > mark) {
         const Undo& u = journal_.back();
         *u.slot = u.before;
         journal_.pop_back();
     }
+}
+
+void Groups::forgetBefore(size_t mark) {
+    journal_.erase(journal_.begin(),
+                   journal_.begin() + std::ptrdiff_t(std::min(mark, journal_.size())));
 }
 
 void Groups::copyTo(Board& board) const {

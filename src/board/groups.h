@@ -42,7 +42,9 @@ public:
     // EMPTY, BLACK or WHITE; the point must lie on the board.
     int16_t at(int x, int y) const { return int16_t(colour_[index(x, y)]); }
     // The stones of the colour (BLACK or WHITE) taken off so far.
-    int32_t captured(int16_t stone) const { return stone == BLACK ? capturedBlack_ : capturedWhite_; }
+    int32_t captured(int16_t stone) const {
+        return stone == BLACK ? capturedBlack_ : capturedWhite_;
+    }
     // Whether the group on (x, y), a stone, touches an empty point.
     bool hasLiberty(int x, int y) const { return chains_[chain_[index(x, y)]].libs > 0; }
 
@@ -59,6 +61,9 @@ public:
     void undoTo(size_t mark);
     // Forgets the journal: no mark taken before can be undone.
     void dropUndo() { journal_.clear(); }
+    // Forgets what came before the mark, which can no longer be undone to; a later
+    // mark, less the mark given, still can.
+    void forgetBefore(size_t mark);
 
     // Writes the values into the board's size x size corner (a size Board holds).
     void copyTo(Board& board) const;
@@ -82,18 +87,50 @@ private:
     int index(int x, int y) const { return (x + 1) * stride_ + y + 1; }
     static bool isStone(int32_t colour) { return uint32_t(colour - 1) < 2u; }
 
-    void put(int32_t& slot, int32_t value) {
-        if (undo_) journal_.push_back(Undo{&slot, slot});
+    // Every write of the board's state goes through put, which journals it while
+    // undo is kept.
+    [[gnu::always_inline]] void put(int32_t& slot, int32_t value) {
+        if (undo_) [[unlikely]]
+            journal(slot);
         slot = value;
+    }
+    void journal(int32_t& slot);
+    // The number of the group that every empty point and edge point names: the
+    // groups' counts are written to without a test for a stone, and its own are
+    // never read.
+    int32_t placeholder() const { return int32_t(chains_.size()) - 1; }
+    // Adds to the pseudo-liberties of the group, in unsigned steps: the
+    // placeholder's count may run any way.
+    void addLibs(int32_t chain, int32_t delta) {
+        int32_t& libs = chains_[std::size_t(chain)].libs;
+        put(libs, int32_t(uint32_t(libs) + uint32_t(delta)));
     }
     void addStone(int p, int32_t colour);
     void removeStone(int p);
     void capture(int32_t chain);
     // Joins the two groups; the result is the group that holds both.
     int32_t merge(int32_t a, int32_t b);
-    // After p was emptied: the stones of the chain, of the colour, once one group,
-    // become a group for each part that still hangs together.
-    void split(int p, int32_t chain, int32_t colour);
+    // Takes the stone out of the group's ring.
+    void unlink(int32_t stone, Chain& chain);
+    // After a stone of the chain and of the colour was emptied: each part of the
+    // chain that no longer hangs together with the rest becomes a group of its own.
+    // The ring holds the eight points round the stone, in turn; starts marks those of
+    // its points next to the stone (0, 2, 4 and 6) that begin a run of the colour.
+    void split(int32_t chain, int32_t colour, unsigned starts, const int* ring);
+    // A search of a split: its points, those before head looked at; the empty points
+    // next to those; the part it has been found to belong to (a search's number).
+    static constexpr int kSearches = 4;
+    struct Search {
+        int head, tail;
+        int32_t libs;
+        int part;
+    };
+    int32_t* queue(int search) { return queues_.data() + std::size_t(search) * chains_.size(); }
+    const int32_t* queue(int search) const {
+        return queues_.data() + std::size_t(search) * chains_.size();
+    }
+    // The part's stones leave the chain for a new group.
+    void partOff(int32_t chain, const Search* searches, int n, int part);
     int32_t newChain();
     void freeChain(int32_t chain);
 
@@ -115,10 +152,11 @@ private:
     bool undo_ = false;
     std::vector<Undo> journal_;
 
-    // Scratch of a split: the points reached, by the scan's stamp, and the points to visit.
+    // Scratch of a split: the points reached, by the stamp of the search that reached
+    // them, and the points of each search.
     std::vector<uint32_t> stamps_;
     uint32_t stamp_ = 0;
-    std::vector<int32_t> stack_;
+    std::vector<int32_t> queues_;
 };
 
 template <class F>

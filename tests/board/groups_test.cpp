@@ -73,7 +73,8 @@ struct Flood {
                 return ::testing::AssertionFailure()
                        << "point (" << x << ", " << y << ") is " << groups.at(x, y) << ", not "
                        << flood.at(x, y);
-    if (groups.captured(BLACK) != flood.capturedBlack || groups.captured(WHITE) != flood.capturedWhite)
+    if (groups.captured(BLACK) != flood.capturedBlack ||
+        groups.captured(WHITE) != flood.capturedWhite)
         return ::testing::AssertionFailure()
                << "captures " << groups.captured(BLACK) << "/" << groups.captured(WHITE) << ", not "
                << flood.capturedBlack << "/" << flood.capturedWhite;
@@ -92,9 +93,9 @@ TEST(Groups, RandomGamesMatchThePlainFlood) {
         int steps;
     };
     const Case cases[] = {
-        {2, 1, 400},    {3, 2, 800},     {4, 3, 1500},    {5, 4, 2000},   {7, 5, 3000},
-        {9, 6, 4000},   {13, 7, 4000},   {19, 8, 6000},   {19, 9, 6000},  {20, 10, 5000},
-        {25, 11, 5000}, {37, 12, 6000},  {52, 13, 8000},  {52, 14, 8000},
+        {2, 1, 400},    {3, 2, 800},    {4, 3, 1500},   {5, 4, 2000},   {7, 5, 3000},
+        {9, 6, 4000},   {13, 7, 4000},  {19, 8, 6000},  {19, 9, 6000},  {20, 10, 5000},
+        {25, 11, 5000}, {37, 12, 6000}, {52, 13, 8000}, {52, 14, 8000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("size " + std::to_string(c.size) + ", seed " + std::to_string(c.seed));
@@ -149,8 +150,9 @@ TEST(Groups, RandomGamesMatchThePlainFlood) {
                 // The position as a checkpoint gives it back, groups without liberties
                 // included; what was kept before cannot be undone any more.
                 const Flood at = flood;
-                groups.load(n, [&](int x, int y) { return at.at(x, y); }, flood.capturedBlack,
-                            flood.capturedWhite);
+                groups.load(
+                    n, [&](int x, int y) { return at.at(x, y); }, flood.capturedBlack,
+                    flood.capturedWhite);
                 kept.clear();
                 ASSERT_TRUE(sameAs(groups, flood));
                 continue;
@@ -252,7 +254,8 @@ TEST(Groups, TakingAStoneOutOfAGroupSplitsItInParts) {
         const int n = diagramSize(c.before);
         const Board start = fromDiagram(c.before);
         Groups groups(n);
-        groups.load(n, [&](int x, int y) { return boardGet(start, x, y); }, 0, 0);
+        groups.load(
+            n, [&](int x, int y) { return boardGet(start, x, y); }, 0, 0);
         for (const Step& step : c.steps) {
             EXPECT_TRUE(groups.set(step.x, step.y, step.value));
             Board now;

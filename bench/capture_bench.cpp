@@ -15,6 +15,7 @@
 
 #include "board/board.h"
 #include "board/groups.h"
+#include "board/stones.h"
 #include "record/reader.h"
 #include "tree/node.h"
 #include "tree/properties.h"
@@ -33,8 +34,8 @@ double bestOfFive(F f) {
     for (int round = 0; round < 5; ++round) {
         const auto start = std::chrono::steady_clock::now();
         f();
-        best = std::min(best,
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -113,7 +114,22 @@ int main(int argc, char** argv) {
     const double floor = bestOfFive([&] {
         plain = board::Board{};
         for (const Node* n = root; n != nullptr; n = n->firstChild)
-            forEachStone(n, size, [&](int x, int y, int16_t v) { board::boardSet(plain, x, y, v); });
+            forEachStone(n, size,
+                         [&](int x, int y, int16_t v) { board::boardSet(plain, x, y, v); });
+    });
+
+    // The flood again, with the nodes read as the board that keeps its groups reads
+    // them: what the replay itself costs beside its captures.
+    board::Board leanBoard;
+    board::GameState leanGame;
+    const double lean = bestOfFive([&] {
+        leanBoard = board::Board{};
+        leanGame = game;
+        leanGame.capturedBlack = leanGame.capturedWhite = 0;
+        for (const Node* n = root; n != nullptr; n = n->firstChild)
+            forEachStone(n, size, [&](int x, int y, int16_t v) {
+                board::placeStone(leanBoard, x, y, v, leanGame);
+            });
     });
 
     board::Groups groups(size);
@@ -122,11 +138,12 @@ int main(int argc, char** argv) {
         groups.reset(size);
         groupMoves = 0;
         for (const Node* n = root; n != nullptr; n = n->firstChild)
-            groupMoves += forEachStone(n, size, [&](int x, int y, int16_t v) { groups.set(x, y, v); });
+            groupMoves +=
+                forEachStone(n, size, [&](int x, int y, int16_t v) { groups.set(x, y, v); });
     });
     board::Board fromGroups;
     groups.copyTo(fromGroups);
-    const bool same = fromGroups == flooded && groupMoves == moves &&
+    const bool same = fromGroups == flooded && leanBoard == flooded && groupMoves == moves &&
                       groups.captured(board::BLACK) == floodGame.capturedBlack &&
                       groups.captured(board::WHITE) == floodGame.capturedWhite;
 
@@ -176,8 +193,10 @@ int main(int argc, char** argv) {
     const double perMove = 1e9 / double(std::max(moves, 1));
     std::printf("%s: %d moves, captures %d black and %d white\n", argv[1], int(moves),
                 int(floodGame.capturedBlack), int(floodGame.capturedWhite));
-    std::printf("main-line replay: flood %.1f ns a move, groups %.1f ns (%.1fx faster), floor %.1f ns\n",
-                flood * perMove, kept * perMove, flood / kept, floor * perMove);
+    std::printf(
+        "main-line replay: the tree's replay (flood) %.1f ns a move, the same nodes read as below "
+        "with the flood %.1f ns, with groups %.1f ns (%.2fx the tree's replay), floor %.1f ns\n",
+        flood * perMove, lean * perMove, kept * perMove, flood / kept, floor * perMove);
     std::printf("groups keeping undo for the last %zu nodes %.1f ns a move; a Back step %.1f ns\n",
                 kKept, withUndo * perMove, undone * 1e9);
     std::printf("same position as the flood: %s; Back steps give the position before them: %s\n",

@@ -67,25 +67,35 @@ void Groups::reset(int size) {
 
 bool Groups::set(int x, int y, int16_t value) {
     if (!onBoard(x, y, size_)) return false;
-    const int p = index(x, y);
+    // Two copies of the code: without undo, no write tests for the journal.
+    if (undo_) {
+        place<true>(index(x, y), value);
+    } else {
+        place<false>(index(x, y), value);
+    }
+    return true;
+}
+
+template <bool Undo>
+void Groups::place(int p, int16_t value) {
     const int32_t before = colour_[std::size_t(p)];
     if (before != value) {
-        if (before != EMPTY) removeStone(p);
-        if (value != EMPTY) addStone(p, value);
+        if (before != EMPTY) removeStone<Undo>(p);
+        if (value != EMPTY) addStone<Undo>(p, value);
     }
     // An emptied point is a liberty of every group next to it.
-    if (value == EMPTY) return true;
+    if (value == EMPTY) return;
     const int32_t other = 3 - value;
     for (const int q : {p - 1, p + 1, p - stride_, p + stride_}) {
         const int32_t c = chain_[std::size_t(q)];
         // Tested without a branch between the two: the colours around are a toss-up.
         const bool dead = unsigned(colour_[std::size_t(q)] == other) &
                           unsigned(chains_[std::size_t(c)].libs == 0);
-        if (__builtin_expect(dead, 0)) capture(c);
+        if (__builtin_expect(dead, 0)) capture<Undo>(c);
     }
-    return true;
 }
 
+template <bool Undo>
 void Groups::addStone(int p, int32_t colour) {
     int32_t empties = 0;
     int friends[4];
@@ -95,60 +105,62 @@ void Groups::addStone(int p, int32_t colour) {
         empties += v == EMPTY;
         // Every neighbour's group loses the point, the placeholder of an empty point
         // or an edge too: no branch on the colour.
-        addLibs(chain_[std::size_t(q)], -1);
+        addLibs<Undo>(chain_[std::size_t(q)], -1);
         friends[n] = q;
         n += v == colour;
     }
-    put(colour_[std::size_t(p)], colour);
+    put<Undo>(colour_[std::size_t(p)], colour);
     if (n == 0) {
-        const int32_t made = newChain();
+        const int32_t made = newChain<Undo>();
         Chain& chain = chains_[std::size_t(made)];
-        put(chain.libs, empties);
-        put(chain.stones, 1);
-        put(chain.first, p);
-        put(next_[std::size_t(p)], p);
-        put(prev_[std::size_t(p)], p);
-        put(chain_[std::size_t(p)], made);
+        put<Undo>(chain.libs, empties);
+        put<Undo>(chain.stones, 1);
+        put<Undo>(chain.first, p);
+        put<Undo>(next_[std::size_t(p)], p);
+        put<Undo>(prev_[std::size_t(p)], p);
+        put<Undo>(chain_[std::size_t(p)], made);
         return;
     }
     int32_t joined = chain_[std::size_t(friends[0])];
     for (int i = 1; i < n; ++i) {
         const int32_t c = chain_[std::size_t(friends[i])];  // read again: a merge may have moved it
-        if (c != joined) joined = merge(joined, c);
+        if (c != joined) joined = merge<Undo>(joined, c);
     }
     Chain& chain = chains_[std::size_t(joined)];
-    put(chain.libs, chain.libs + empties);
-    put(chain.stones, chain.stones + 1);
+    put<Undo>(chain.libs, chain.libs + empties);
+    put<Undo>(chain.stones, chain.stones + 1);
     const int32_t after = next_[std::size_t(chain.first)];
-    put(next_[std::size_t(chain.first)], p);
-    put(prev_[std::size_t(p)], chain.first);
-    put(next_[std::size_t(p)], after);
-    put(prev_[std::size_t(after)], p);
-    put(chain_[std::size_t(p)], joined);
+    put<Undo>(next_[std::size_t(chain.first)], p);
+    put<Undo>(prev_[std::size_t(p)], chain.first);
+    put<Undo>(next_[std::size_t(p)], after);
+    put<Undo>(prev_[std::size_t(after)], p);
+    put<Undo>(chain_[std::size_t(p)], joined);
 }
 
+template <bool Undo>
 int32_t Groups::merge(int32_t a, int32_t b) {
     if (chains_[std::size_t(a)].stones < chains_[std::size_t(b)].stones) std::swap(a, b);
     Chain& big = chains_[std::size_t(a)];
     const Chain& small = chains_[std::size_t(b)];
     int32_t s = small.first;
     do {
-        put(chain_[std::size_t(s)], a);
+        put<Undo>(chain_[std::size_t(s)], a);
         s = next_[std::size_t(s)];
     } while (s != small.first);
     // Splice the rings: big.first -> small.first ... -> the stone after big.first.
     const int32_t bigNext = next_[std::size_t(big.first)];
     const int32_t smallPrev = prev_[std::size_t(small.first)];
-    put(next_[std::size_t(big.first)], small.first);
-    put(prev_[std::size_t(small.first)], big.first);
-    put(next_[std::size_t(smallPrev)], bigNext);
-    put(prev_[std::size_t(bigNext)], smallPrev);
-    put(big.libs, big.libs + small.libs);
-    put(big.stones, big.stones + small.stones);
-    freeChain(b);
+    put<Undo>(next_[std::size_t(big.first)], small.first);
+    put<Undo>(prev_[std::size_t(small.first)], big.first);
+    put<Undo>(next_[std::size_t(smallPrev)], bigNext);
+    put<Undo>(prev_[std::size_t(bigNext)], smallPrev);
+    put<Undo>(big.libs, big.libs + small.libs);
+    put<Undo>(big.stones, big.stones + small.stones);
+    freeChain<Undo>(b);
     return a;
 }
 
+template <bool Undo>
 void Groups::removeStone(int p) {
     const int32_t colour = colour_[std::size_t(p)];
     const int32_t c = chain_[std::size_t(p)];
@@ -157,34 +169,36 @@ void Groups::removeStone(int p) {
         const int32_t v = colour_[std::size_t(q)];
         empties += v == EMPTY;
         friends += v == colour;
-        addLibs(chain_[std::size_t(q)], 1);
+        addLibs<Undo>(chain_[std::size_t(q)], 1);
     }
-    put(chain_[std::size_t(p)], placeholder());
-    put(colour_[std::size_t(p)], EMPTY);
+    put<Undo>(chain_[std::size_t(p)], placeholder());
+    put<Undo>(colour_[std::size_t(p)], EMPTY);
     Chain& chain = chains_[std::size_t(c)];
     if (chain.stones == 1) {
-        freeChain(c);
+        freeChain<Undo>(c);
         return;
     }
-    put(chain.libs, chain.libs - empties);
-    put(chain.stones, chain.stones - 1);
-    unlink(p, chain);
+    put<Undo>(chain.libs, chain.libs - empties);
+    put<Undo>(chain.stones, chain.stones - 1);
+    unlink<Undo>(p, chain);
     if (friends < 2) return;
     const int ring[8] = {p - 1, p - 1 + stride_, p + stride_, p + 1 + stride_,
                          p + 1, p + 1 - stride_, p - stride_, p - 1 - stride_};
     unsigned mask = 0;
     for (int k = 0; k < 8; ++k) mask |= unsigned(colour_[std::size_t(ring[k])] == colour) << k;
     const unsigned starts = kRunStarts[mask];
-    if (starts & (starts - 1)) split(c, colour, starts, ring);
+    if (starts & (starts - 1)) split<Undo>(c, colour, starts, ring);
 }
 
+template <bool Undo>
 void Groups::unlink(int32_t s, Chain& chain) {
     const int32_t after = next_[std::size_t(s)], before = prev_[std::size_t(s)];
-    put(next_[std::size_t(before)], after);
-    put(prev_[std::size_t(after)], before);
-    if (chain.first == s) put(chain.first, after);
+    put<Undo>(next_[std::size_t(before)], after);
+    put<Undo>(prev_[std::size_t(after)], before);
+    if (chain.first == s) put<Undo>(chain.first, after);
 }
 
+template <bool Undo>
 void Groups::split(int32_t c, int32_t colour, unsigned starts, const int* ring) {
     if (stamp_ >= 0xFFFFFFF0u) {  // the stamps would wrap round: none may match an old one
         std::fill(stamps_.begin(), stamps_.end(), 0u);
@@ -271,13 +285,14 @@ void Groups::split(int32_t c, int32_t colour, unsigned starts, const int* ring) 
     for (int i = 0; i < n; ++i) {
         bool own = false;
         for (int j = 0; j < n; ++j) own = own || searches[j].part == i;
-        if (own && i != stays) partOff(c, searches, n, i);
+        if (own && i != stays) partOff<Undo>(c, searches, n, i);
     }
 }
 
+template <bool Undo>
 void Groups::partOff(int32_t c, const Search* searches, int n, int part) {
     Chain& from = chains_[std::size_t(c)];
-    const int32_t made = newChain();
+    const int32_t made = newChain<Undo>();
     Chain& chain = chains_[std::size_t(made)];
     int32_t libs = 0, stones = 0, first = -1, last = -1;
     for (int j = 0; j < n; ++j) {
@@ -286,54 +301,59 @@ void Groups::partOff(int32_t c, const Search* searches, int n, int part) {
         const int32_t* points = queue(j);
         for (int k = 0; k < searches[j].tail; ++k) {
             const int32_t s = points[k];
-            unlink(s, from);
-            put(chain_[std::size_t(s)], made);
+            unlink<Undo>(s, from);
+            put<Undo>(chain_[std::size_t(s)], made);
             if (first < 0) {
                 first = s;
             } else {
-                put(next_[std::size_t(last)], s);
-                put(prev_[std::size_t(s)], last);
+                put<Undo>(next_[std::size_t(last)], s);
+                put<Undo>(prev_[std::size_t(s)], last);
             }
             last = s;
             ++stones;
         }
     }
-    put(next_[std::size_t(last)], first);
-    put(prev_[std::size_t(first)], last);
-    put(chain.first, first);
-    put(chain.libs, libs);
-    put(chain.stones, stones);
-    put(from.libs, from.libs - libs);
-    put(from.stones, from.stones - stones);
+    put<Undo>(next_[std::size_t(last)], first);
+    put<Undo>(prev_[std::size_t(first)], last);
+    put<Undo>(chain.first, first);
+    put<Undo>(chain.libs, libs);
+    put<Undo>(chain.stones, stones);
+    put<Undo>(from.libs, from.libs - libs);
+    put<Undo>(from.stones, from.stones - stones);
 }
 
+template <bool Undo>
 void Groups::capture(int32_t c) {
     Chain& chain = chains_[std::size_t(c)];
     const int32_t first = chain.first;
     int32_t& counter = colour_[std::size_t(first)] == BLACK ? capturedBlack_ : capturedWhite_;
-    put(counter, counter + chain.stones);
+    put<Undo>(counter, counter + chain.stones);
     int32_t s = first;
     do {
-        put(colour_[std::size_t(s)], EMPTY);
-        put(chain_[std::size_t(s)], placeholder());
+        put<Undo>(colour_[std::size_t(s)], EMPTY);
+        put<Undo>(chain_[std::size_t(s)], placeholder());
         // The groups around gain the point; the group taken off gains it too, which
         // does no harm, as a group's counts are set anew when its number is used again.
         for (const int q : {s - 1, s + 1, s - stride_, s + stride_})
-            addLibs(chain_[std::size_t(q)], 1);
+            addLibs<Undo>(chain_[std::size_t(q)], 1);
         s = next_[std::size_t(s)];
     } while (s != first);
-    freeChain(c);
+    freeChain<Undo>(c);
 }
 
+template <bool Undo>
 int32_t Groups::newChain() {
-    put(freeTop_, freeTop_ - 1);
+    put<Undo>(freeTop_, freeTop_ - 1);
     return free_[std::size_t(freeTop_)];
 }
 
+template <bool Undo>
 void Groups::freeChain(int32_t c) {
-    put(free_[std::size_t(freeTop_)], c);
-    put(freeTop_, freeTop_ + 1);
+    put<Undo>(free_[std::size_t(freeTop_)], c);
+    put<Undo>(freeTop_, freeTop_ + 1);
 }
+
+template void Groups::addStone<false>(int p, int32_t colour);
 
 void Groups::journal(int32_t& slot) { journal_.push_back(Undo{&slot, slot}); }
 

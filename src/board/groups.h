@@ -89,9 +89,9 @@ private:
 
     // Every write of the board's state goes through put, which journals it while
     // undo is kept.
-    [[gnu::always_inline]] void put(int32_t& slot, int32_t value) {
-        if (undo_) [[unlikely]]
-            journal(slot);
+    template <bool Undo>
+    void put(int32_t& slot, int32_t value) {
+        if constexpr (Undo) journal(slot);
         slot = value;
     }
     void journal(int32_t& slot);
@@ -101,21 +101,32 @@ private:
     int32_t placeholder() const { return int32_t(chains_.size()) - 1; }
     // Adds to the pseudo-liberties of the group, in unsigned steps: the
     // placeholder's count may run any way.
+    template <bool Undo>
     void addLibs(int32_t chain, int32_t delta) {
         int32_t& libs = chains_[std::size_t(chain)].libs;
-        put(libs, int32_t(uint32_t(libs) + uint32_t(delta)));
+        put<Undo>(libs, int32_t(uint32_t(libs) + uint32_t(delta)));
     }
+    // set's work on the point p, with or without the journal; the parts below the
+    // same.
+    template <bool Undo>
+    void place(int p, int16_t value);
+    template <bool Undo>
     void addStone(int p, int32_t colour);
+    template <bool Undo>
     void removeStone(int p);
+    template <bool Undo>
     void capture(int32_t chain);
     // Joins the two groups; the result is the group that holds both.
+    template <bool Undo>
     int32_t merge(int32_t a, int32_t b);
     // Takes the stone out of the group's ring.
+    template <bool Undo>
     void unlink(int32_t stone, Chain& chain);
     // After a stone of the chain and of the colour was emptied: each part of the
     // chain that no longer hangs together with the rest becomes a group of its own.
     // The ring holds the eight points round the stone, in turn; starts marks those of
     // its points next to the stone (0, 2, 4 and 6) that begin a run of the colour.
+    template <bool Undo>
     void split(int32_t chain, int32_t colour, unsigned starts, const int* ring);
     // A search of a split: its points, those before head looked at; the empty points
     // next to those; the part it has been found to belong to (a search's number).
@@ -130,8 +141,11 @@ private:
         return queues_.data() + std::size_t(search) * chains_.size();
     }
     // The part's stones leave the chain for a new group.
+    template <bool Undo>
     void partOff(int32_t chain, const Search* searches, int n, int part);
+    template <bool Undo>
     int32_t newChain();
+    template <bool Undo>
     void freeChain(int32_t chain);
 
     int size_ = 0;
@@ -167,7 +181,7 @@ void Groups::load(int size, F valueAt, int32_t capturedBlack, int32_t capturedWh
     for (int x = 0; x < size; ++x) {
         for (int y = 0; y < size; ++y) {
             const int16_t v = valueAt(x, y);
-            if (v == BLACK || v == WHITE) addStone(index(x, y), v);
+            if (v == BLACK || v == WHITE) addStone<false>(index(x, y), v);
         }
     }
     capturedBlack_ = capturedBlack;

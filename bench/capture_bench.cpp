@@ -6,8 +6,8 @@
 // for the last nodes, as the position cache keeps its steps, and then undoing those a
 // node at a time, as Back steps do.
 //
-// Usage: capture_bench RECORD (make_inputs writes line-1m.sgf, a line of a million
-// moves).
+// Usage: capture_bench [RECORD] (make_inputs writes line-1m.sgf, a line of a million
+// moves at random points); then the million-move line of position_bench, built here.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "tree/node.h"
 #include "tree/properties.h"
 #include "tree/replay.h"
+#include "tree/traverse.h"
 
 using namespace quib;
 using tree::Node;
@@ -71,28 +72,9 @@ int forEachStone(const Node* node, int size, F f) {
     return moves;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s RECORD\n", argv[0]);
-        return 2;
-    }
-    board::GameState game;
-    tree::NodeCounter counter;
-    record::Reader reader(game, counter);
-    std::FILE* input = std::fopen(argv[1], "r");
-    if (input == nullptr) {
-        std::fprintf(stderr, "cannot open %s\n", argv[1]);
-        return 1;
-    }
-    reader.resetReader();
-    Node* root = reader.readGame(input);
-    std::fclose(input);
-    if (root == nullptr) {
-        std::fprintf(stderr, "no game in %s\n", argv[1]);
-        return 1;
-    }
+// Times the replays of the line below the root on a size x size board and prints
+// them; false when the boards disagree.
+bool timeLine(const char* what, const Node* root, const board::GameState& game) {
     const int size = game.boardSize;
 
     // The tree's replay, as the pass that keeps checkpoints runs it.
@@ -191,7 +173,7 @@ int main(int argc, char** argv) {
                  check.captured(board::WHITE) == groups.captured(board::WHITE);
     }
     const double perMove = 1e9 / double(std::max(moves, 1));
-    std::printf("%s: %d moves, captures %d black and %d white\n", argv[1], int(moves),
+    std::printf("%s: %d moves, captures %d black and %d white\n", what, int(moves),
                 int(floodGame.capturedBlack), int(floodGame.capturedWhite));
     std::printf(
         "main-line replay: the tree's replay (flood) %.1f ns a move, the same nodes read as below "
@@ -201,6 +183,51 @@ int main(int argc, char** argv) {
                 kKept, withUndo * perMove, undone * 1e9);
     std::printf("same position as the flood: %s; Back steps give the position before them: %s\n",
                 same ? "yes" : "NO", backed ? "yes" : "NO");
-    tree::freeTree(root);
-    return same && backed ? 0 : 1;
+    return same && backed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: %s [RECORD]\n", argv[0]);
+        return 2;
+    }
+    tree::NodeCounter counter;
+    bool ok = true;
+    if (argc == 2) {
+        board::GameState game;
+        record::Reader reader(game, counter);
+        std::FILE* input = std::fopen(argv[1], "r");
+        if (input == nullptr) {
+            std::fprintf(stderr, "cannot open %s\n", argv[1]);
+            return 1;
+        }
+        reader.resetReader();
+        Node* root = reader.readGame(input);
+        std::fclose(input);
+        if (root == nullptr) {
+            std::fprintf(stderr, "no game in %s\n", argv[1]);
+            return 1;
+        }
+        ok = timeLine(argv[1], root, game);
+        tree::freeTree(root);
+    }
+
+    // The line of a million moves that position_bench replays: the points row by row,
+    // the colours in turn, so that from the second pass on every move lands on a stone.
+    board::GameState big;
+    Node* line = tree::newnode(counter);
+    Node* last = line;
+    for (int i = 1; i <= 1000000; ++i) {
+        Node* n = tree::newnode(counter);
+        tree::Property* move = tree::newProperty(i % 2 ? tree::T_BLACK : tree::T_WHITE);
+        board::pointSetAdd(i % 19, i / 19 % 19, move->points());
+        tree::pushProp(n, move);
+        tree::attachChild(last, n);
+        last = n;
+    }
+    ok = timeLine("position_bench's million-move line", line, big) && ok;
+    tree::freeTree(line);
+    return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "../console/terminal.h"
 #include "../record/record_file.h"
 #include "../ui/version.h"
+#include "fatal.h"
 #include "program.h"
 
 namespace quib::control {
@@ -115,6 +116,7 @@ void shutdown(Program& program, ui::Display& display) {
     program.diagnostics.writeTo(stderr);
     std::fputs("Thank you for using quib\n", stdout);
     std::fflush(stdout);
+    leaveTerminalSession();
     std::exit(program.exitStatus);
 }
 
@@ -127,6 +129,7 @@ void usageError(ui::Display& display, const char* message) {
     std::fputs("-m filename        mail mode.  Autosave on quit.\n", stderr);
     std::fputs("-s                 use short format when saving.\n\n", stderr);
     std::fflush(stderr);
+    leaveTerminalSession();
     std::exit(2);
 }
 

@@ -27,7 +27,7 @@ done < <(grep -E '^[[:space:]]*quib_layer\(' "$root/CMakeLists.txt" || true)
 # below[f]: the folders that f may include, the ones it depends on and theirs.
 declare -A below=()
 closure() {
-    local folder=$1 seen=" $2 " dep
+    local folder=$1 seen=" $2 $1 " dep lower
     [ -n "${below[$folder]+x}" ] && return
     local all=""
     for dep in ${depends[$folder]}; do
@@ -40,9 +40,11 @@ closure() {
             exit 1
         fi
         closure "$dep" "$2 $folder"
-        all+=" $dep ${below[$dep]}"
+        for lower in $dep ${below[$dep]}; do
+            [[ " $all " == *" $lower "* ]] || all+=" $lower"
+        done
     done
-    below[$folder]=$all
+    below[$folder]=${all# }
 }
 for folder in "${!depends[@]}"; do closure "$folder" ""; done
 
@@ -116,7 +118,7 @@ while IFS= read -r line; do
         echo "include from outside src/: $line"
         bad=1
     elif [ -n "$from" ] && [ "$to" != "$from" ] && [[ " ${below[$from]} " != *" $to "* ]]; then
-        echo "include against the layers ($from may include:${below[$from]:- nothing}): $line"
+        echo "include against the layers ($from may include ${below[$from]:-no folder}): $line"
         bad=1
     fi
 done < <(grep -rn --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include' . | sed 's|^\./||')

@@ -12,7 +12,8 @@ namespace {
 class NoUserConfig : public ::testing::Environment {
 public:
     void SetUp() override {
-        const std::string none = ::testing::TempDir() + "quib-no-config-" + std::to_string(getpid());
+        const std::string none =
+            ::testing::TempDir() + "quib-no-config-" + std::to_string(getpid());
         setenv("XDG_CONFIG_HOME", none.c_str(), 1);
     }
 };

@@ -13,6 +13,9 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/quib-term.XXXXXX")
 SESSION="quib-$$-$RANDOM"
 SOCKET="$WORK/tmux.sock"
 FAILED=0
+# quib reads no configuration file of whoever runs the tests: the folder of
+# configuration files is the test's own, empty unless the test writes quib/config.
+export XDG_CONFIG_HOME="$WORK/config"
 
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
 

@@ -1,7 +1,7 @@
 // The save of a large record in the short and the long form, as Save runs it (the
 // record written to a file beside the target, flushed to the disk and renamed over
 // it), against cp of the same bytes followed by fsync of the copy: what the disk and
-// the kernel cost, the limit of a save. Each figure is the best of a few runs.
+// the kernel cost, the limit of a save. Each figure is the best of five runs, the two in turn.
 //
 // Usage: save_bench FILE... (make_inputs writes line-1m.sgf and line-20m.sgf, lines
 // of a million and of twenty million moves); the saves go beside each FILE and are
@@ -26,21 +26,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
-// Seconds of the best of the runs of f; a failed run ends the bench.
+// Seconds of one run of f; a failed run ends the bench.
 template <typename F>
-double best(F f) {
-    double fastest = 1e30;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = Clock::now();
-        if (!f()) {
-            std::fprintf(stderr, "a run failed\n");
-            std::exit(1);
-        }
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
+double timed(F f) {
+    const auto start = Clock::now();
+    if (!f()) {
+        std::fprintf(stderr, "a run failed\n");
+        std::exit(1);
     }
-    return fastest;
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // cp of the file to a new one, then fsync of the new file, as a user would make sure
@@ -84,8 +80,13 @@ bool benchFile(const std::string& path) {
     const std::string saved = path + ".save_bench.sgf", copy = path + ".save_bench.copy";
     std::printf("%s:\n", path.c_str());
     for (const bool shortForm : {true, false}) {
-        const double save = best([&] { return record::saveGame(saved, root, game, shortForm) == 0; });
-        const double cp = best([&] { return copyAndSync(saved, copy); });
+        // The two in turn, so that both meet what else the disk is doing.
+        double save = 1e30, cp = 1e30;
+        for (int run = 0; run < kRuns; ++run) {
+            save = std::min(
+                save, timed([&] { return record::saveGame(saved, root, game, shortForm) == 0; }));
+            cp = std::min(cp, timed([&] { return copyAndSync(saved, copy); }));
+        }
         std::printf("  %s form, %.1f MB: save %.1f ms, cp + fsync %.1f ms: %.2fx\n",
                     shortForm ? "short" : "long ", double(fileSize(saved)) / 1e6, save * 1e3,
                     cp * 1e3, save / cp);

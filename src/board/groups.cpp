@@ -370,6 +370,18 @@ void Groups::forgetBefore(size_t mark) {
                    journal_.begin() + std::ptrdiff_t(std::min(mark, journal_.size())));
 }
 
+void Groups::load(const Board& board, const GameState& game) {
+    load(
+        game.boardSize, [&](int x, int y) { return boardGet(board, x, y); }, game.capturedBlack,
+        game.capturedWhite);
+}
+
+void Groups::copyTo(Board& board, GameState& game) const {
+    copyTo(board);
+    game.capturedBlack = capturedBlack_;
+    game.capturedWhite = capturedWhite_;
+}
+
 void Groups::copyTo(Board& board) const {
     for (int x = 0; x < size_; ++x)
         for (int y = 0; y < size_; ++y) boardSet(board, x, y, at(x, y));

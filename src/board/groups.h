@@ -10,6 +10,12 @@
 // overwrite a stone or empty the point; then each neighbouring group of the other
 // colour that is left without a liberty is taken off and counted; the group of the
 // point itself always stays, so that a recorded suicide is kept.
+//
+// A replay of a line runs on it as on a Board: from a position (load), each move
+// (play) and setup stone or emptied point (setup) of a node in the replay's order,
+// a mark before each node that Back may return to (keepUndo, mark, undoTo), and the
+// position read into the replay's board and counters (copyTo) where it is shown or
+// kept as a checkpoint.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +58,13 @@ public:
     // the other colour next to it that are left without a liberty, as placeStone does.
     // Nothing happens off the board; the result says whether the point was set.
     bool set(int x, int y, int16_t value);
+    // A move of the colour (B or W), and a setup stone (AB, AW) or an emptied point
+    // (AE): the replay applies both by the one rule of set.
+    bool play(int x, int y, int16_t colour) { return set(x, y, colour); }
+    bool setup(int x, int y, int16_t value) { return set(x, y, value); }
+    // The position of the board and the game's capture counters, as a checkpoint
+    // holds it; nothing of it can be undone.
+    void load(const Board& board, const GameState& game);
 
     // While on, every change is journalled so that it can be undone (off at first).
     void keepUndo(bool on) { undo_ = on; }
@@ -67,6 +80,8 @@ public:
 
     // Writes the values into the board's size x size corner (a size Board holds).
     void copyTo(Board& board) const;
+    // The same, and the captures into the game's counters.
+    void copyTo(Board& board, GameState& game) const;
 
 private:
     // The colour of a point outside the board: every point on the board has a

@@ -150,9 +150,13 @@ TEST(Groups, RandomGamesMatchThePlainFlood) {
                 // The position as a checkpoint gives it back, groups without liberties
                 // included; what was kept before cannot be undone any more.
                 const Flood at = flood;
-                groups.load(
-                    n, [&](int x, int y) { return at.at(x, y); }, flood.capturedBlack,
-                    flood.capturedWhite);
+                if (small) {
+                    groups.load(board, game);
+                } else {
+                    groups.load(
+                        n, [&](int x, int y) { return at.at(x, y); }, flood.capturedBlack,
+                        flood.capturedWhite);
+                }
                 kept.clear();
                 ASSERT_TRUE(sameAs(groups, flood));
                 continue;
@@ -168,7 +172,7 @@ TEST(Groups, RandomGamesMatchThePlainFlood) {
             if (kept.size() > 16) kept.erase(kept.begin());
             overwrites += value != EMPTY && flood.at(x, y) != EMPTY && flood.at(x, y) != value;
             const int32_t before = flood.capturedBlack + flood.capturedWhite;
-            ASSERT_TRUE(groups.set(x, y, value));
+            ASSERT_TRUE(kind < 16 ? groups.setup(x, y, value) : groups.play(x, y, value));
             flood.set(x, y, value);
             ASSERT_TRUE(sameAs(groups, flood));
             if (small) {
@@ -177,6 +181,14 @@ TEST(Groups, RandomGamesMatchThePlainFlood) {
                     for (int j = 0; j < n; ++j) ASSERT_EQ(boardGet(board, i, j), flood.at(i, j));
                 ASSERT_EQ(game.capturedBlack, flood.capturedBlack);
                 ASSERT_EQ(game.capturedWhite, flood.capturedWhite);
+                // The position as the replay reads it.
+                Board read;
+                GameState counters = game;
+                counters.capturedBlack = counters.capturedWhite = -1;
+                groups.copyTo(read, counters);
+                ASSERT_TRUE(read == board);
+                ASSERT_EQ(counters.capturedBlack, game.capturedBlack);
+                ASSERT_EQ(counters.capturedWhite, game.capturedWhite);
             }
             captures += flood.capturedBlack + flood.capturedWhite > before;
             suicides += value != EMPTY && !groups.hasLiberty(x, y);

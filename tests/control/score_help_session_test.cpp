@@ -49,7 +49,7 @@ TEST_F(ScoreSessionTest, TheResultIsKeptAsTheCommentOnceTheTreeMayChange) {
     std::string status = row(24), keep, modify, after;
     keys.type("s \r");  // score; the dead stone goes; count
     keys.then([&] { keep = row(24); });
-    keys.type("\r");  // keep the result
+    keys.type("\r");              // keep the result
     answer(24, modify, "y\r\r");  // and no result for the record
     EXPECT_EQ(keep, " Keep comment (Y/n)?");
     EXPECT_EQ(modify, " Modify tree (y/N)?");  // a file was read

@@ -37,9 +37,7 @@ protected:
         type("w" + out + "\r");
         return record::testing::fileBytes(out);
     }
-    std::string result() const {
-        return tree::keptValue(loop.rootNode, "RE").value_or("(none)");
-    }
+    std::string result() const { return tree::keptValue(loop.rootNode, "RE").value_or("(none)"); }
 
     TempFolder folder_;
     std::string path_;
@@ -104,8 +102,8 @@ const CountCase countCases[] = {
      "Black: 9 + 1 = 10|White: 4 + 0 + 6.5 = 10.5|White wins by 0.5.", "W+0.5"},
     {"Chinese with komi", "RU[Chinese]KM[7.5]", kDeadStone, " ",
      "Black: 5 + 9 = 14|White: 5 + 4 + 7.5 = 16.5|White wins by 2.5.", "W+2.5"},
-    {"Chinese, even", "RU[cn]KM[5]", kDeadStone, " ", "Black: 5 + 9 = 14|White: 5 + 4 + 5 = 14|Jigo.",
-     "Draw"},
+    {"Chinese, even", "RU[cn]KM[5]", kDeadStone, " ",
+     "Black: 5 + 9 = 14|White: 5 + 4 + 5 = 14|Jigo.", "Draw"},
     {"territory, captures and a filled dame", "", kCapturesAndADame, "",
      "Black: 7 + 1 = 8|White: 3 + 0 = 3|Black wins by 5.", "B+5"},
     {"area, captures and a filled dame", "RU[Chinese]", kCapturesAndADame, "",
@@ -199,7 +197,7 @@ const char* const kKoSetup = "AB[ba][ab][cb][bc]AW[ca][db][cc]";
 struct KoCase {
     const char* what;
     const char* record;
-    const char* keys;  // from the last move
+    const char* keys;     // from the last move
     const char* refusal;  // the comment window's text; none when the move is played
     int x, y;             // the move's point
 };
@@ -265,7 +263,8 @@ const KoCase koCases[] = {
      "(;SZ[5]RU[Chinese]AB[ba][ab][cb][bc]AW[ca][db][cc];B[ee];W[bb];AE[ee];W[])", "7780", kSuperko,
      2, 1},
     {"a position with the other player to move, situational",
-     "(;SZ[5]RU[NZ]AB[ba][ab][cb][bc]AW[ca][db][cc];B[ee];W[bb];AE[ee];W[])", "7780", nullptr, 2, 1},
+     "(;SZ[5]RU[NZ]AB[ba][ab][cb][bc]AW[ca][db][cc];B[ee];W[bb];AE[ee];W[])", "7780", nullptr, 2,
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, KoRule, ::testing::ValuesIn(koCases),

@@ -11,8 +11,8 @@
 #include "board/board.h"
 #include "board/stones.h"
 #include "tree/node.h"
-#include "tree/replay.h"
 #include "tree/repetition.h"
+#include "tree/replay.h"
 
 using namespace quib;
 using Clock = std::chrono::steady_clock;
@@ -46,10 +46,9 @@ board::Point besideLast(const tree::Node* end) {
     std::vector<const tree::Node*> scratch;
     tree::applyPath(end, replay, scratch);
     const board::Point last = *replay.lastPlaced;
-    for (const board::Point p : {board::Point{int16_t(last.x - 1), last.y},
-                                 board::Point{int16_t(last.x + 1), last.y},
-                                 board::Point{last.x, int16_t(last.y - 1)},
-                                 board::Point{last.x, int16_t(last.y + 1)}})
+    for (const board::Point p :
+         {board::Point{int16_t(last.x - 1), last.y}, board::Point{int16_t(last.x + 1), last.y},
+          board::Point{last.x, int16_t(last.y - 1)}, board::Point{last.x, int16_t(last.y + 1)}})
         if (board::onBoard(p.x, p.y, 19) && board::boardGet(b, p.x, p.y) == board::EMPTY) return p;
     return board::Point{0, 0};
 }

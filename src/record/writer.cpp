@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../tree/kept_values.h"
 #include "../tree/properties.h"
 
 namespace quib::record {
@@ -27,6 +28,7 @@ public:
 
     bool write(const Node* root) {
         game_.headerPending = 1;
+        modern_ = tree::declaresModern(root);
         if (root != nullptr) writeTree(root);
         flush();
         return !failed_;
@@ -99,9 +101,10 @@ private:
         put(short_ ? ";" : ";\n");
         if (game_.headerPending) {
             char header[64];
-            std::snprintf(header, sizeof header,
-                          short_ ? "GM[1]VW[]SZ[%d]" : "GaMe[1]\nVieW[]\nSiZe[%d]\n",
-                          int(game_.boardSize));
+            const char* form = short_    ? "GM[1]VW[]SZ[%d]"
+                               : modern_ ? "GM[1]\nVW[]\nSZ[%d]\n"
+                                         : "GaMe[1]\nVieW[]\nSiZe[%d]\n";
+            std::snprintf(header, sizeof header, form, int(game_.boardSize));
             put(header);
             game_.headerPending = 0;
         }
@@ -120,14 +123,19 @@ private:
     // A known property with the values kept after it, when there are any: then it is
     // written even when quib's own part of it is empty.
     void writeProperty(const tree::Property& p, const tree::Property* further) {
-        const tree::PropertyName* name = tree::writtenName(p.type);
+        // A record without FF[4] gives the game's name back as N.
+        const bool gameName = p.type == tree::T_GAMENAME && modern_;
+        const tree::PropertyName* name =
+            tree::writtenName(p.type == tree::T_GAMENAME && !modern_ ? tree::T_NAME : p.type);
         if (name == nullptr) return;
         const std::string_view more =
             further != nullptr ? std::string_view(further->kept().text) : "";
-        const std::string_view id = short_ ? name->id : name->longName;
+        // FF[4] knows the identifiers alone, in the long form too.
+        const std::string_view id = short_ || modern_ ? name->id : name->longName;
         switch (name->kind) {
             case tree::ValueKind::Text:
-                if (p.text().empty() && more.empty()) return;
+                // An empty GN is given back.
+                if (p.text().empty() && more.empty() && !gameName) return;
                 put(id);
                 put("[");
                 writeText(p.text());
@@ -199,6 +207,8 @@ private:
     std::FILE* stream_;
     board::GameState& game_;
     bool short_;
+    // The record declares FF[4]: what is written is FF[4] too.
+    bool modern_ = false;
     bool failed_ = false;
     std::string buffer_;
     std::string value_;

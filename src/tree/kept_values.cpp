@@ -22,4 +22,12 @@ std::optional<std::string> keptValue(const Node* node, std::string_view id) {
     return value;
 }
 
+bool declaresModern(const Node* root) {
+    const std::optional<std::string> format = keptValue(root, "FF");
+    if (!format) return false;
+    const std::size_t first = format->find_first_not_of(" \t\r\n");
+    const std::size_t last = format->find_last_not_of(" \t\r\n");
+    return first != std::string::npos && format->substr(first, last + 1 - first) == "4";
+}
+
 }  // namespace quib::tree

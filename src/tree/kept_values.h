@@ -16,4 +16,7 @@ namespace quib::tree {
 // such property. Of two with one identifier the one read first counts.
 std::optional<std::string> keptValue(const Node* node, std::string_view id);
 
+// True when the root says FF[4]: the record is written back in FF[4]'s terms.
+bool declaresModern(const Node* root);
+
 }  // namespace quib::tree

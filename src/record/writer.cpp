@@ -436,6 +436,7 @@ bool putAll(std::FILE* stream, std::string_view text) {
 bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bool shortFormat) {
     RecordWriter writer(stream, game, shortFormat);
     bool ok = putAll(stream, around.before);
+    if (around.lineEndBefore) ok = putAll(stream, "\n") && ok;
     ok = writer.write(root) && ok;
     ok = putAll(stream, around.after) && ok;
     return ok && !std::ferror(stream);

@@ -66,8 +66,7 @@ TEST(CorpusModern, Ff4GamesAreSavedAsValidFf4) {
         }
     }
     EXPECT_GT(games, 0);
-    std::cout << games << " FF[4] games of the corpus saved " << saves
-              << " times as valid FF[4]\n";
+    std::cout << games << " FF[4] games of the corpus saved " << saves << " times as valid FF[4]\n";
 }
 
 }  // namespace

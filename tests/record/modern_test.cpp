@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/ff4_reader.h"
+#include "record/collection.h"
 #include "record_testing.h"
 #include "tree/annotate.h"
 
@@ -136,6 +137,76 @@ TEST(ModernRecords, RecordsWithoutFf4AreWrittenAsBefore) {
         EXPECT_EQ(writeText(root, saving, true), c.shortForm);
         EXPECT_EQ(writeText(root, saving, false), c.longForm);
         tree::freeTree(root);
+    }
+}
+
+// Text before the game on its line, and a double byte-order mark: the save gives
+// the text back with the game on a line of its own (after the marks), and quib, the
+// FF[4] reader and a second save find the same game. This holds for every record.
+TEST(ModernRecords, TextBeforeTheGameIsWrittenBackBeforeItsLine) {
+    struct Case {
+        std::string record, savedStart;
+    };
+    const std::string marks = "\xEF\xBB\xBF\xEF\xBB\xBF";
+    const std::vector<Case> cases = {
+        {"x(;FF[4]GM[1]C[hi];B[pd])", "x\n("},
+        {"Game: (;FF[4]C[hi];B[pd])", "Game: \n("},
+        {"x(;GM[1]C[hi];B[pd])", "x\n("},
+        {"notes\r\nx(;FF[4]C[hi];B[pd])", "notes\r\nx\n("},
+        {marks + "(;FF[4]C[hi];B[pd])", marks + "("},
+    };
+    testing::TempFolder folder;
+    static std::FILE* quiet = std::fopen("/dev/null", "w");
+    // Reads the file as quib does: its first game's description, none without one.
+    auto readFile = [&](const std::string& path, RecordFile& file, board::GameState& game) {
+        tree::NodeCounter counter;
+        Reader reader(game, counter);
+        reader.setDiagnostics(quiet);
+        reader.resetReader();
+        std::FILE* input = std::fopen(path.c_str(), "rb");
+        tree::Node* root = readRecordFile(reader, input, path, game, counter, file);
+        std::fclose(input);
+        // The order of a node's properties turns at each save: the nodes and the
+        // root's comment tell the game.
+        const tree::Property* comment =
+            root != nullptr ? tree::findProp(root, tree::T_COMMENT) : nullptr;
+        std::string d = root == nullptr ? "none"
+                                        : std::to_string(testing::countNodes(root)) + " nodes, C[" +
+                                              (comment != nullptr ? comment->text() : "") + "]";
+        tree::freeTree(root);
+        return d;
+    };
+    for (const Case& c : cases) {
+        for (bool shortFormat : {false, true}) {
+            SCOPED_TRACE(c.record + (shortFormat ? " short" : " long"));
+            const std::string path = folder.file("r.sgf");
+            testing::writeFile(path, c.record);
+            RecordFile file;
+            board::GameState game;
+            const std::string tree = readFile(path, file, game);
+            ASSERT_EQ(tree, "2 nodes, C[hi]");
+            tree::NodeCounter counter;
+            Reader reader(game, counter);
+            for (int save = 0; save < 2; ++save) {
+                tree::Node* root = readGameOf(reader, file, 0, game);
+                ASSERT_NE(root, nullptr);
+                board::GameState saving = game;
+                ASSERT_EQ(
+                    saveGame(path, root, saving, shortFormat, surroundingsOf(file, 0, shortFormat)),
+                    0);
+                tree::freeTree(root);
+                const std::string saved = testing::fileBytes(path);
+                EXPECT_EQ(saved.substr(0, c.savedStart.size()), c.savedStart) << saved;
+                if (c.record.find("FF[4]") != std::string::npos) {
+                    const ff4::Game read = ff4::read(saved);
+                    EXPECT_TRUE(read.errors.empty()) << saved;
+                    EXPECT_EQ(valuesOf(read, 0, "C"), std::vector<std::string>{"hi"});
+                    EXPECT_EQ(valuesOf(read, 1, "B"), std::vector<std::string>{"pd"});
+                }
+                board::GameState again;
+                EXPECT_EQ(readFile(path, file, again), tree);
+            }
+        }
     }
 }
 

@@ -115,7 +115,8 @@ private:
             if (i_ == s_.size() || s_[i_] == ';' || s_[i_] == '(' || s_[i_] == ')') break;
             Property p;
             std::string written;
-            while (i_ < s_.size() && std::string_view("[;()").find(s_[i_]) == std::string_view::npos &&
+            while (i_ < s_.size() &&
+                   std::string_view("[;()").find(s_[i_]) == std::string_view::npos &&
                    !isBlank(s_[i_]))
                 written += s_[i_++];
             while (i_ < s_.size() && isBlank(s_[i_])) ++i_;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "../tree/kept_values.h"
+
 namespace quib::record {
 
 namespace {
@@ -64,6 +66,7 @@ tree::Node* readRecordFile(Reader& reader, std::FILE* input, const std::string& 
     // The reader has gone to the end of the input (or stopped, at a signal): every
     // byte it took is kept.
     reader.captureInto(nullptr);
+    game.modern = tree::declaresModern(root);
     return root;
 }
 
@@ -85,6 +88,7 @@ tree::Node* readGameOf(Reader& reader, const RecordFile& file, int index, board:
         throw;
     }
     std::fclose(input);
+    game.modern = tree::declaresModern(root);
     return root;
 }
 

@@ -140,7 +140,8 @@ record::Charset ConsoleDisplay::textCharset() const {
 }
 
 void ConsoleDisplay::showText(std::string& text) {
-    WrappedText wrapped = wrapText(text, layout::kCommentWidth, textCharset());
+    WrappedText wrapped =
+        wrapText(text, layout::kCommentWidth, textCharset(), context_.game.modern);
     text = std::move(wrapped.text);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
     drawCommentWindow(screen_, comment_);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../tree/kept_values.h"
 #include "../tree/properties.h"
 
 namespace quib::record {
@@ -67,15 +68,16 @@ bool plainMove(const Node* node, int size, PlainMove& move) {
 class RecordWriter {
 public:
     RecordWriter(std::FILE* stream, board::GameState& game, bool shortFormat, MovePath path)
-        : stream_(stream), game_(game), short_(shortFormat), plainPath_(path == MovePath::Plain) {
-        for (const tree::PropType type : {tree::T_BLACK, tree::T_WHITE}) {
-            const tree::PropertyName* name = tree::writtenName(type);
-            moveTexts_[type] = moveText(short_ ? name->id : name->longName, short_);
-        }
-    }
+        : stream_(stream), game_(game), short_(shortFormat), plainPath_(path == MovePath::Plain) {}
 
     bool write(const Node* root) {
         game_.headerPending = 1;
+        modern_ = tree::declaresModern(root);
+        // An FF[4] record keeps the long form's lines with FF[4]'s identifiers.
+        for (const tree::PropType type : {tree::T_BLACK, tree::T_WHITE}) {
+            const tree::PropertyName* name = tree::writtenName(type);
+            moveTexts_[type] = moveText(short_ || modern_ ? name->id : name->longName, short_);
+        }
         if (root != nullptr) writeTree(root);
         flush();
         return !failed_;
@@ -200,9 +202,10 @@ private:
         put(short_ ? ";" : ";\n");
         if (game_.headerPending) {
             char header[64];
-            std::snprintf(header, sizeof header,
-                          short_ ? "GM[1]VW[]SZ[%d]" : "GaMe[1]\nVieW[]\nSiZe[%d]\n",
-                          int(game_.boardSize));
+            const char* form = short_    ? "GM[1]VW[]SZ[%d]"
+                               : modern_ ? "GM[1]\nVW[]\nSZ[%d]\n"
+                                         : "GaMe[1]\nVieW[]\nSiZe[%d]\n";
+            std::snprintf(header, sizeof header, form, int(game_.boardSize));
             put(header);
             game_.headerPending = 0;
         }
@@ -221,14 +224,19 @@ private:
     // A known property with the values kept after it, when there are any: then it is
     // written even when quib's own part of it is empty.
     void writeProperty(const tree::Property& p, const tree::Property* further) {
-        const tree::PropertyName* name = tree::writtenName(p.type);
+        // A record without FF[4] gives the game's name back as N.
+        const bool gameName = p.type == tree::T_GAMENAME && modern_;
+        const tree::PropertyName* name =
+            tree::writtenName(p.type == tree::T_GAMENAME && !modern_ ? tree::T_NAME : p.type);
         if (name == nullptr) return;
         const std::string_view more =
             further != nullptr ? std::string_view(further->kept().text) : "";
-        const std::string_view id = short_ ? name->id : name->longName;
+        // FF[4] knows the identifiers alone, in the long form too.
+        const std::string_view id = short_ || modern_ ? name->id : name->longName;
         switch (name->kind) {
             case tree::ValueKind::Text:
-                if (p.text().empty() && more.empty()) return;
+                // An empty GN is given back.
+                if (p.text().empty() && more.empty() && !gameName) return;
                 put(id);
                 put("[");
                 writeText(p.text());
@@ -304,6 +312,8 @@ private:
     bool plainPath_;
     // The text of a black and of a white plain move, by type.
     MoveText moveTexts_[2];
+    // The record declares FF[4]: what is written is FF[4] too.
+    bool modern_ = false;
     bool failed_ = false;
     std::unique_ptr<char[]> buffer_{new char[kPiece + kSlack]};
     std::size_t used_ = 0;
@@ -533,6 +543,7 @@ bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bo
                  MovePath path) {
     RecordWriter writer(stream, game, shortFormat, path);
     bool ok = putAll(stream, around.before);
+    if (around.lineEndBefore) ok = putAll(stream, "\n") && ok;
     ok = writer.write(root) && ok;
     ok = putAll(stream, around.after) && ok;
     return ok && !std::ferror(stream);

@@ -28,6 +28,9 @@ namespace quib::record {
 struct Surroundings {
     std::string_view before;
     std::string_view after;
+    // A line end goes between what comes before and the tree: the tree then begins on
+    // a line of its own, where a reader looks for a game.
+    bool lineEndBefore = false;
 };
 int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat,
              const Surroundings& around = {});

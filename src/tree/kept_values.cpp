@@ -47,4 +47,12 @@ void setKeptValue(Node* node, std::string_view id, std::string_view value) {
     found->kept().text = dupstr(text);
 }
 
+bool declaresModern(const Node* root) {
+    const std::optional<std::string> format = keptValue(root, "FF");
+    if (!format) return false;
+    const std::size_t first = format->find_first_not_of(" \t\r\n");
+    const std::size_t last = format->find_last_not_of(" \t\r\n");
+    return first != std::string::npos && format->substr(first, last + 1 - first) == "4";
+}
+
 }  // namespace quib::tree

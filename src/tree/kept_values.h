@@ -21,4 +21,7 @@ std::optional<std::string> keptValue(const Node* node, std::string_view id);
 // a new one is added at the end of the node's kept properties.
 void setKeptValue(Node* node, std::string_view id, std::string_view value);
 
+// True when the root says FF[4]: the record is written back in FF[4]'s terms.
+bool declaresModern(const Node* root);
+
 }  // namespace quib::tree

@@ -68,7 +68,7 @@ const std::vector<ReaderCase> kCases = {
      std::string("(;C[a\0b];B[a\0a])", 16), std::string("C[ab] | -B[]+[a\0a]", 18)},
     {"a text still open at the end of the input keeps what was read", "(;B[aa]C[open\ncomment",
      "C[open\ncomment] B[aa]"},
-    {"a name and a game name", "(;N[Node];GN[Game one])", "N[Node] | -N[Game one]"},
+    {"a name and a game name", "(;N[Node];GN[Game one])", "N[Node] | -GN[Game one]"},
     {"a second value of a text is kept after it", "(;C[a][b]W[cc][B])", "W[cc]+[B] C[a]+[b]"},
     {"a second value of a name, on the next line", "(;N[a]\n[b\\]];B[aa])", "N[a]+[b\\]] | -B[aa]"},
     {"passes as tt and as an empty value", "(;B[tt];W[])", "B[tt]pass | -W[]pass"},

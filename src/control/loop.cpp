@@ -7,6 +7,7 @@
 #include "../tree/traverse.h"
 #include "../ui/cursor.h"
 #include "dialogues.h"
+#include "search.h"
 
 namespace quib::control {
 
@@ -312,21 +313,36 @@ void CommandLoop::gotoNodeNumber() {
     currentNode = shortcuts.findByNumber(rootNode, int32_t(jumpTarget));
     position.gotoNode(currentNode, shownBoard);
     display_.clearMessage();
+    if (currentNode->number != int32_t(jumpTarget))
+        notice_ = "No node #" + std::to_string(jumpTarget) + ": the root is shown.";
 }
 
+namespace {
+bool hasComment(const Node* n) { return tree::findProp(n, tree::T_COMMENT) != nullptr; }
+}  // namespace
+
+// The next comment in the order of the whole tree, wrapping past its end; the message
+// line says when the walk wrapped, or found no other comment.
 void CommandLoop::nextComment() {
-    Node* n = currentNode;
-    do {
-        n = tree::nextInOrder(n);
-    } while (n != currentNode && tree::findProp(n, tree::T_COMMENT) == nullptr);
-    if (n != currentNode) show(n);
+    const std::optional<Found> found = findInOrder(currentNode, true, hasComment);
+    if (!found) {
+        notice_ = "No more comments.";
+        return;
+    }
+    if (found->wrapped) notice_ = "No more comments: back to the first.";
+    show(found->node);
 }
 
+// The previous comment, wrapping before the root; with no other comment the position
+// shown is rebuilt where it stands.
 void CommandLoop::prevComment() {
-    Node* start = currentNode;
-    do {
-        currentNode = tree::prevInOrder(currentNode);
-    } while (currentNode != start && tree::findProp(currentNode, tree::T_COMMENT) == nullptr);
+    const std::optional<Found> found = findInOrder(currentNode, false, hasComment);
+    if (!found) {
+        notice_ = "No more comments.";
+    } else {
+        if (found->wrapped) notice_ = "No earlier comments: back to the last.";
+        currentNode = found->node;
+    }
     position.gotoNode(currentNode, shownBoard);
 }
 
@@ -587,6 +603,8 @@ bool CommandLoop::fileCommand(CommandCode c) {
                 changeGame(gameIndex_ - 1);
             } else if (program_.fileIndex > 0) {
                 changeFile(int16_t(program_.fileIndex - 1), true);
+            } else {
+                notice_ = "First game.";
             }
             return true;
         case CMD_NEXT_FILE:
@@ -594,6 +612,8 @@ bool CommandLoop::fileCommand(CommandCode c) {
                 changeGame(gameIndex_ + 1);
             } else if (program_.fileIndex + 1 < program_.fileCount) {
                 changeFile(int16_t(program_.fileIndex + 1));
+            } else {
+                notice_ = "Last game.";
             }
             return true;
         default: return false;

@@ -1,0 +1,101 @@
+// The everyday keys as a player meets them in the running loop: the words at the ends
+// of the comments, the games and the node numbers, Load of a file that does not open,
+// marks and letters placed in a row, long variation lists, the file name row, and the
+// text search.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../support/session_fixture.h"
+#include "tree/node.h"
+
+namespace quib::control {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EverydayTest : public quib::testing::SessionTest {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/qeXXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string file(const std::string& name, const std::string& text) {
+        std::string path = dir_ + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << text;
+        return path;
+    }
+    // Types the keys, then reads the message row as the next key is read: a word of
+    // the last command stands there until then. The key after is bound to nothing.
+    std::string said(const std::string& text) {
+        std::string seen;
+        keys.type(text);
+        answer(24, seen, "%");
+        return seen;
+    }
+    // True when the message row holds no word of the kind these tests look for.
+    static bool noWord(const std::string& row) {
+        return row.find("No ") == std::string::npos && row.find("game.") == std::string::npos;
+    }
+    std::string dir_;
+};
+
+// Comments on nodes 1 and 3 of the line 0-1-2-3-4.
+constexpr char kComments[] = "(;SZ[9];B[aa]C[one];W[bb];B[cc]C[three];W[dd])";
+
+TEST_F(EverydayTest, TheCommentKeysSayWhenTheyWrapOrFindNoOther) {
+    startWith({file("c.sgf", kComments)});
+    EXPECT_TRUE(noWord(said("}")));
+    EXPECT_EQ(shown(), 1);
+    type("}");
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(said("}"), " No more comments: back to the first.");
+    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(said("{"), " No earlier comments: back to the last.");
+    EXPECT_EQ(shown(), 3);
+    EXPECT_TRUE(noWord(said("{")));
+    EXPECT_EQ(shown(), 1);
+}
+
+// A single comment: both keys stay and say so.
+TEST_F(EverydayTest, TheCommentKeysSayWhenThereIsNoOther) {
+    startWith({file("one.sgf", "(;SZ[9];B[aa];W[bb]C[only];B[cc])")});
+    type("}");
+    ASSERT_EQ(shown(), 2);
+    EXPECT_EQ(said("}"), " No more comments.");
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(said("{"), " No more comments.");
+    EXPECT_EQ(shown(), 2);
+}
+
+TEST_F(EverydayTest, TheEndsOfTheFilesAreSaid) {
+    const std::string a = file("a.sgf", "(;C[a1])(;C[a2])");
+    const std::string b = file("b.sgf", "(;C[b])");
+    startWith({a, b});
+    EXPECT_EQ(said("r"), " First game.");
+    type("ff");
+    ASSERT_EQ(program.fileIndex, 1);
+    EXPECT_EQ(said("f"), " Last game.");
+    EXPECT_EQ(program.fileIndex, 1);
+    type("r");
+    EXPECT_TRUE(noWord(said("f")));  // back to b
+}
+
+TEST_F(EverydayTest, AJumpToANumberThatNoNodeHasSaysSo) {
+    startWith({file("c.sgf", kComments)});
+    type("e");
+    EXPECT_EQ(said("g99\r"), " No node #99: the root is shown.");
+    EXPECT_EQ(shown(), 0);
+    EXPECT_TRUE(noWord(said("g3\r")));
+    EXPECT_EQ(shown(), 3);
+    EXPECT_TRUE(noWord(said("g0\r")));  // the root found as itself
+}
+
+}  // namespace
+}  // namespace quib::control

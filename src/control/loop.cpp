@@ -274,14 +274,21 @@ void CommandLoop::nameGame() {
     program_.currentFileName = name + game;
 }
 
+// A file that does not open leaves the game shown and its name, and says why, as a
+// move to such a file does.
 void CommandLoop::load() {
     if (!confirmLeave()) return;
     std::string name;
-    if (display_.prompt("Load file? ", name, kFileNameMaximum, Answer::FileName) > 0) {
-        openFile(program_, name.c_str());
-        reportRefusal(program_, display_);
-        if (program_.inputFile != nullptr) reload();
+    if (display_.prompt("Load file? ", name, kFileNameMaximum, Answer::FileName) == 0) return;
+    const std::string shownName = program_.currentFileName;
+    openFile(program_, name.c_str());
+    reportRefusal(program_, display_);
+    if (program_.inputFile != nullptr) {
+        reload();
+        return;
     }
+    program_.currentFileName = shownName;
+    if (program_.openRefusal.empty()) notice_ = openFailure(name.c_str());
 }
 
 // The Write command. The changes stay counted when the save fails, so that Quit and

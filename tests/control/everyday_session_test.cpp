@@ -97,5 +97,33 @@ TEST_F(EverydayTest, AJumpToANumberThatNoNodeHasSaysSo) {
     EXPECT_TRUE(noWord(said("g0\r")));  // the root found as itself
 }
 
+// Load of a file that does not open says why, as "f" does, and keeps the game shown
+// with its name on row 1.
+TEST_F(EverydayTest, LoadOfAFileThatDoesNotOpenSaysWhyAndKeepsTheGame) {
+    const std::string a = file("a.sgf", kComments);
+    const std::string folder = dir_ + "/folder.sgf";
+    fs::create_directory(folder);
+    startWith({a});
+    type(">");
+    tree::Node* root = loop.rootNode;
+    const std::string top = row(1);
+    ASSERT_NE(top.find("a.sgf"), std::string::npos);
+    const struct {
+        std::string name, word;
+    } cases[] = {
+        {dir_ + "/gone.sgf", "File not found: " + dir_ + "/gone.sgf"},
+        {folder, "Cannot read " + folder},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(said("#" + c.name + "\r"), " " + c.word);
+        EXPECT_EQ(loop.rootNode, root);
+        EXPECT_EQ(shown(), 1);
+        EXPECT_EQ(program.currentFileName, a);
+        EXPECT_EQ(row(1), top);
+        type("X");  // a redraw shows the same name
+        EXPECT_EQ(row(1), top);
+    }
+}
+
 }  // namespace
 }  // namespace quib::control

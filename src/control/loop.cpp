@@ -406,13 +406,22 @@ void CommandLoop::cut() {
     play.cursorY = y;
 }
 
+// The cursor stays on the point, as it does for a setup stone, so that several
+// letters or marks go on neighbouring points in a row.
 void CommandLoop::mark(tree::PropType type) {
-    const board::PlayState& play = program_.play;
+    board::PlayState& play = program_.play;
+    const int16_t x = play.cursorX, y = play.cursorY;
     history.noteProperties(currentNode);
-    int16_t r = tree::markStone(currentNode, type, play.cursorX, play.cursorY);
-    if (r == 0) return;
-    if (r == 2) display_.drawPoint(shownBoard, play.cursorX, play.cursorY);
+    int16_t r = tree::markStone(currentNode, type, x, y);
+    if (r == 0) {
+        notice_ = type == tree::T_LETTER ? "Twelve letters on this node: no more."
+                                         : "Twelve marks on this node: no more.";
+        return;
+    }
+    if (r == 2) display_.drawPoint(shownBoard, x, y);
     position.gotoNode(currentNode, shownBoard);
+    play.cursorX = x;
+    play.cursorY = y;
 }
 
 void CommandLoop::move() {

@@ -39,8 +39,7 @@ bool textHolds(const tree::Node* node, tree::PropType type, const std::u32string
 
 }  // namespace
 
-bool holdsText(const tree::Node* node, const std::u32string& key,
-               const record::Charset& charset) {
+bool holdsText(const tree::Node* node, const std::u32string& key, const record::Charset& charset) {
     return textHolds(node, tree::T_COMMENT, key, charset) ||
            textHolds(node, tree::T_NAME, key, charset);
 }

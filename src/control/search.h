@@ -25,8 +25,7 @@ std::optional<Found> findInOrder(tree::Node* start, bool forward,
 
 // True when the node's comment or name holds the text, compared as the characters of
 // the record's charset, ASCII letters without case.
-bool holdsText(const tree::Node* node, const std::u32string& text,
-               const record::Charset& charset);
+bool holdsText(const tree::Node* node, const std::u32string& text, const record::Charset& charset);
 // The characters of a text typed in the terminal's charset (UTF-8 or code page 437),
 // ASCII letters in lower case, as holdsText compares them.
 std::u32string searchKey(const std::string& typed, const record::Charset& charset);

@@ -125,5 +125,45 @@ TEST_F(EverydayTest, LoadOfAFileThatDoesNotOpenSaysWhyAndKeepsTheGame) {
     }
 }
 
+// After a letter or a mark the cursor stays on its point, so "l 6 l" letters two
+// neighbours; a thirteenth letter or mark on one node is refused with a word.
+TEST_F(EverydayTest, LettersAndMarksGoInARowAndTheThirteenthIsRefused) {
+    startWith({file("m.sgf", "(;SZ[9];B[cc];W[gg])")});
+    type(">");  // on B C7; the cursor stands on it
+    ASSERT_EQ(program.play.cursorX, 2);
+    type("ly\r6l");  // "Modify tree" is asked once
+    EXPECT_EQ(program.play.cursorX, 3);
+    EXPECT_EQ(program.play.cursorY, 2);
+    const tree::Property* letters = tree::findProp(loop.currentNode, tree::T_LETTER);
+    ASSERT_NE(letters, nullptr);
+    EXPECT_EQ(letters->list().size(), 2);
+    EXPECT_EQ(screen.rowText(5, 9, 11), "a b");  // over the stone, and beside it
+    type("2m6m");
+    EXPECT_EQ(program.play.cursorX, 4);
+    EXPECT_EQ(program.play.cursorY, 3);
+    const tree::Property* marks = tree::findProp(loop.currentNode, tree::T_MARK);
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->list().size(), 2);
+
+    // Ten more of each on rows of their own: nine along a row, one below.
+    const struct {
+        const char* row;
+        char key;
+        tree::PropType type;
+        const char* word;
+    } kinds[] = {
+        {"222", 'l', tree::T_LETTER, " Twelve letters on this node: no more."},
+        {"22", 'm', tree::T_MARK, " Twelve marks on this node: no more."},
+    };
+    for (const auto& k : kinds) {
+        type(k.row);
+        for (int i = 0; i < 9; ++i) type(std::string(1, k.key) + "6");
+        type("2" + std::string(1, k.key) + "6");
+        EXPECT_EQ(tree::findProp(loop.currentNode, k.type)->list().size(), 12);
+        EXPECT_EQ(said(std::string(1, k.key)), k.word);
+        EXPECT_EQ(tree::findProp(loop.currentNode, k.type)->list().size(), 12);
+    }
+}
+
 }  // namespace
 }  // namespace quib::control

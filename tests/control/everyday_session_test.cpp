@@ -11,6 +11,7 @@
 
 #include "../support/session_fixture.h"
 #include "tree/node.h"
+#include "tree/traverse.h"
 
 namespace quib::control {
 namespace {
@@ -42,6 +43,12 @@ protected:
     // True when the message row holds no word of the kind these tests look for.
     static bool noWord(const std::string& row) {
         return row.find("No ") == std::string::npos && row.find("game.") == std::string::npos;
+    }
+    // Screen row n from a column, right-trimmed.
+    std::string row(int n, int from = 1) const {
+        std::string s = screen.rowText(n, from);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
     }
     std::string dir_;
 };
@@ -163,6 +170,30 @@ TEST_F(EverydayTest, LettersAndMarksGoInARowAndTheThirteenthIsRefused) {
         EXPECT_EQ(said(std::string(1, k.key)), k.word);
         EXPECT_EQ(tree::findProp(loop.currentNode, k.type)->list().size(), 12);
     }
+}
+
+// Past the 26 letters the variation list numbers the variations: "#27:" on, each
+// name in what the row has left; "." and "," reach them.
+TEST_F(EverydayTest, VariationsPast26AreListedByNumber) {
+    std::string record = "(;SZ[19]";
+    for (int i = 0; i < 30; ++i) {
+        record += "(;B[" + std::string(1, char('a' + i % 19)) + std::string(1, char('a' + i / 19)) +
+                  "]";
+        if (i == 27) record += "N[" + std::string(40, 'n') + "]";
+        record += ")";
+    }
+    startWith({file("v.sgf", record + ")")});
+    EXPECT_EQ(row(17, 47), "A:");
+    EXPECT_EQ(row(21, 46), "+E:");
+    type(std::string(25, 'j'));  // scrolled as far as the list goes
+    EXPECT_EQ(row(17, 46), "-Z:");
+    EXPECT_EQ(row(18, 47), "#27:");
+    EXPECT_EQ(row(19, 47), "#28:" + std::string(29, 'n'));  // up to column 79
+    EXPECT_EQ(row(21, 46), " #30:");
+    type("Z");
+    EXPECT_EQ(shown(), 26);
+    type("..");
+    EXPECT_EQ(loop.currentNode, tree::nthChild(loop.rootNode, 27));
 }
 
 }  // namespace

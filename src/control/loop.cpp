@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "../board/stones.h"
+#include "../console/layout.h"
 #include "../tree/annotate.h"
 #include "../tree/traverse.h"
 #include "../ui/cursor.h"
 #include "dialogues.h"
+#include "file_title.h"
 #include "search.h"
 
 namespace quib::control {
@@ -260,18 +262,13 @@ void CommandLoop::changeGame(int index) {
     showNewTree();
 }
 
-// The file name row holds 34 characters: when the file holds several games, its
-// end tells which is shown, and the name gives way to it.
+// The file name row: the name by its end, with the file's place among those named
+// and the game's among those of the file.
 void CommandLoop::nameGame() {
-    const int count = int(recordFile_.games.size());
-    if (count < 2 || recordFile_.name.empty()) return;
-    const std::string game =
-        "  game " + std::to_string(gameIndex_ + 1) + " of " + std::to_string(count);
-    constexpr std::size_t kWidth = 34;
-    std::string name = recordFile_.name;
-    if (name.size() + game.size() > kWidth)
-        name.resize(kWidth > game.size() ? kWidth - game.size() : 0);
-    program_.currentFileName = name + game;
+    const FilePlace place{program_.fileIndex, program_.fileCount, gameIndex_,
+                          int(recordFile_.games.size())};
+    program_.fileTitle =
+        fileTitle(program_.currentFileName, place, console::layout::kFileNameWidth);
 }
 
 // A file that does not open leaves the game shown and its name, and says why, as a

@@ -177,8 +177,8 @@ TEST_F(EverydayTest, LettersAndMarksGoInARowAndTheThirteenthIsRefused) {
 TEST_F(EverydayTest, VariationsPast26AreListedByNumber) {
     std::string record = "(;SZ[19]";
     for (int i = 0; i < 30; ++i) {
-        record += "(;B[" + std::string(1, char('a' + i % 19)) + std::string(1, char('a' + i / 19)) +
-                  "]";
+        record +=
+            "(;B[" + std::string(1, char('a' + i % 19)) + std::string(1, char('a' + i / 19)) + "]";
         if (i == 27) record += "N[" + std::string(40, 'n') + "]";
         record += ")";
     }
@@ -194,6 +194,22 @@ TEST_F(EverydayTest, VariationsPast26AreListedByNumber) {
     EXPECT_EQ(shown(), 26);
     type("..");
     EXPECT_EQ(loop.currentNode, tree::nthChild(loop.rootNode, 27));
+}
+
+// Row 1 names the file by its end: a deep path keeps its last components, and with
+// several files named, which one is shown.
+TEST_F(EverydayTest, RowOneNamesTheFileByItsEndAndItsPlace) {
+    const std::string deep = file("records/pro-games/2016/lee-alphago-4.sgf", "(;C[deep])");
+    const std::string two = file("b.sgf", "(;C[one])(;C[two])");
+    const std::string third = file("c.sgf", "(;C[c])");
+    startWith({deep, two, third});
+    EXPECT_EQ(row(1, 46), "lee-alphago-4.sgf  file 1 of 3");
+    type("f");
+    EXPECT_EQ(row(1, 46), "b.sgf  file 2 of 3  game 1 of 2");
+    type("f");
+    EXPECT_EQ(row(1, 46), "b.sgf  file 2 of 3  game 2 of 2");
+    type("rr");
+    EXPECT_EQ(row(1, 46), "lee-alphago-4.sgf  file 1 of 3");
 }
 
 }  // namespace

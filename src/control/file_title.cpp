@@ -42,7 +42,8 @@ std::string nameByItsEnd(const std::string& name, int room) {
 
 std::string counts(const FilePlace& place, int form) {
     auto count = [form](const char* what, int k, int n) {
-        const std::string kn = std::to_string(k + 1) + (form == 0 ? " of " : "/") + std::to_string(n);
+        const std::string kn =
+            std::to_string(k + 1) + (form == 0 ? " of " : "/") + std::to_string(n);
         return form == 2 ? "  " + kn : std::string("  ") + what + " " + kn;
     };
     std::string s;

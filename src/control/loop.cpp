@@ -131,6 +131,8 @@ void CommandLoop::turn() {
         command(c);
     } else if (c == CMD_UNDO || c == CMD_REDO) {
         undoRedo(c == CMD_UNDO);
+    } else if (c == CMD_FIND || c == CMD_FIND_AGAIN) {
+        find(c == CMD_FIND_AGAIN);
     }
 }
 
@@ -308,7 +310,13 @@ void CommandLoop::write() {
 // the root.
 void CommandLoop::gotoNodeNumber() {
     std::string text;
+    // A move number takes "m" and up to nine digits.
     if (display_.prompt("Move to node # ?", text, kNodeNumberDigits) == 0) return;
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first != std::string::npos && (text[first] == 'm' || text[first] == 'M')) {
+        gotoMoveNumber(text.substr(first + 1));
+        return;
+    }
     // Ten digits and a sign fit a long long, so the reading never saturates.
     long long n = std::strtoll(text.c_str(), nullptr, 10);
     if (n < 0) return;
@@ -319,6 +327,40 @@ void CommandLoop::gotoNodeNumber() {
     display_.clearMessage();
     if (currentNode->number != int32_t(jumpTarget))
         notice_ = "No node #" + std::to_string(jumpTarget) + ": the root is shown.";
+}
+
+// "m" and a number at the jump prompt: that move of the line through the node shown.
+void CommandLoop::gotoMoveNumber(const std::string& digits) {
+    const long long n = std::strtoll(digits.c_str(), nullptr, 10);
+    if (n < 0) return;
+    Node* found = findMove(currentNode, n);
+    if (found == nullptr) {
+        notice_ = "No move #" + std::to_string(n) + " on this line.";
+        return;
+    }
+    currentNode = found;
+    position.gotoNode(currentNode, shownBoard);
+}
+
+// The next node, in the order of the comment keys, whose comment or name holds the
+// text asked for, or the text of the last search again; the walk wraps past the end.
+void CommandLoop::find(bool again) {
+    if (!again || lastSearch_.empty()) {
+        std::string text;
+        if (display_.prompt("Find: ", text, kSearchMaximum, Answer::RecordText) == 0) return;
+        lastSearch_ = text;
+    }
+    const std::u32string key = searchKey(lastSearch_, program_.charset);
+    const record::Charset& charset = program_.charset;
+    const std::optional<Found> found =
+        findInOrder(currentNode, true, [&](const Node* n) { return holdsText(n, key, charset); });
+    if (!found) {
+        notice_ = (holdsText(currentNode, key, charset) ? "No other node holds: " : "Not found: ") +
+                  lastSearch_;
+        return;
+    }
+    if (found->wrapped) notice_ = "Found past the end, from the start: " + lastSearch_;
+    show(found->node);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Walks in the order of the comment keys, and the text search's comparison.
 #include "search.h"
 
+#include <vector>
+
 #include "../console/text.h"
 #include "../tree/traverse.h"
 
@@ -46,6 +48,28 @@ bool holdsText(const tree::Node* node, const std::u32string& key, const record::
 
 std::u32string searchKey(const std::string& typed, const record::Charset& charset) {
     return foldedText(typed, charset);
+}
+
+namespace {
+int movesOf(const tree::Node* n) {
+    return (tree::findProp(n, tree::T_BLACK) != nullptr ? 1 : 0) +
+           (tree::findProp(n, tree::T_WHITE) != nullptr ? 1 : 0);
+}
+}  // namespace
+
+tree::Node* findMove(tree::Node* current, long long moves) {
+    std::vector<tree::Node*> path;
+    for (tree::Node* n = current; n != nullptr; n = n->parent) path.push_back(n);
+    long long seen = 0;
+    tree::Node* n = path.back();
+    if (moves <= 0) return n;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        n = *it;
+        if ((seen += movesOf(n)) >= moves) return n;
+    }
+    for (n = n->firstChild; n != nullptr; n = n->firstChild)
+        if ((seen += movesOf(n)) >= moves) return n;
+    return nullptr;
 }
 
 }  // namespace quib::control

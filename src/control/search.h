@@ -30,4 +30,9 @@ bool holdsText(const tree::Node* node, const std::u32string& text, const record:
 // ASCII letters in lower case, as holdsText compares them.
 std::u32string searchKey(const std::string& typed, const record::Charset& charset);
 
+// The node of the line through current that holds its move number moves: counted
+// along its path from the root, then on along the first children below it; the root
+// for 0, none when the line holds fewer moves.
+tree::Node* findMove(tree::Node* current, long long moves);
+
 }  // namespace quib::control

@@ -212,5 +212,76 @@ TEST_F(EverydayTest, RowOneNamesTheFileByItsEndAndItsPlace) {
     EXPECT_EQ(row(1, 46), "lee-alphago-4.sgf  file 1 of 3");
 }
 
+// "/" finds the next node whose comment or name holds the text, without case for
+// ASCII letters and by characters beyond it; "\\" repeats it and wraps past the end.
+TEST_F(EverydayTest, FindGoesToTheNextCommentOrNameThatHoldsTheText) {
+    startWith({file("s.sgf",
+                    "(;CA[UTF-8]SZ[9]C[start];B[aa]C[a Joseki];W[bb];B[cc]N[joseki 2];"
+                    "W[dd]C[tesuji: \xe6\x89\x8b\xe7\xad\x8b])")});
+    EXPECT_TRUE(noWord(said("/JOSEKI\r")));
+    EXPECT_EQ(shown(), 1);
+    type("\\");
+    EXPECT_EQ(shown(), 3);  // by its name
+    EXPECT_EQ(said("\\"), " Found past the end, from the start: JOSEKI");
+    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(said("/tesuji!\r"), " Not found: tesuji!");
+    EXPECT_EQ(shown(), 1);
+    type("/\xe6\x89\x8b\xe7\xad\x8b\r");
+    EXPECT_EQ(shown(), 4);
+    EXPECT_EQ(said("/tesuji\r"), " No other node holds: tesuji");
+    EXPECT_EQ(shown(), 4);
+}
+
+// "\\" before any search asks as "/" does; an empty answer does nothing.
+TEST_F(EverydayTest, FindAgainWithoutASearchAsks) {
+    startWith({file("s.sgf", kComments)});
+    std::string seen;
+    keys.type("\\");
+    answer(24, seen, "three\r");
+    EXPECT_EQ(seen, " Find:");
+    EXPECT_EQ(shown(), 3);
+    type("/\r");
+    EXPECT_EQ(shown(), 3);
+}
+
+// "m" and a number at the jump prompt: that move of the line through the node shown,
+// which in a reviewed game is not the node of that number.
+TEST_F(EverydayTest, TheJumpPromptTakesAMoveNumber) {
+    // 130 moves on every other row, so that none is taken; a note without a move
+    // after every tenth, and at move 50 a variation of five moves.
+    auto point = [](int i) {
+        return std::string("[") + char('a' + i % 19) + char('a' + 2 * (i / 19) + (i >= 130)) + "]";
+    };
+    std::string main, variation = "(;B" + point(130);
+    for (int i = 131; i < 135; ++i) variation += std::string(";") + "BW"[(i - 130) % 2] + point(i);
+    for (int i = 50; i < 130; ++i) {
+        main += std::string(";") + "BW"[i % 2] + point(i);
+        if (i % 10 == 9) main += ";C[note]";
+    }
+    std::string record = "(;SZ[19]";
+    for (int i = 0; i < 50; ++i) {
+        record += std::string(";") + "BW"[i % 2] + point(i);
+        if (i % 10 == 9) record += ";C[note]";
+    }
+    record += "(" + main + ")" + variation + ")";
+    startWith({file("review.sgf", record + ")")});
+
+    type("gm120\r");
+    EXPECT_EQ(moveLine(), "White #120 at 'F7'");
+    EXPECT_GT(shown(), 120);  // the notes come before it
+    type("gm0\r");
+    EXPECT_EQ(shown(), 0);
+    type("g m7\r");  // blanks before the "m" are taken
+    EXPECT_EQ(moveLine(), "Black #7 at 'G19'");
+
+    // Inside the variation the line runs through it.
+    type("gm50\r>B");  // the variation below the note after move 50
+    type("gm53\r");
+    EXPECT_EQ(moveLine(), "Black #53 at 'T6'");  // the third move of the variation
+    const int move53 = shown();
+    EXPECT_EQ(said("gm60\r"), " No move #60 on this line.");
+    EXPECT_EQ(shown(), move53);
+}
+
 }  // namespace
 }  // namespace quib::control

@@ -26,10 +26,12 @@ TEST(FileTitle, GivesWayInItsOrder) {
         {"/r/Lee_Sedol.sgf", {1, 3, 11, 12}, "ee_Sedol.sgf  file 2/3  game 12/12"},
         {"/r/Lee_Sedol.sgf", {11, 12, 11, 12}, "_Sedol.sgf  file 12/12  game 12/12"},
         {"/r/Lee_Sedol.sgf", {110, 120, 110, 120}, "/r/Lee_Sedol.sgf  111/120  111/120"},
-        {"/r/" + std::string(30, 'l') + ".sgf", {110, 120, 110, 120},
+        {"/r/" + std::string(30, 'l') + ".sgf",
+         {110, 120, 110, 120},
          std::string(12, 'l') + ".sgf  111/120  111/120"},
         // A cut counts the characters of UTF-8 and never splits one.
-        {"/r/\xe5\x90\x8d\xe4\xba\xba\xe5\x90\x8d\xe4\xba\xba\xe5\x90\x8d.sgf", {1, 3, 0, 2},
+        {"/r/\xe5\x90\x8d\xe4\xba\xba\xe5\x90\x8d\xe4\xba\xba\xe5\x90\x8d.sgf",
+         {1, 3, 0, 2},
          "\xe4\xba\xba\xe5\x90\x8d\xe4\xba\xba\xe5\x90\x8d.sgf  file 2 of 3  game 1 of 2"},
     };
     for (const auto& c : cases) {

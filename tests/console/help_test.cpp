@@ -62,9 +62,9 @@ TEST_F(HelpTest, TheKeysPageThenTheEditorPageThenTheEverydayPage) {
     const std::vector<std::string> pages = {golden("help_keys.txt"), golden("help_editor.txt"),
                                             golden("help_everyday.txt")};
     const std::vector<int> cases[] = {
-        {13},           // Return leaves at once
-        {10},           // so does line feed
-        {'x', 13},      // Return leaves the second page
+        {13},            // Return leaves at once
+        {10},            // so does line feed
+        {'x', 13},       // Return leaves the second page
         {' ', 'y', 13},  // on the third page any key leaves, Return too
         {'x', 'y', 'z'},
     };

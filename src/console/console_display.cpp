@@ -49,6 +49,9 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // Undo and redo have keys of their own, which a key bound in the table overrides.
     if (c == CMD_UNBOUND && key == keycode::kCtrlZ) return CMD_UNDO;
     if (c == CMD_UNBOUND && key == keycode::kCtrlY) return CMD_REDO;
+    // So do the text search and its repetition.
+    if (c == CMD_UNBOUND && key == keycode::kFind) return CMD_FIND;
+    if (c == CMD_UNBOUND && key == keycode::kFindAgain) return CMD_FIND_AGAIN;
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;

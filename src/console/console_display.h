@@ -31,6 +31,7 @@ inline constexpr char columnLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
 struct DisplayContext {
     board::GameState& game;
     board::PlayState& play;
+    // The file name row as it is shown.
     const std::string& currentFileName;
     const record::Charset* charset = nullptr;
 };

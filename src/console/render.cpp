@@ -207,10 +207,18 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     int i = 0;
     for (; child != nullptr && i < kVariationRows; ++i, child = child->nextSibling) {
         screen_.moveCursor(kVariationColumn, kVariationTop + i);
-        screen_.writeFormatted("%c:", 'A' + variationTop_ + i);
+        // A letter picks each of the first 26; the later ones, which only "." and ","
+        // reach, are shown by their numbers, so that no sign of a command stands there.
+        const int index = variationTop_ + i;
+        const int tagCells = index < 26 ? 2 : 2 + decimalDigits(index + 1);
+        if (index < 26) {
+            screen_.writeFormatted("%c:", 'A' + index);
+        } else {
+            screen_.writeFormatted("#%d:", index + 1);
+        }
         screen_.clearToEndOfRow();
         if (const tree::Property* name = tree::shownName(child))
-            writeShown(screen_, name->text(), charset, kVariationNameWidth);
+            writeShown(screen_, name->text(), charset, kVariationNameWidth + 2 - tagCells);
     }
     for (; i < kVariationRows; ++i) {
         screen_.moveCursor(kVariationColumn, kVariationTop + i);

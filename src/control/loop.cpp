@@ -3,12 +3,15 @@
 #include <cstdlib>
 
 #include "../board/stones.h"
+#include "../console/layout.h"
 #include "../tree/annotate.h"
 #include "../tree/kept_values.h"
 #include "../tree/traverse.h"
 #include "../ui/cursor.h"
 #include "dialogues.h"
+#include "file_title.h"
 #include "ko_check.h"
+#include "search.h"
 
 namespace quib::control {
 
@@ -130,6 +133,8 @@ void CommandLoop::turn() {
         command(c);
     } else if (c == CMD_UNDO || c == CMD_REDO) {
         undoRedo(c == CMD_UNDO);
+    } else if (c == CMD_FIND || c == CMD_FIND_AGAIN) {
+        find(c == CMD_FIND_AGAIN);
     }
 }
 
@@ -261,28 +266,30 @@ void CommandLoop::changeGame(int index) {
     showNewTree();
 }
 
-// The file name row holds 34 characters: when the file holds several games, its
-// end tells which is shown, and the name gives way to it.
+// The file name row: the name by its end, with the file's place among those named
+// and the game's among those of the file.
 void CommandLoop::nameGame() {
-    const int count = int(recordFile_.games.size());
-    if (count < 2 || recordFile_.name.empty()) return;
-    const std::string game =
-        "  game " + std::to_string(gameIndex_ + 1) + " of " + std::to_string(count);
-    constexpr std::size_t kWidth = 34;
-    std::string name = recordFile_.name;
-    if (name.size() + game.size() > kWidth)
-        name.resize(kWidth > game.size() ? kWidth - game.size() : 0);
-    program_.currentFileName = name + game;
+    const FilePlace place{program_.fileIndex, program_.fileCount, gameIndex_,
+                          int(recordFile_.games.size())};
+    program_.fileTitle =
+        fileTitle(program_.currentFileName, place, console::layout::kFileNameWidth);
 }
 
+// A file that does not open leaves the game shown and its name, and says why, as a
+// move to such a file does.
 void CommandLoop::load() {
     if (!confirmLeave()) return;
     std::string name;
-    if (display_.prompt("Load file? ", name, kFileNameMaximum, Answer::FileName) > 0) {
-        openFile(program_, name.c_str());
-        reportRefusal(program_, display_);
-        if (program_.inputFile != nullptr) reload();
+    if (display_.prompt("Load file? ", name, kFileNameMaximum, Answer::FileName) == 0) return;
+    const std::string shownName = program_.currentFileName;
+    openFile(program_, name.c_str());
+    reportRefusal(program_, display_);
+    if (program_.inputFile != nullptr) {
+        reload();
+        return;
     }
+    program_.currentFileName = shownName;
+    if (program_.openRefusal.empty()) notice_ = openFailure(name.c_str());
 }
 
 // The Write command. The changes stay counted when the save fails, so that Quit and
@@ -305,7 +312,13 @@ void CommandLoop::write() {
 // the root.
 void CommandLoop::gotoNodeNumber() {
     std::string text;
+    // A move number takes "m" and up to nine digits.
     if (display_.prompt("Move to node # ?", text, kNodeNumberDigits) == 0) return;
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first != std::string::npos && (text[first] == 'm' || text[first] == 'M')) {
+        gotoMoveNumber(text.substr(first + 1));
+        return;
+    }
     // Ten digits and a sign fit a long long, so the reading never saturates.
     long long n = std::strtoll(text.c_str(), nullptr, 10);
     if (n < 0) return;
@@ -314,21 +327,70 @@ void CommandLoop::gotoNodeNumber() {
     currentNode = shortcuts.findByNumber(rootNode, int32_t(jumpTarget));
     position.gotoNode(currentNode, shownBoard);
     display_.clearMessage();
+    if (currentNode->number != int32_t(jumpTarget))
+        notice_ = "No node #" + std::to_string(jumpTarget) + ": the root is shown.";
 }
 
+// "m" and a number at the jump prompt: that move of the line through the node shown.
+void CommandLoop::gotoMoveNumber(const std::string& digits) {
+    const long long n = std::strtoll(digits.c_str(), nullptr, 10);
+    if (n < 0) return;
+    Node* found = findMove(currentNode, n);
+    if (found == nullptr) {
+        notice_ = "No move #" + std::to_string(n) + " on this line.";
+        return;
+    }
+    currentNode = found;
+    position.gotoNode(currentNode, shownBoard);
+}
+
+// The next node, in the order of the comment keys, whose comment or name holds the
+// text asked for, or the text of the last search again; the walk wraps past the end.
+void CommandLoop::find(bool again) {
+    if (!again || lastSearch_.empty()) {
+        std::string text;
+        if (display_.prompt("Find: ", text, kSearchMaximum, Answer::RecordText) == 0) return;
+        lastSearch_ = text;
+    }
+    const std::u32string key = searchKey(lastSearch_, program_.charset);
+    const record::Charset& charset = program_.charset;
+    const std::optional<Found> found =
+        findInOrder(currentNode, true, [&](const Node* n) { return holdsText(n, key, charset); });
+    if (!found) {
+        notice_ = (holdsText(currentNode, key, charset) ? "No other node holds: " : "Not found: ") +
+                  lastSearch_;
+        return;
+    }
+    if (found->wrapped) notice_ = "Found past the end, from the start: " + lastSearch_;
+    show(found->node);
+}
+
+namespace {
+bool hasComment(const Node* n) { return tree::findProp(n, tree::T_COMMENT) != nullptr; }
+}  // namespace
+
+// The next comment in the order of the whole tree, wrapping past its end; the message
+// line says when the walk wrapped, or found no other comment.
 void CommandLoop::nextComment() {
-    Node* n = currentNode;
-    do {
-        n = tree::nextInOrder(n);
-    } while (n != currentNode && tree::findProp(n, tree::T_COMMENT) == nullptr);
-    if (n != currentNode) show(n);
+    const std::optional<Found> found = findInOrder(currentNode, true, hasComment);
+    if (!found) {
+        notice_ = "No more comments.";
+        return;
+    }
+    if (found->wrapped) notice_ = "No more comments: back to the first.";
+    show(found->node);
 }
 
+// The previous comment, wrapping before the root; with no other comment the position
+// shown is rebuilt where it stands.
 void CommandLoop::prevComment() {
-    Node* start = currentNode;
-    do {
-        currentNode = tree::prevInOrder(currentNode);
-    } while (currentNode != start && tree::findProp(currentNode, tree::T_COMMENT) == nullptr);
+    const std::optional<Found> found = findInOrder(currentNode, false, hasComment);
+    if (!found) {
+        notice_ = "No more comments.";
+    } else {
+        if (found->wrapped) notice_ = "No earlier comments: back to the last.";
+        currentNode = found->node;
+    }
     position.gotoNode(currentNode, shownBoard);
 }
 
@@ -385,13 +447,22 @@ void CommandLoop::cut() {
     play.cursorY = y;
 }
 
+// The cursor stays on the point, as it does for a setup stone, so that several
+// letters or marks go on neighbouring points in a row.
 void CommandLoop::mark(tree::PropType type) {
-    const board::PlayState& play = program_.play;
+    board::PlayState& play = program_.play;
+    const int16_t x = play.cursorX, y = play.cursorY;
     history.noteProperties(currentNode);
-    int16_t r = tree::markStone(currentNode, type, play.cursorX, play.cursorY);
-    if (r == 0) return;
-    if (r == 2) display_.drawPoint(shownBoard, play.cursorX, play.cursorY);
+    int16_t r = tree::markStone(currentNode, type, x, y);
+    if (r == 0) {
+        notice_ = type == tree::T_LETTER ? "Twelve letters on this node: no more."
+                                         : "Twelve marks on this node: no more.";
+        return;
+    }
+    if (r == 2) display_.drawPoint(shownBoard, x, y);
     position.gotoNode(currentNode, shownBoard);
+    play.cursorX = x;
+    play.cursorY = y;
 }
 
 void CommandLoop::move() {
@@ -597,6 +668,8 @@ bool CommandLoop::fileCommand(CommandCode c) {
                 changeGame(gameIndex_ - 1);
             } else if (program_.fileIndex > 0) {
                 changeFile(int16_t(program_.fileIndex - 1), true);
+            } else {
+                notice_ = "First game.";
             }
             return true;
         case CMD_NEXT_FILE:
@@ -604,6 +677,8 @@ bool CommandLoop::fileCommand(CommandCode c) {
                 changeGame(gameIndex_ + 1);
             } else if (program_.fileIndex + 1 < program_.fileCount) {
                 changeFile(int16_t(program_.fileIndex + 1));
+            } else {
+                notice_ = "Last game.";
             }
             return true;
         default: return false;

@@ -84,6 +84,9 @@ private:
     void drawEmptyBoard();
     void changeFile(int16_t index, bool lastGame = false);
     void gotoNodeNumber();
+    void gotoMoveNumber(const std::string& digits);
+    // The text search; again repeats the last one (and asks when there was none).
+    void find(bool again);
     void nextComment();
     void prevComment();
     void nextBranch();
@@ -117,6 +120,9 @@ private:
     int gameIndex_ = 0;
     // A message for the message line, shown once the next turn has drawn the move line.
     std::string notice_;
+    // The text of the last search, as typed; the longest one that the prompt takes.
+    std::string lastSearch_;
+    static constexpr int kSearchMaximum = 40;
 };
 
 }  // namespace quib::control

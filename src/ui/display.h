@@ -69,6 +69,8 @@ enum : CommandCode {
 };
 // Undo and redo, on keys of their own outside the key table, past the variations.
 enum : CommandCode { CMD_UNDO = CMD_VARIATION + 128, CMD_REDO };
+// The text search and its repetition, on keys of their own outside the key table.
+enum : CommandCode { CMD_FIND = CMD_REDO + 1, CMD_FIND_AGAIN };
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters

@@ -139,19 +139,20 @@ TEST_F(NavigationTest, HomeAndEndAsBeginningAndEnd) {
 }
 
 // At a prompt and in the comment editor Home and End keep their own meaning: a
-// prompt takes an extended key's scan code as the letter it is (71 "G", 79 "O"), as
-// it takes the arrows', and the editor does nothing with them. Neither moves away.
+// prompt moves its cursor to the start and the end of the answer, and the editor
+// does nothing with them. Neither moves away from the node.
 TEST_F(NavigationTest, HomeAndEndAtAPromptAndInTheEditor) {
     open(kBranched);
     type(">");
-    keys.type("ny\r");  // name the node, after "Modify tree"
+    keys.type("ny\rab");  // name the node, after "Modify tree"
     keys.extended(console::SCAN_HOME);
+    keys.type("G");
     keys.extended(console::SCAN_END);
-    type("\r");
+    type("O\r");
     EXPECT_EQ(shown(), 1);
     const tree::Property* name = tree::findProp(loop.currentNode, tree::T_NAME);
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->text(), "GO");
+    EXPECT_EQ(name->text(), "GabO");
     keys.type("cab");
     keys.extended(console::SCAN_HOME);
     keys.extended(console::SCAN_END);

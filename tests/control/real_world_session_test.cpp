@@ -198,7 +198,7 @@ TEST_F(LargeBoard, MailModeSavesNothingAndEndsWithStatusOne) {
 
 // A file of two games between two files of one: "f" and "r" go through the games of
 // the file first, then to the next or previous file; the file name row tells which
-// game is shown.
+// file and the game shown, the name giving way to them by its leading components.
 TEST_F(RealWorldSession, CollectionsAreGoneThroughGameByGame) {
     const std::string before = file("a.sgf", "(;C[a])\n"), after = file("c.sgf", "(;C[c])\n");
     const std::string both = file("b.sgf", "(;C[first]SZ[9];B[aa])\n(;C[second];W[bb];B[cc])\n");
@@ -208,25 +208,25 @@ TEST_F(RealWorldSession, CollectionsAreGoneThroughGameByGame) {
         EXPECT_EQ(tree::findProp(loop.rootNode, tree::T_COMMENT)->text(), comment);
         EXPECT_EQ(row(1).substr(45), name);
     };
-    shownAs("a", before);
+    shownAs("a", before + "  file 1 of 3");
     type("f");
-    shownAs("first", both + "  game 1 of 2");
+    shownAs("first", "b.sgf  file 2 of 3  game 1 of 2");
     EXPECT_EQ(program.game.boardSize, 9);
     type("f");
-    shownAs("second", both + "  game 2 of 2");
+    shownAs("second", "b.sgf  file 2 of 3  game 2 of 2");
     EXPECT_EQ(program.game.boardSize, 19);
     EXPECT_EQ(loop.rootNode->number, 0);
     EXPECT_EQ(tree::countChildren(loop.rootNode->firstChild), 1);
     type("f");
-    shownAs("c", after);
+    shownAs("c", after + "  file 3 of 3");
     type("f");  // the last game of the last file: nothing
-    shownAs("c", after);
+    shownAs("c", after + "  file 3 of 3");
     type("r");  // back to the last game of the file before
-    shownAs("second", both + "  game 2 of 2");
+    shownAs("second", "b.sgf  file 2 of 3  game 2 of 2");
     type("r");
-    shownAs("first", both + "  game 1 of 2");
+    shownAs("first", "b.sgf  file 2 of 3  game 1 of 2");
     type("r");
-    shownAs("a", before);
+    shownAs("a", before + "  file 1 of 3");
 }
 
 // Leaving a game with changes asks as leaving a file does; Write saves the whole

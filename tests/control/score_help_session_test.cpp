@@ -91,7 +91,7 @@ TEST_F(ScoreSessionTest, HelpLeavesTheGameAndTheScreenAsTheyWere) {
     answer(2, page, "\r");
     EXPECT_EQ(page, std::string(33, ' ') + "QUIB Version 2.1");
     EXPECT_TRUE(cells() == before);
-    type("?xx");  // both pages
+    type("?xxx");  // all three pages
     EXPECT_TRUE(cells() == before);
     EXPECT_EQ(loop.currentNode, current);
     EXPECT_FALSE(loop.treeModified);

@@ -161,7 +161,11 @@ TEST(Texts, NamesShowAsCharacters) {
     run.type(">");
     EXPECT_EQ(run.row(17, 47), "A:星");
     EXPECT_EQ(run.row(18, 47), "B:三々");
-    EXPECT_EQ(run.row(1, 46), (kTexts + "utf8.sgf").substr(0, 34));
+    // The path by its end: its last components that fit.
+    const std::string path = kTexts + "utf8.sgf", shown = run.row(1, 46);
+    EXPECT_LE(shown.size(), 34u);
+    EXPECT_GE(shown.size(), std::string("texts/utf8.sgf").size());
+    EXPECT_EQ(path.substr(path.size() - shown.size() - 1), "/" + shown);
 }
 
 // A record whose texts are not in the charset its CA names is shown byte by byte, as

@@ -20,7 +20,8 @@ start_quib game.sgf
 keys e  # the end of the game: White's stone at B3, the comment, the mark at A5
 expect_window "White resigns.||"
 
-# The first help page, any key for the second, any key back to the game.
+# The first help page, any key for the second, any key for the third, any key back
+# to the game.
 before=$(screen_attrs)
 keys '?'
 expect_row 2 "                                 QUIB Version 2.1"
@@ -36,10 +37,18 @@ expect_row 4 "                          Comment Editor Help"
 expect_row 10 "           Press ^D or ESC to exit and save your comment"
 expect_row 16 "                         Hit any key to return"
 keys x
-check "the screen is as it was after both pages" [ "$(screen_attrs)" = "$before" ]
+expect_row 4 "                             More Keys"
+expect_row 6 "           /: Find a text in the comments and node names"
+expect_row 16 "                         Hit any key to return"
+keys y
+check "the screen is as it was after the three pages" [ "$(screen_attrs)" = "$before" ]
 keys '?'
 keys Enter
 check "Return on the first page restores the screen" [ "$(screen_attrs)" = "$before" ]
+keys '?'
+keys x
+keys Enter
+check "Return on the second page restores the screen" [ "$(screen_attrs)" = "$before" ]
 
 # Scoring without taking the dead stone off: black's area touches it, so it is neutral.
 status=$(row_from 24 47)

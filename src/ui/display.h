@@ -1,8 +1,9 @@
-// The display port: every screen and keyboard operation of the program passes through
-// these 21 operations, in this slot order, and the drawing of FF[4] markup after them.
-// The console implements it (console/console_display.h); tests drive the same
-// implementation on the in-memory screen. Only the layers above the rules, the tree
-// and the records speak to it.
+// The display port: what the layers above the rules, the tree and the records ask of
+// a screen and a keyboard. It draws the board, its points, marks and markup, the
+// comment window, the node line and the move line, reads commands and answers, and
+// says what each command key means as a command code. The console implements it
+// (console/console_display.h); tests drive the same implementation on the in-memory
+// screen.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,9 @@
 
 namespace quib::ui {
 
-// Command codes returned by getCommand: 0..42 commands, 43 nothing to do,
-// 44 + n variation n, -1 a key bound to nothing.
+// Command codes returned by getCommand: a command of the key table (its place in the
+// table), CMD_NONE when there is nothing to do, CMD_VARIATION + n to go to
+// variation n, CMD_UNBOUND for a key bound to nothing.
 using CommandCode = int16_t;
 enum : CommandCode {
     CMD_UNBOUND = -1,
@@ -121,7 +123,7 @@ public:
     // Asks a yes/no question with the default 0 (no) or 1 (yes); returns 1 for yes.
     virtual int askYesNo(const std::string& question, int defaultAnswer) = 0;
 
-    // After the 21 slots: draws a point's FF[4] markup over what the board holds
+    // Draws a point's FF[4] markup over what the board holds
     // there. A label shows the first character of its text (in the record's charset),
     // dimming shows the point's own glyph dimmed, any other kind its glyph.
     virtual void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,

@@ -1,9 +1,10 @@
 // The display on the text console: the display port's operations drawn on the
 // screen model and read from a key source. The same object runs on the terminal
-// (the sink mirrors the model) and in tests (the model alone, with scripted keys). The parts
-// that need no display state live beside it: the key tables and the commands of keys
-// (commands.h), the comment window's value (comment.h), the message line (prompts.h),
-// the comment editor (editor.h), the help pages and the capture (help.h).
+// (the sink mirrors the model) and in tests (the model alone, with scripted keys).
+// The parts that need no display state live beside it: the key tables and the
+// commands of keys (commands.h), the comment window's value (comment.h), the message
+// line (prompts.h), the comment editor (editor.h), the help pages and the capture
+// (help.h).
 #pragma once
 
 #include <cstdint>

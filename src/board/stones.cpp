@@ -82,8 +82,8 @@ bool gatherGroup(const Board& board, int cell, int size, Group& group, bool stop
 }
 
 // Empties the gathered stones and counts them as prisoners of their value.
-void takeOff(Board& board, const Group& group, GameState& game) {
-    game.captured(board.cells[group.cells[0]]) += group.size;
+void takeOff(Board& board, const Group& group, Captures& captures) {
+    captures.of(board.cells[group.cells[0]]) += group.size;
     for (int i = 0; i < group.size; ++i) board.cells[group.cells[i]] = EMPTY;
 }
 
@@ -113,16 +113,14 @@ int countLiberties(const Board& board, int x, int y, int size) {
     return floodGroup(board, scratch, x, y, boardGet(board, x, y), size);
 }
 
-void removeGroup(Board& board, int x, int y, GameState& game) {
-    const int size = game.boardSize;
+void removeGroup(Board& board, int x, int y, int size, Captures& captures) {
     if (boardGet(board, x, y) == EMPTY) return;
     Group group;
     gatherGroup(board, x * kMaxSize + y, size, group, false);
-    takeOff(board, group, game);
+    takeOff(board, group, captures);
 }
 
-int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game) {
-    const int size = game.boardSize;
+int captureIfDead(Board& board, int x, int y, int16_t value, int size, Captures& captures) {
     if (!onBoard(x, y, size)) return 0;
     int16_t v = boardGet(board, x, y);
     if (v == EMPTY || v == value) return 0;
@@ -134,32 +132,31 @@ int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game) {
     if (y > 0 && boardGet(board, x, y - 1) == EMPTY) return 0;
     Group group;
     if (gatherGroup(board, x * kMaxSize + y, size, group, true)) return 0;
-    takeOff(board, group, game);
+    takeOff(board, group, captures);
     return 1;
 }
 
-bool placeStone(Board& board, int x, int y, int16_t value, GameState& game) {
-    if (!onBoard(x, y, game.boardSize)) return false;
+bool placeStone(Board& board, int x, int y, int16_t value, int size, Captures& captures) {
+    if (!onBoard(x, y, size)) return false;
     boardSet(board, x, y, value);
-    captureIfDead(board, x, y - 1, value, game);
-    captureIfDead(board, x, y + 1, value, game);
-    captureIfDead(board, x - 1, y, value, game);
-    captureIfDead(board, x + 1, y, value, game);
+    captureIfDead(board, x, y - 1, value, size, captures);
+    captureIfDead(board, x, y + 1, value, size, captures);
+    captureIfDead(board, x - 1, y, value, size, captures);
+    captureIfDead(board, x + 1, y, value, size, captures);
     return true;
 }
 
-MoveCheck legalMove(const Board& board, int16_t colour, int x, int y, const GameState& game) {
-    const int size = game.boardSize;
-    const int16_t opponent = colour == BLACK ? WHITE : BLACK;
+MoveCheck legalMove(const Board& board, Colour colour, int x, int y, int size) {
+    const int16_t stone = stoneOf(colour), other = stoneOf(opponent(colour));
     if (boardGet(board, x, y) != EMPTY) return MoveCheck::Occupied;
     // The test stone goes on a copy, so the caller's board is never touched.
     Board test;
     boardCopy(board, test, size);
-    boardSet(test, x, y, colour);
+    boardSet(test, x, y, stone);
     const int neighbours[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
     for (const auto& n : neighbours) {
         if (!onBoard(n[0], n[1], size)) continue;
-        if (boardGet(test, n[0], n[1]) == opponent && !hasLiberty(test, n[0], n[1], size))
+        if (boardGet(test, n[0], n[1]) == other && !hasLiberty(test, n[0], n[1], size))
             return MoveCheck::Legal;
     }
     return hasLiberty(test, x, y, size) ? MoveCheck::Legal : MoveCheck::Suicide;

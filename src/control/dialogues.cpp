@@ -27,13 +27,18 @@ void showOwnComment(ui::Display& display, Node* node) {
 // until the player scores, aborts or asks for a redraw; the command that ended it.
 ui::CommandCode removeDeadStones(ScoreContext& context, Board& shown, Board& scoring) {
     const board::PlayState& play = context.play;
-    ui::CommandCode code = context.display.getScoreCommand();
-    while (code == ui::CMD_NONE) {
-        board::removeGroup(scoring, play.cursorX, play.cursorY, context.game);
-        context.position.refreshBoard(shown, scoring);
-        code = context.display.getScoreCommand();
+    for (;;) {
+        const ui::CommandCode code = context.display.getScoreCommand();
+        if (code >= ui::CMD_DOWN_LEFT && code <= ui::CMD_UP_RIGHT) {
+            context.moveCursor(code);
+        } else if (code == ui::CMD_NONE) {
+            board::removeGroup(scoring, play.cursorX, play.cursorY, context.game.boardSize,
+                               context.captures);
+            context.position.refreshBoard(shown, scoring);
+        } else {
+            return code;
+        }
     }
-    return code;
 }
 
 // The komi that the root of the node's tree gives, when it gives one that reads as a
@@ -47,16 +52,16 @@ std::optional<board::Komi> komiOf(const Node* node) {
 // Counts the scoring board, shows the result and keeps it as the comment when the
 // player wants it and may change the tree.
 void showScore(ScoreContext& context, Board& shown, Board& scoring, Node* node) {
-    board::GameState& game = context.game;
+    const board::GameState& game = context.game;
     ui::Display& display = context.display;
     std::array<int, 2> territory;
     board::countTerritory(scoring, territory, game.boardSize);
     context.position.refreshBoard(shown, scoring);
     std::string result =
-        board::scoreText(territory, game.capturedBlack, game.capturedWhite, komiOf(node));
+        board::scoreText(territory, context.captures.black, context.captures.white, komiOf(node));
     display.clearText();
     display.showText(result);
-    if (display.askYesNo("Keep comment", 1) && context.askModify()) {
+    if (display.askYesNo("Keep comment", ui::YesNo::Yes) == ui::YesNo::Yes && context.askModify()) {
         tree::setComment(node, result);
     } else {
         showOwnComment(display, node);
@@ -66,10 +71,9 @@ void showScore(ScoreContext& context, Board& shown, Board& scoring, Node* node) 
 }  // namespace
 
 void scoreGame(ScoreContext& context, Board& shown, Node* node) {
-    board::GameState& game = context.game;
     ui::Display& display = context.display;
-    const int size = game.boardSize;
-    const int32_t savedWhite = game.capturedWhite, savedBlack = game.capturedBlack;
+    const int size = context.game.boardSize;
+    const board::Captures savedCaptures = context.captures;
     Board saved, scoring;
     board::boardCopy(shown, saved, size);
     board::boardCopy(shown, scoring, size);
@@ -81,8 +85,7 @@ void scoreGame(ScoreContext& context, Board& shown, Node* node) {
 
     const ui::CommandCode code = removeDeadStones(context, shown, scoring);
     if (code == ui::CMD_SCORE) showScore(context, shown, scoring, node);
-    game.capturedBlack = savedBlack;
-    game.capturedWhite = savedWhite;
+    context.captures = savedCaptures;
     context.position.refreshBoard(shown, saved);
     if (code == ui::CMD_QUIT) showOwnComment(display, node);
 }

@@ -19,17 +19,21 @@ namespace quib::control {
 // What the scoring dialogue works with.
 struct ScoreContext {
     ui::Position& position;
-    board::GameState& game;
-    board::PlayState& play;  // the cursor, moved by the display while dead stones are chosen
+    const board::GameState& game;
+    const board::PlayState& play;  // the cursor, on the group to take off
+    // The prisoners of the position shown.
+    board::Captures captures;
     ui::Display& display;
     // The command loop's permission to change the tree.
     std::function<bool()> askModify;
+    // The command loop's step of the cursor for a cursor command.
+    std::function<void(ui::CommandCode)> moveCursor;
 };
 
 // The scoring dialogue on the position shown: dead stones are taken off a scoring
-// copy of it, then the result (territory plus prisoners) is shown and may be kept as
-// the node's comment. The position, the prisoner counts and the screen are restored
-// afterwards.
+// copy of it, then the result (territory plus prisoners, those taken off counted) is
+// shown and may be kept as the node's comment. The position and the screen are
+// restored afterwards.
 void scoreGame(ScoreContext& context, board::Board& shown, tree::Node* node);
 // Lets the user edit the node's comment in the comment editor.
 void editNodeComment(tree::Node* node, ui::Display& display);

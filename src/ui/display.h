@@ -77,6 +77,20 @@ enum : CommandCode { CMD_UNDO = CMD_VARIATION + 128, CMD_REDO };
 // beyond ASCII where the terminal shows them.
 enum class Answer : uint8_t { Ascii, RecordText, FileName };
 
+// What the move line and the status line show: the last move at (x, y), x -1 when
+// there is no move to show and tree::PASS_POINT for a pass; the side to move and the
+// prisoners.
+struct MoveInfo {
+    int x = -1, y = -1;
+    int32_t moveNumber = 0;
+    board::Colour mover = board::Colour::Black;
+    board::Colour toMove = board::Colour::Black;
+    board::Captures captures;
+};
+
+// The answer to a yes/no question.
+enum class YesNo : uint8_t { No, Yes };
+
 constexpr int kCommandCount = 43;
 constexpr int kGlyphCount = 13;
 
@@ -100,9 +114,8 @@ public:
     virtual void clearScreen() = 0;
     virtual CommandCode getCommand(tree::Node* current) = 0;
     virtual void showNodeInfo(tree::Node* node) = 0;
-    // The move line for the last move at (x, y); x is -1 when there is no move to
-    // show and tree::PASS_POINT for a pass.
-    virtual void showMoveInfo(int x, int y, int moveNumber, int mover) = 0;
+    // The move line and the status line.
+    virtual void showMoveInfo(const MoveInfo& info) = 0;
     // Reads one option at pos in the QUIB value; may advance pos past its keyword.
     virtual void parseOption(const char*& pos) = 0;
     virtual void showMessage(const std::string& text) = 0;
@@ -116,12 +129,15 @@ public:
     virtual void placeCursor(int x, int y) = 0;
     virtual void highlightPoint(const board::Board& board, int x, int y) = 0;
     virtual void drawLabel(int x, int y, char c) = 0;
+    // A command while dead stones are chosen: CMD_NONE to take the group under the
+    // cursor off, a cursor command, CMD_SCORE, CMD_QUIT or CMD_REDRAW; other keys are
+    // passed over.
     virtual CommandCode getScoreCommand() = 0;
     // Runs the comment editor on text (none for no comment); text then holds the
     // result, which is none only when it was none and the editor was left with ^X.
     virtual void editComment(std::optional<std::string>& text) = 0;
-    // Asks a yes/no question with the default 0 (no) or 1 (yes); returns 1 for yes.
-    virtual int askYesNo(const std::string& question, int defaultAnswer) = 0;
+    // Asks a yes/no question with a default answer, which an empty line gives.
+    virtual YesNo askYesNo(const std::string& question, YesNo defaultAnswer) = 0;
 
     // Draws a point's FF[4] markup over what the board holds
     // there. A label shows the first character of its text (in the record's charset),

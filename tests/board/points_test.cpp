@@ -69,13 +69,21 @@ TEST(PointList, EndsAtTheMarkOrAfterTwelve) {
 }
 
 TEST(GameState, CapturesAreCountedByStoneValue) {
+    Captures c;
+    c.of(WHITE) += 1;
+    c.of(BLACK) += 2;
+    EXPECT_EQ(c.white, 1);
+    EXPECT_EQ(c.black, 2);
     GameState g;
-    g.captured(WHITE) += 1;
-    g.captured(BLACK) += 2;
-    EXPECT_EQ(g.capturedWhite, 1);
-    EXPECT_EQ(g.capturedBlack, 2);
     EXPECT_EQ(g.boardSize, 19);
     EXPECT_EQ(g.headerPending, 0);
+}
+
+TEST(Colour, EachSideHasTheOtherAsOpponentAndItsStone) {
+    EXPECT_EQ(opponent(Colour::Black), Colour::White);
+    EXPECT_EQ(opponent(Colour::White), Colour::Black);
+    EXPECT_EQ(stoneOf(Colour::Black), BLACK);
+    EXPECT_EQ(stoneOf(Colour::White), WHITE);
 }
 
 }  // namespace

@@ -59,29 +59,30 @@ TEST_F(ConsoleTest, PromptKeepsToItsMaximumAndIgnoresOtherKeys) {
 }
 
 TEST_F(ConsoleTest, AskYesNoAnswers) {
+    constexpr ui::YesNo Y = ui::YesNo::Yes, N = ui::YesNo::No;
     struct Case {
         const char* typed;
-        int defaultAnswer;
-        int result;
+        ui::YesNo defaultAnswer;
+        ui::YesNo result;
     } cases[] = {
-        {"", 1, 1},  {"x", 1, 1}, {"n", 1, 0},   {"N", 1, 0}, {"", 0, 0},
-        {"y", 0, 1}, {"Y", 0, 1}, {"yes", 0, 1}, {"q", 0, 0}, {"no", 1, 0},
+        {"", Y, Y},  {"x", Y, Y}, {"n", Y, N},   {"N", Y, N}, {"", N, N},
+        {"y", N, Y}, {"Y", N, Y}, {"yes", N, Y}, {"q", N, N}, {"no", Y, N},
     };
     for (const Case& c : cases) {
         keys.type(c.typed);
         keys.key(13);
         EXPECT_EQ(display.askYesNo("Save", c.defaultAnswer), c.result)
-            << '"' << c.typed << "\" with default " << c.defaultAnswer;
+            << '"' << c.typed << "\" with default " << int(c.defaultAnswer);
     }
 }
 
 TEST_F(ConsoleTest, AskYesNoShowsTheDefaultInItsSuffix) {
     keys.type("n");
     std::string answer;
-    EXPECT_THROW(display.askYesNo("Modify tree", 0), ScriptedKeys::Exhausted);
+    EXPECT_THROW(display.askYesNo("Modify tree", ui::YesNo::No), ScriptedKeys::Exhausted);
     EXPECT_EQ(row(24), " Modify tree (y/N)? n");
     keys.type("Y");
-    EXPECT_THROW(display.askYesNo("Save", 1), ScriptedKeys::Exhausted);
+    EXPECT_THROW(display.askYesNo("Save", ui::YesNo::Yes), ScriptedKeys::Exhausted);
     EXPECT_EQ(row(24), " Save (Y/n)? Y");
 }
 
@@ -124,10 +125,10 @@ TEST_F(ConsoleTest, EscAndCtrlCLeaveAPromptAsAnEmptyLineDoes) {
         // A yes/no question left so takes its default, whatever was typed before.
         keys.type("y");
         keys.key(leave);
-        EXPECT_EQ(display.askYesNo("Modify tree", 0), 0);
+        EXPECT_EQ(display.askYesNo("Modify tree", ui::YesNo::No), ui::YesNo::No);
         keys.type("n");
         keys.key(leave);
-        EXPECT_EQ(display.askYesNo("Save", 1), 1);
+        EXPECT_EQ(display.askYesNo("Save", ui::YesNo::Yes), ui::YesNo::Yes);
         EXPECT_TRUE(keys.empty());
     }
 }

@@ -334,7 +334,7 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
     struct Snapshot {
         std::vector<console::Cell> cells;
         int column, row;
-        board::GameState game;
+        board::Captures captures;
         board::PlayState play;
         ui::PositionState state;
         board::Board board;
@@ -343,7 +343,7 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
         Snapshot s{{},
                    screen.cursorColumn(),
                    screen.cursorRow(),
-                   session.program.game,
+                   loop.captures,
                    session.program.play,
                    loop.position.state,
                    loop.shownBoard};
@@ -361,8 +361,8 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
         }
         EXPECT_EQ(a.column, b.column);
         EXPECT_EQ(a.row, b.row);
-        EXPECT_EQ(a.game.capturedBlack, b.game.capturedBlack);
-        EXPECT_EQ(a.game.capturedWhite, b.game.capturedWhite);
+        EXPECT_EQ(a.captures.black, b.captures.black);
+        EXPECT_EQ(a.captures.white, b.captures.white);
         EXPECT_EQ(a.play.cursorX, b.play.cursorX);
         EXPECT_EQ(a.play.cursorY, b.play.cursorY);
         EXPECT_EQ(a.play.toMove, b.play.toMove);
@@ -386,8 +386,8 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
             type("<");
             ++backs;
             const Snapshot back = snapshot();
-            loop.position.forgetTree();  // a rebuild from the root, with nothing kept
-            loop.position.gotoNode(loop.currentNode, loop.shownBoard);
+            loop.positions.forgetTree();  // a rebuild from the root, with nothing kept
+            loop.show(loop.currentNode);
             expectSameScreen(back, snapshot());
         }
     }

@@ -70,9 +70,19 @@ protected:
     console::Screen screen;
     console::ScriptedKeys keys;
     console::ConsoleDisplay display{screen, keys, {game, play, fileName}};
-    Position position{game, play, display};
+    Position position{game, display};
     bool permitted = true;
-    ScoreContext context{position, game, play, display, [this] { return permitted; }};
+    // The cursor steps as the command loop steps it.
+    ScoreContext context{position,
+                         game,
+                         play,
+                         {},
+                         display,
+                         [this] { return permitted; },
+                         [this](ui::CommandCode c) {
+                             console::stepCursor(play, c, game.boardSize);
+                             display.placeCursor(play.cursorX, play.cursorY);
+                         }};
     tree::NodeCounter counter;
     tree::Node* node;
     Board shown;
@@ -94,8 +104,8 @@ TEST_F(ScoreDialogue, ShowsTheInstructionsOnAClearedMessageLine) {
 }
 
 TEST_F(ScoreDialogue, DeadStonesCountTwiceAndTheResultCanBeKept) {
-    game.capturedBlack = 1;
-    game.capturedWhite = 2;
+    context.captures.black = 1;
+    context.captures.white = 2;
     Board before = shown;
     std::string beforeDrawn = drawn();
     std::string removed;
@@ -111,8 +121,8 @@ TEST_F(ScoreDialogue, DeadStonesCountTwiceAndTheResultCanBeKept) {
     EXPECT_EQ(message, " Keep comment (Y/n)?");
     EXPECT_EQ(comment(), "Black: 19 + 5 = 24\n\nWhite: 0 + 1 = 1\n\nBlack wins by 23.");
     EXPECT_EQ(tree::findProp(node, tree::T_COMMENT)->next, nullptr);  // replaced, not added
-    EXPECT_EQ(game.capturedBlack, 1);                                 // restored
-    EXPECT_EQ(game.capturedWhite, 2);
+    EXPECT_EQ(context.captures.black, 1);                                 // restored
+    EXPECT_EQ(context.captures.white, 2);
     EXPECT_EQ(shown, before);  // the position from before scoring is shown again
     EXPECT_EQ(drawn(), beforeDrawn);
     // The comment window keeps the result.
@@ -146,8 +156,8 @@ TEST_F(ScoreDialogue, EndingsThatKeepNothing) {
     };
     for (const Case& c : cases) {
         play = PlayState{};
-        game.capturedBlack = 3;
-        game.capturedWhite = 4;
+        context.captures.black = 3;
+        context.captures.white = 4;
         Board before = shown;
         std::string beforeDrawn = drawn();
         permitted = c.permitted;
@@ -156,8 +166,8 @@ TEST_F(ScoreDialogue, EndingsThatKeepNothing) {
         EXPECT_TRUE(keys.empty()) << c.name;
         EXPECT_EQ(comment(), "own\ncomment") << c.name;
         EXPECT_EQ(tree::findProp(node, tree::T_COMMENT)->next, nullptr) << c.name;
-        EXPECT_EQ(game.capturedBlack, 3) << c.name;
-        EXPECT_EQ(game.capturedWhite, 4) << c.name;
+        EXPECT_EQ(context.captures.black, 3) << c.name;
+        EXPECT_EQ(context.captures.white, 4) << c.name;
         EXPECT_EQ(shown, before) << c.name;
         EXPECT_EQ(drawn(), beforeDrawn) << c.name;
         EXPECT_EQ(row(3, 47), c.window) << c.name;

@@ -377,8 +377,7 @@ TEST(Texts, CorpusRecordsOfEncodings) {
         }
         EXPECT_EQ(found == nullptr, it->second.shown == NoneBeyondAscii);
         if (found != nullptr) {
-            run.session.loop.currentNode = found;
-            run.session.loop.position.gotoNode(found, run.session.loop.shownBoard);
+            run.session.loop.show(found);
             const std::string shown = run.commentShown();
             EXPECT_EQ(shown.find("\xEF\xBF\xBD"), std::string::npos) << shown;
             if (it->second.shown == Characters) {

@@ -249,8 +249,7 @@ void ConsoleDisplay::drawStatusLine(const ui::MoveInfo& info) {
     screen_.writeChar(uint8_t(blackLeft));
     screen_.writeChar(' ');
     screen_.writeChar(tables_.glyphTable[G_BLACK]);
-    screen_.writeFormatted(": %d %c    %c ", int(info.captures.black), blackRight,
-                           whiteLeft);
+    screen_.writeFormatted(": %d %c    %c ", int(info.captures.black), blackRight, whiteLeft);
     screen_.writeChar(tables_.glyphTable[G_WHITE]);
     screen_.writeFormatted(": %d %c", int(info.captures.white), whiteRight);
     screen_.clearToEndOfRow();

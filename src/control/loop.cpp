@@ -178,9 +178,7 @@ bool CommandLoop::confirmLeave() {
 void CommandLoop::show(Node* next, ui::Arrival arrival) {
     if (next->parent != currentNode) arrival = Arrival::Jump;
     const tree::NodePosition value = drawNode(next, arrival);
-    const std::optional<board::Point> cursor =
-        arrival == Arrival::Step ? value.placedHere : value.lastPlaced;
-    if (cursor) {
+    if (const std::optional<board::Point> cursor = ui::cursorAfter(value, arrival)) {
         program_.play.cursorX = cursor->x;
         program_.play.cursorY = cursor->y;
     }
@@ -512,8 +510,10 @@ void CommandLoop::score() {
         history.noteProperties(currentNode);
         return true;
     };
-    ScoreContext context{position, program_.game, program_.play, captures,
-                         display_,  permit,        [this](CommandCode c) { stepCursor(c); }};
+    ScoreContext context{
+        position, program_.game, program_.play, captures, display_, permit, [this](CommandCode c) {
+            stepCursor(c);
+        }};
     history.begin(place());
     scoreGame(context, shownBoard, currentNode);
     history.commit(place());

@@ -38,7 +38,9 @@ enum PropType : int16_t {
 
 // The property type of a move of the colour, and of its setup stones; the colour of
 // a move's type.
-constexpr PropType moveType(board::Colour c) { return c == board::Colour::Black ? T_BLACK : T_WHITE; }
+constexpr PropType moveType(board::Colour c) {
+    return c == board::Colour::Black ? T_BLACK : T_WHITE;
+}
 constexpr PropType setupType(board::Colour c) {
     return c == board::Colour::Black ? T_ADDBLACK : T_ADDWHITE;
 }

@@ -242,7 +242,7 @@ const PositionCache::Checkpoint* PositionCache::findCheckpoint(const Node* node)
 }
 
 void PositionCache::keepCheckpoint(const Node* node, int64_t depth, const Board& board,
-                              const Counters& counters) {
+                                   const Counters& counters) {
     if (checkpoints_.size() >= size_t(kCheckpointsAtMost)) {
         checkpoints_.clear();
         slots_.clear();

@@ -5,6 +5,7 @@
 // which gives them to the move and status lines.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "../board/board.h"
@@ -21,6 +22,13 @@ namespace quib::ui {
 // parent, or by any other way, after which the move line is that of the node's own
 // move, blank when it has none.
 enum class Arrival : uint8_t { Step, Jump };
+
+// Where the cursor goes once the position is shown: to the last point set on the
+// path, or after a step to the last point the node itself set; none when it stays.
+inline std::optional<board::Point> cursorAfter(const tree::NodePosition& position,
+                                               Arrival arrival) {
+    return arrival == Arrival::Step ? position.placedHere : position.lastPlaced;
+}
 
 // What the view keeps between redraws: the move line shown, and the marks, letters
 // and FF[4] markup drawn.

@@ -129,7 +129,8 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
         game.boardSize = int16_t(diagramSize(c.before));
         Board board = fromDiagram(c.before);
         const Board original = board;
-        EXPECT_EQ(legalMove(board, colourOf(c.colour), c.x, c.y, game.boardSize), checkOf(c.refusal));
+        EXPECT_EQ(legalMove(board, colourOf(c.colour), c.x, c.y, game.boardSize),
+                  checkOf(c.refusal));
         EXPECT_EQ(board, original);
         if (c.refusal != nullptr) continue;
         EXPECT_TRUE(placeStone(board, c.x, c.y, c.colour, game.boardSize, game.captures));
@@ -284,9 +285,12 @@ TEST(Stones, CaptureIfDeadLeavesLiveGroupsAlone) {
         "XO."
         "O.."
         "...");
-    EXPECT_EQ(captureIfDead(board, 0, 0, BLACK, game.boardSize, game.captures), 0);  // its own value
-    EXPECT_EQ(captureIfDead(board, 2, 2, BLACK, game.boardSize, game.captures), 0);  // an empty point
-    EXPECT_EQ(captureIfDead(board, 1, 0, BLACK, game.boardSize, game.captures), 0);  // a liberty left
+    EXPECT_EQ(captureIfDead(board, 0, 0, BLACK, game.boardSize, game.captures),
+              0);  // its own value
+    EXPECT_EQ(captureIfDead(board, 2, 2, BLACK, game.boardSize, game.captures),
+              0);  // an empty point
+    EXPECT_EQ(captureIfDead(board, 1, 0, BLACK, game.boardSize, game.captures),
+              0);  // a liberty left
     EXPECT_EQ(captureIfDead(board, -1, 0, WHITE, game.boardSize, game.captures), 0);
     EXPECT_EQ(captureIfDead(board, 3, 0, WHITE, game.boardSize, game.captures), 0);
     EXPECT_EQ(toDiagram(board, 3), picture("XO.O....."));

@@ -274,10 +274,15 @@ TEST_F(ConsoleTest, QuitAsksUnlessTheKeyWasEsc) {
     tree::freeNode(node);
 }
 
+// The cursor keys give their commands, which the command loop's step of the cursor
+// carries out, wrapping around the edge as always.
 TEST_F(ConsoleTest, ScoreCommandsMoveTheCursorWithWrapAround) {
     game.boardSize = 9;
     keys.type("7");  // up-left from (0, 0) wraps to (8, 8)
     keys.key(13);
+    const CommandCode step = display.getScoreCommand();
+    EXPECT_EQ(step, CMD_UP_LEFT);
+    stepCursor(play, step, game.boardSize);
     EXPECT_EQ(display.getScoreCommand(), CMD_SCORE);
     EXPECT_EQ(play.cursorX, 8);
     EXPECT_EQ(play.cursorY, 8);

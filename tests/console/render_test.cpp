@@ -42,8 +42,8 @@ protected:
     // The move line of a move (mover 0 black, 1 white), with black to move and no
     // prisoners on the status line.
     void showMove(int x, int y, int moveNumber, int mover) {
-        display.showMoveInfo(
-            ui::MoveInfo{x, y, moveNumber, mover == 0 ? board::Colour::Black : board::Colour::White});
+        display.showMoveInfo(ui::MoveInfo{
+            x, y, moveNumber, mover == 0 ? board::Colour::Black : board::Colour::White});
     }
     void expectGolden(const std::string& name) {
         std::vector<std::string> want = goldenRows(name), got = shownScreen();
@@ -322,9 +322,10 @@ TEST_F(RenderTest, StatusLineMarksTheSideToMove) {
         screen.moveCursor(47, 24);
         screen.writeText(std::string(34, '#'));  // a longer earlier line is cleared
         // The move line, then the status line.
-        display.showMoveInfo(ui::MoveInfo{3, 15, 12, board::Colour::Black,
-                                          c.toMove == 1 ? board::Colour::Black : board::Colour::White,
-                                          board::Captures{c.black, c.white}});
+        display.showMoveInfo(
+            ui::MoveInfo{3, 15, 12, board::Colour::Black,
+                         c.toMove == 1 ? board::Colour::Black : board::Colour::White,
+                         board::Captures{c.black, c.white}});
         EXPECT_EQ(shown(24, 47), c.line);
     }
 }

@@ -49,18 +49,10 @@ protected:
     };
     Snapshot snapshot() const {
         const auto& s = loop.position.state;
-        return Snapshot{screen.dump(),
-                        screen.cursorColumn(),
-                        screen.cursorRow(),
-                        loop.captures.black,
-                        loop.captures.white,
-                        s.moveCount,
-                        program.play.cursorX,
-                        program.play.cursorY,
-                        program.play.toMove,
-                        s.lastMoveX,
-                        s.lastMoveY,
-                        loop.shownBoard};
+        return Snapshot{screen.dump(),        screen.cursorColumn(), screen.cursorRow(),
+                        loop.captures.black,  loop.captures.white,   s.moveCount,
+                        program.play.cursorX, program.play.cursorY,  program.play.toMove,
+                        s.lastMoveX,          s.lastMoveY,           loop.shownBoard};
     }
     // The node shown is rebuilt from the root with nothing kept: nothing may change.
     void expectWhatARebuildShows() {

@@ -121,7 +121,7 @@ TEST_F(ScoreDialogue, DeadStonesCountTwiceAndTheResultCanBeKept) {
     EXPECT_EQ(message, " Keep comment (Y/n)?");
     EXPECT_EQ(comment(), "Black: 19 + 5 = 24\n\nWhite: 0 + 1 = 1\n\nBlack wins by 23.");
     EXPECT_EQ(tree::findProp(node, tree::T_COMMENT)->next, nullptr);  // replaced, not added
-    EXPECT_EQ(context.captures.black, 1);                                 // restored
+    EXPECT_EQ(context.captures.black, 1);                             // restored
     EXPECT_EQ(context.captures.white, 2);
     EXPECT_EQ(shown, before);  // the position from before scoring is shown again
     EXPECT_EQ(drawn(), beforeDrawn);

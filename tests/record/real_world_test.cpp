@@ -112,7 +112,8 @@ TEST(RealWorldRecords, LettersBeyondTheTwelfthOutliveTheEditedOnes) {
     tree::Node* root =
         readText("(;L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])", game, counter);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 18, 18), tree::MarkChange::None);  // the list is full
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 18, 18),
+              tree::MarkChange::None);  // the list is full
     EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 1, 1), tree::MarkChange::Removed);
     EXPECT_EQ(writeText(root, game, true),
               "(;GM[1]VW[]SZ[19]L[aa][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])");

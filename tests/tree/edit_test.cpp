@@ -228,7 +228,8 @@ TEST_F(EditTest, DeleteOfALeafOrOfARootWithVariationsEmptiesIt) {
     EXPECT_EQ(leaf->properties, nullptr);
     EXPECT_EQ(countChildren(root), 1);
     child(root);
-    makeMove(root, board::Colour::Black, 2, 2, counter);  // the root had no property: the move goes into it
+    makeMove(root, board::Colour::Black, 2, 2,
+             counter);  // the root had no property: the move goes into it
     makeVariation(root, counter);
     cur = root;
     deleteNode(cur);  // two children could not both become the root

@@ -177,7 +177,7 @@ bool CommandLoop::confirmLeave() {
 
 void CommandLoop::show(Node* next, ui::Arrival arrival) {
     if (next->parent != currentNode) arrival = Arrival::Jump;
-    const tree::NodePosition value = drawNode(next, arrival);
+    const tree::NodePosition& value = drawNode(next, arrival);
     if (const std::optional<board::Point> cursor = ui::cursorAfter(value, arrival)) {
         program_.play.cursorX = cursor->x;
         program_.play.cursorY = cursor->y;
@@ -185,8 +185,8 @@ void CommandLoop::show(Node* next, ui::Arrival arrival) {
     refreshMoveInfo();
 }
 
-tree::NodePosition CommandLoop::drawNode(Node* next, ui::Arrival arrival) {
-    tree::NodePosition value = positions.at(next);
+const tree::NodePosition& CommandLoop::drawNode(Node* next, ui::Arrival arrival) {
+    const tree::NodePosition& value = positions.at(next);
     position.show(value, shownBoard, arrival);
     captures = value.captures;
     currentNode = next;

@@ -89,7 +89,7 @@ private:
     // Where the player stands, as the history keeps it with a change.
     tree::Place place() const;
     // Shows the node without moving the cursor, and gives its position.
-    tree::NodePosition drawNode(tree::Node* next, ui::Arrival arrival);
+    const tree::NodePosition& drawNode(tree::Node* next, ui::Arrival arrival);
     // Reads the file just opened and shows its first game, or its last.
     void reload(bool lastGame = false);
     // Shows the tree just read from its root, on a board drawn anew.

@@ -17,13 +17,18 @@ bool NodePosition::operator==(const NodePosition& other) const {
            marks.letters == other.marks.letters && marks.markup == other.marks.markup;
 }
 
-NodePosition PositionCache::at(const Node* node) {
+const NodePosition& PositionCache::at(const Node* node) {
     reach(node);
-    NodePosition value{node, board_, counters_.captures, {}, counters_.cursor, {}, marksOf(node)};
+    NodePosition& value = value_;
+    value.node = node;
+    value.captures = counters_.captures;
+    value.line = MoveLine{};
     value.line.reset();
     value.line.moveCount = counters_.moveCount;
     noteMove(node, game_.boardSize, value.line);
+    value.lastPlaced = counters_.cursor;
     value.placedHere = lastPointSet(node, game_.boardSize);
+    value.marks = marksOf(node);
     return value;
 }
 

@@ -53,9 +53,13 @@ class PositionCache {
 public:
     // The board size is read from the game state at each call.
     explicit PositionCache(const board::GameState& game) : game_(game) {}
+    PositionCache(const PositionCache&) = delete;
+    PositionCache& operator=(const PositionCache&) = delete;
 
-    // The position of the node, found from the nearest position kept on its path.
-    NodePosition at(const Node* node);
+    // The position of the node, found from the nearest position kept on its path. The
+    // value is the cache's own, unchanged until the cache is next asked or told of a
+    // change: a caller that keeps it copies it.
+    const NodePosition& at(const Node* node);
 
     // The tree has changed at the node (its properties, or the nodes below it, or
     // whether it is in the tree at all): every position kept for it and for any node
@@ -149,7 +153,10 @@ private:
     bool valid_ = false;
     const Node* known_ = nullptr;
     int64_t knownDepth_ = -1;
-    board::Board board_;
+    // The value that at gives, whose board is the board kept: a position is given
+    // without a copy of its board.
+    NodePosition value_;
+    board::Board& board_ = value_.board;
     Counters counters_;
     // The steps from base_ (none above the root) down to known_, and what they changed.
     const Node* base_ = nullptr;

@@ -19,7 +19,7 @@ struct Viewer {
 
     // Shows the node as the command loop does.
     void show(const tree::Node* node, ui::Arrival arrival) {
-        const tree::NodePosition value = positions.at(node);
+        const tree::NodePosition& value = positions.at(node);
         position.show(value, shown, arrival);
         if (const std::optional<board::Point> cursor = ui::cursorAfter(value, arrival)) {
             play.cursorX = cursor->x;

@@ -2,6 +2,7 @@
 // message line; the drawing of the board and its surroundings is in render.cpp.
 #include "console_display.h"
 
+#include "../ui/cursor.h"
 #include "editor.h"
 #include "game_info.h"
 #include "help.h"

@@ -4,6 +4,7 @@
 
 #include "../support/console_fixture.h"
 #include "console/console_display.h"
+#include "ui/cursor.h"
 
 namespace quib::console {
 namespace {

@@ -6,6 +6,7 @@
 #include "../support/tree_fixtures.h"
 #include "console/console_display.h"
 #include "control/dialogues.h"
+#include "ui/cursor.h"
 #include "ui/position.h"
 
 namespace quib::control {
@@ -80,7 +81,7 @@ protected:
                          display,
                          [this] { return permitted; },
                          [this](ui::CommandCode c) {
-                             console::stepCursor(play, c, game.boardSize);
+                             ui::stepCursor(play, c, game.boardSize);
                              display.placeCursor(play.cursorX, play.cursorY);
                          }};
     tree::NodeCounter counter;

@@ -25,7 +25,7 @@ void showOwnComment(ui::Display& display, Node* node) {
 
 // Takes the group under the cursor off the scoring board for each space or move key,
 // until the player scores, aborts or asks for a redraw; the command that ended it.
-ui::CommandCode removeDeadStones(ScoreContext& context, Board& shown, Board& scoring) {
+ui::CommandCode removeDeadStones(ScoreContext& context, Board& scoring) {
     const board::PlayState& play = context.play;
     for (;;) {
         const ui::CommandCode code = context.display.getScoreCommand();
@@ -34,7 +34,7 @@ ui::CommandCode removeDeadStones(ScoreContext& context, Board& shown, Board& sco
         } else if (code == ui::CMD_NONE) {
             board::removeGroup(scoring, play.cursorX, play.cursorY, context.game.boardSize,
                                context.captures);
-            context.position.refreshBoard(shown, scoring);
+            context.position.refreshBoard(scoring);
         } else {
             return code;
         }
@@ -51,12 +51,12 @@ std::optional<board::Komi> komiOf(const Node* node) {
 
 // Counts the scoring board, shows the result and keeps it as the comment when the
 // player wants it and may change the tree.
-void showScore(ScoreContext& context, Board& shown, Board& scoring, Node* node) {
+void showScore(ScoreContext& context, Board& scoring, Node* node) {
     const board::GameState& game = context.game;
     ui::Display& display = context.display;
     std::array<int, 2> territory;
     board::countTerritory(scoring, territory, game.boardSize);
-    context.position.refreshBoard(shown, scoring);
+    context.position.refreshBoard(scoring);
     std::string result =
         board::scoreText(territory, context.captures.black, context.captures.white, komiOf(node));
     display.clearText();
@@ -70,23 +70,23 @@ void showScore(ScoreContext& context, Board& shown, Board& scoring, Node* node) 
 
 }  // namespace
 
-void scoreGame(ScoreContext& context, Board& shown, Node* node) {
+void scoreGame(ScoreContext& context, Node* node) {
     ui::Display& display = context.display;
     const int size = context.game.boardSize;
     const board::Captures savedCaptures = context.captures;
     Board saved, scoring;
-    board::boardCopy(shown, saved, size);
-    board::boardCopy(shown, scoring, size);
+    board::boardCopy(context.position.shown, saved, size);
+    board::boardCopy(context.position.shown, scoring, size);
     display.clearMessage();
     display.clearText();
     std::string instructions =
         "Press return to score\n\nspace to remove dead stones\n\nq to abort\n\n";
     display.showText(instructions);
 
-    const ui::CommandCode code = removeDeadStones(context, shown, scoring);
-    if (code == ui::CMD_SCORE) showScore(context, shown, scoring, node);
+    const ui::CommandCode code = removeDeadStones(context, scoring);
+    if (code == ui::CMD_SCORE) showScore(context, scoring, node);
     context.captures = savedCaptures;
-    context.position.refreshBoard(shown, saved);
+    context.position.refreshBoard(saved);
     if (code == ui::CMD_QUIT) showOwnComment(display, node);
 }
 

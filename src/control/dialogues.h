@@ -34,7 +34,7 @@ struct ScoreContext {
 // copy of it, then the result (territory plus prisoners, those taken off counted) is
 // shown and may be kept as the node's comment. The position and the screen are
 // restored afterwards.
-void scoreGame(ScoreContext& context, board::Board& shown, tree::Node* node);
+void scoreGame(ScoreContext& context, tree::Node* node);
 // Lets the user edit the node's comment in the comment editor.
 void editNodeComment(tree::Node* node, ui::Display& display);
 // Asks for a name on the message line and sets it.

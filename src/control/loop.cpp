@@ -103,8 +103,7 @@ void CommandLoop::refuseReadOnly() {
 
 // The whole screen anew, with every point empty; the position is drawn after it.
 void CommandLoop::drawEmptyBoard() {
-    board::boardClear(shownBoard, program_.game.boardSize);
-    display_.drawBoard(shownBoard);
+    position.drawEmptyBoard();
     display_.placeCursor(program_.play.cursorX, program_.play.cursorY);
     display_.refresh();
 }
@@ -187,7 +186,7 @@ void CommandLoop::show(Node* next, ui::Arrival arrival) {
 
 const tree::NodePosition& CommandLoop::drawNode(Node* next, ui::Arrival arrival) {
     const tree::NodePosition& value = positions.at(next);
-    position.show(value, shownBoard, arrival);
+    position.show(value, arrival);
     captures = value.captures;
     currentNode = next;
     return value;
@@ -368,17 +367,17 @@ void CommandLoop::setStone(board::Colour colour) {
     const board::PlayState& play = program_.play;
     int x = play.cursorX, y = play.cursorY;
     history.noteProperties(currentNode);
-    if (board::boardGet(shownBoard, x, y) == board::stoneOf(colour)) {
+    if (board::boardGet(position.shown, x, y) == board::stoneOf(colour)) {
         tree::addStone(currentNode, tree::T_ADDEMPTY, x, y);
-        position.setPoint(shownBoard, x, y, board::EMPTY);
+        position.setPoint(x, y, board::EMPTY);
     } else {
         tree::addStone(currentNode, tree::setupType(colour), x, y);
-        position.setPoint(shownBoard, x, y, board::stoneOf(colour));
+        position.setPoint(x, y, board::stoneOf(colour));
     }
     // The point has left the node's marks and letters: drawing the letters shown
     // before would put one over the new stone and give the later letters their old
     // names, so the node's own lists are drawn instead. No captures are made.
-    position.relabel(currentNode, shownBoard);
+    position.relabel(currentNode);
 }
 
 // The cursor stays where the player put it.
@@ -396,7 +395,7 @@ void CommandLoop::mark(tree::PropType type) {
     const tree::MarkChange change = tree::markStone(currentNode, type, play.cursorX, play.cursorY);
     if (change == tree::MarkChange::None) return;
     if (change == tree::MarkChange::Removed)
-        display_.drawPoint(shownBoard, play.cursorX, play.cursorY);
+        display_.drawPoint(position.shown, play.cursorX, play.cursorY);
     show(currentNode);
 }
 
@@ -404,7 +403,7 @@ void CommandLoop::move() {
     board::PlayState& play = program_.play;
     int x = play.cursorX, y = play.cursorY;
     const board::MoveCheck check =
-        board::legalMove(shownBoard, play.toMove, x, y, program_.game.boardSize);
+        board::legalMove(position.shown, play.toMove, x, y, program_.game.boardSize);
     if (check != board::MoveCheck::Legal) {
         showRefusal(display_, check);
         return;
@@ -417,7 +416,7 @@ void CommandLoop::move() {
 
 // The cursor stays where the player put it.
 void CommandLoop::redraw() {
-    display_.drawBoard(shownBoard);
+    position.drawEmptyBoard();
     display_.refresh();
     drawNode(currentNode, Arrival::Jump);
     refreshMoveInfo();
@@ -513,7 +512,7 @@ void CommandLoop::score() {
             stepCursor(c);
         }};
     history.begin(place());
-    scoreGame(context, shownBoard, currentNode);
+    scoreGame(context, currentNode);
     history.commit(place());
 }
 

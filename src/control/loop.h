@@ -50,7 +50,6 @@ public:
 
     tree::Node* rootNode = nullptr;
     tree::Node* currentNode = nullptr;
-    board::Board shownBoard;
     bool treeEditable = true;
     bool treeModified = false;
     // A record read through conversion (UTF-16) is shown, never changed or written:

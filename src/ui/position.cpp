@@ -25,14 +25,14 @@ void forEachOnBoard(const PointList& list, int size, F f) {
 
 }  // namespace
 
-void Position::show(const tree::NodePosition& position, Board& shown, Arrival arrival) {
+void Position::show(const tree::NodePosition& position, Arrival arrival) {
     display_.clearText();
     showNodeComment(position.node);
     takeMoveLine(position.line, arrival);
     state.pendingMarks = position.marks.marks;
     state.pendingLetters = position.marks.letters;
     state.pendingMarkup = position.marks.markup;
-    refreshBoard(shown, position.board);
+    refreshBoard(position.board);
     // The display's node line takes the node to scroll its variations from.
     display_.showNodeInfo(const_cast<Node*>(position.node));
     display_.refresh();
@@ -66,7 +66,7 @@ void Position::showMoveInfo(board::Colour toMove, const board::Captures& capture
                                    state.lastMover, toMove, captures});
 }
 
-void Position::refreshBoard(Board& shown, const Board& next) {
+void Position::refreshBoard(const Board& next) {
     const int size = game_.boardSize;
     forEachOnBoard(state.shownMarks, size,
                    [&](Point p, int) { display_.drawPoint(next, p.x, p.y); });
@@ -84,7 +84,7 @@ void Position::refreshBoard(Board& shown, const Board& next) {
     for (int x = size - 1; x >= 0; --x)
         for (int y = size - 1; y >= 0; --y)
             if (board::boardGet(next, x, y) != board::boardGet(shown, x, y))
-                setPoint(shown, x, y, board::boardGet(next, x, y));
+                setPoint(x, y, board::boardGet(next, x, y));
     for (const tree::MarkupPoint& m : state.shownMarkup)
         display_.drawMarkup(next, m.x, m.y, m.kind, m.label);
     forEachOnBoard(state.shownMarks, size,
@@ -106,17 +106,22 @@ void Position::takeMarkup(tree::Markup markup) {
     state.shownMarkup = std::move(markup);
 }
 
-void Position::relabel(const Node* node, Board& shown) {
+void Position::relabel(const Node* node) {
     const tree::NodeMarks marks = tree::marksOf(node);
     state.pendingMarks = marks.marks;
     state.pendingLetters = marks.letters;
     state.pendingMarkup = marks.markup;
-    refreshBoard(shown, shown);
+    refreshBoard(shown);
 }
 
-void Position::setPoint(Board& board, int x, int y, int16_t value) {
-    board::boardSet(board, x, y, value);
-    display_.drawPoint(board, x, y);
+void Position::setPoint(int x, int y, int16_t value) {
+    board::boardSet(shown, x, y, value);
+    display_.drawPoint(shown, x, y);
+}
+
+void Position::drawEmptyBoard() {
+    board::boardClear(shown, game_.boardSize);
+    display_.drawBoard(shown);
 }
 
 }  // namespace quib::ui

@@ -1,8 +1,8 @@
-// The view of a position: it keeps the board that mirrors the screen and, given the
+// The view of a position: it owns the board that mirrors the screen and, given the
 // position of a node as a value (tree/positions.h), draws only the points that differ,
 // with the node's marks, letters, markup and comment, its node line and move line.
-// It draws and nothing else: the cursor and the side to move are the command loop's,
-// which gives them to the move and status lines.
+// It draws and nothing else: the cursor, the side to move and the prisoners are the
+// command loop's, which gives them to the move and status lines.
 #pragma once
 
 #include <optional>
@@ -50,7 +50,7 @@ public:
     // Shows the position: the comment window cleared and the node's comment shown,
     // the points that differ from shown redrawn, the marks, letters and markup of the
     // node, and the node line. The move line follows with showMoveInfo.
-    void show(const tree::NodePosition& position, board::Board& shown, Arrival arrival);
+    void show(const tree::NodePosition& position, Arrival arrival);
     // Shows the move line kept and the status line: the side to move and the prisoners.
     void showMoveInfo(board::Colour toMove, const board::Captures& captures);
 
@@ -58,13 +58,19 @@ public:
     // markup shown before, redraws the points that differ, then draws the markup, the
     // marks and the letters of the node shown last (none when no node was shown
     // since).
-    void refreshBoard(board::Board& shown, const board::Board& next);
+    void refreshBoard(const board::Board& next);
     // Shows the node's marks, letters and markup anew over the shown board, which stays as it
     // is: for an edit that changed them without changing the position.
-    void relabel(const tree::Node* node, board::Board& shown);
-    // boardSet, then the display draws the point.
-    void setPoint(board::Board& board, int x, int y, int16_t value);
+    void relabel(const tree::Node* node);
+    // Sets the point of the shown board, and the display draws it.
+    void setPoint(int x, int y, int16_t value);
+    // The display draws the empty board anew, and every point of the shown board is
+    // empty: the next position shown is drawn in full.
+    void drawEmptyBoard();
 
+    // The board as the screen shows it; changed only through the view, except by a
+    // test that sets up what an earlier screen left.
+    board::Board shown;
     PositionState state;
     // Shown in the comment window before the root's comment whenever the root is
     // shown; none when empty.

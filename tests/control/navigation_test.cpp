@@ -304,14 +304,14 @@ TEST_F(NavigationTest, JumpToANodeNumber) {
             ASSERT_EQ(shown(), c.from);
         }
         const ui::PositionState before = loop.position.state;
-        const board::Board boardBefore = loop.shownBoard;
+        const board::Board boardBefore = loop.position.shown;
         type("g" + std::string(c.typed) + "\r");
         if (c.to < 0) {
             // Nothing was rebuilt: the stepped position keeps the move of node 12345.
             EXPECT_EQ(shown(), c.from);
             EXPECT_EQ(loop.position.state.lastMoveX, before.lastMoveX);
             EXPECT_GE(loop.position.state.lastMoveX, 0);
-            EXPECT_EQ(loop.shownBoard, boardBefore);
+            EXPECT_EQ(loop.position.shown, boardBefore);
         } else {
             EXPECT_EQ(shown(), c.to);
         }
@@ -346,7 +346,7 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
                    loop.captures,
                    session.program.play,
                    loop.position.state,
-                   loop.shownBoard};
+                   loop.position.shown};
         for (int r = 1; r <= console::kRows; ++r)
             for (int c = 1; c <= console::kColumns; ++c) s.cells.push_back(screen.cell(c, r));
         return s;

@@ -52,7 +52,7 @@ protected:
         return Snapshot{screen.dump(),        screen.cursorColumn(), screen.cursorRow(),
                         loop.captures.black,  loop.captures.white,   s.moveCount,
                         program.play.cursorX, program.play.cursorY,  program.play.toMove,
-                        s.lastMoveX,          s.lastMoveY,           loop.shownBoard};
+                        s.lastMoveX,          s.lastMoveY,           loop.position.shown};
     }
     // The node shown is rebuilt from the root with nothing kept: nothing may change.
     void expectWhatARebuildShows() {

@@ -86,7 +86,8 @@ protected:
                          }};
     tree::NodeCounter counter;
     tree::Node* node;
-    Board shown;
+    // The board that the view shows.
+    Board& shown = position.shown;
     std::string board, message;
 };
 
@@ -99,7 +100,7 @@ TEST_F(ScoreDialogue, ShowsTheInstructionsOnAClearedMessageLine) {
         window = row(3, 47) + "|" + row(5, 47) + "|" + row(7, 47);
     });
     keys.type("q");
-    scoreGame(context, shown, node);
+    scoreGame(context, node);
     EXPECT_EQ(message, "");
     EXPECT_EQ(window, "Press return to score|space to remove dead stones|q to abort");
 }
@@ -115,7 +116,7 @@ TEST_F(ScoreDialogue, DeadStonesCountTwiceAndTheResultCanBeKept) {
     keys.type("\r");  // count
     noteScreen();
     keys.type("y\r");  // keep the result as the comment
-    scoreGame(context, shown, node);
+    scoreGame(context, node);
     EXPECT_EQ(removed, rows({"+X+++", "X+X++", "++X++", "XX+.+", "+++++"}));
     // The three white points join black's territory: 19 points, and 2 + 3 prisoners.
     EXPECT_EQ(board, rows({".X...", "X.X..", "..X..", "XX...", "....."}));
@@ -135,7 +136,7 @@ TEST_F(ScoreDialogue, ANodeWithoutACommentGetsTheResult) {
     tree::freeTree(node);
     node = tree::newnode(counter);
     keys.type("\r\r");
-    scoreGame(context, shown, node);
+    scoreGame(context, node);
     ASSERT_NE(tree::findProp(node, tree::T_COMMENT), nullptr);
     EXPECT_EQ(comment(), "Black: 16 + 0 = 16\n\nWhite: 0 + 0 = 0\n\nBlack wins by 16.");
 }
@@ -163,7 +164,7 @@ TEST_F(ScoreDialogue, EndingsThatKeepNothing) {
         std::string beforeDrawn = drawn();
         permitted = c.permitted;
         keys.type(c.keys);
-        scoreGame(context, shown, node);
+        scoreGame(context, node);
         EXPECT_TRUE(keys.empty()) << c.name;
         EXPECT_EQ(comment(), "own\ncomment") << c.name;
         EXPECT_EQ(tree::findProp(node, tree::T_COMMENT)->next, nullptr) << c.name;
@@ -179,7 +180,7 @@ TEST_F(ScoreDialogue, SpaceOnAnEmptyPointChangesNothing) {
     keys.type("66 \r");  // (2, 0) is empty
     noteScreen();
     keys.type("y\r");
-    scoreGame(context, shown, node);
+    scoreGame(context, node);
     // The white group is shut in by black: every empty point is black's.
     EXPECT_EQ(board, rows({".X...", "XOX..", "OOX..", "XX...", "....."}));
     EXPECT_EQ(comment(), "Black: 16 + 0 = 16\n\nWhite: 0 + 0 = 0\n\nBlack wins by 16.");

@@ -20,7 +20,7 @@ struct Viewer {
     // Shows the node as the command loop does.
     void show(const tree::Node* node, ui::Arrival arrival) {
         const tree::NodePosition& value = positions.at(node);
-        position.show(value, shown, arrival);
+        position.show(value, arrival);
         if (const std::optional<board::Point> cursor = ui::cursorAfter(value, arrival)) {
             play.cursorX = cursor->x;
             play.cursorY = cursor->y;
@@ -40,9 +40,10 @@ struct Viewer {
 
     tree::PositionCache positions;
     ui::Position position;
+    // The board that the view shows.
+    board::Board& shown = position.shown;
     board::PlayState play;
     board::Captures captures;
-    board::Board shown;
 };
 
 }  // namespace quib::fixture

@@ -104,7 +104,7 @@ TEST_F(PositionMarkupTest, MarksAndLettersKeepTheirPoints) {
 
     ASSERT_EQ(tree::markStone(both, tree::T_LETTER, 0, 0), tree::MarkChange::Removed);
     display.log.clear();
-    position.relabel(both, shown);
+    position.relabel(both);
     EXPECT_EQ(display.log, lines({"point 1 1 0", "point 0 0 1", "point 2 2 1", "point 3 3 0",
                                   "markup 0 0 1 triangle", "markup 3 3 0 triangle",
                                   "highlight 1 1 0", "label 2 2 a"}));
@@ -120,7 +120,7 @@ TEST_F(PositionMarkupTest, MarksAndLettersKeepTheirPoints) {
 TEST_F(PositionMarkupTest, ARefreshWithoutANodeWipesTheMarkup) {
     viewer.gotoNode(marked);
     display.log.clear();
-    position.refreshBoard(shown, shown);
+    position.refreshBoard(shown);
     EXPECT_EQ(display.log, kMarkupWiped);
     EXPECT_TRUE(position.state.shownMarkup.empty());
 }

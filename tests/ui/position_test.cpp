@@ -190,7 +190,7 @@ TEST_F(PositionTest, ARefreshWithoutANodeWipesMarksAndLetters) {
     display.log.clear();
     Board other = shown;
     boardSet(other, 4, 4, WHITE);
-    position.refreshBoard(shown, other);
+    position.refreshBoard(other);
     EXPECT_EQ(display.log, lines({"point 1 1 0", "point 2 2 0", "point 4 4 2"}));
     EXPECT_EQ(position.state.shownMarks, PointList{});
     EXPECT_EQ(position.state.shownLetters, PointList{});
@@ -353,7 +353,7 @@ TEST_F(PositionTest, BackAfterAnEditOfTheScreenShowsThePosition) {
     viewer.gotoNode(root);
     viewer.stepToNode(a);
     viewer.stepToNode(b);
-    position.setPoint(shown, 4, 4, WHITE);
+    position.setPoint(4, 4, WHITE);
     viewer.captures.white = 3;
     display.log.clear();
     viewer.gotoNode(a);

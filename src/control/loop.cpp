@@ -175,21 +175,16 @@ bool CommandLoop::confirmLeave() {
 }
 
 void CommandLoop::show(Node* next, ui::Arrival arrival) {
-    if (next->parent != currentNode) arrival = Arrival::Jump;
-    const tree::NodePosition& value = drawNode(next, arrival);
+    if (arrival == Arrival::Step && next->parent != currentNode) arrival = Arrival::Jump;
+    const tree::NodePosition& value = positions.at(next);
+    position.show(value, arrival);
+    captures = value.captures;
+    currentNode = next;
     if (const std::optional<board::Point> cursor = ui::cursorAfter(value, arrival)) {
         program_.play.cursorX = cursor->x;
         program_.play.cursorY = cursor->y;
     }
     refreshMoveInfo();
-}
-
-const tree::NodePosition& CommandLoop::drawNode(Node* next, ui::Arrival arrival) {
-    const tree::NodePosition& value = positions.at(next);
-    position.show(value, arrival);
-    captures = value.captures;
-    currentNode = next;
-    return value;
 }
 
 void CommandLoop::refreshMoveInfo() {
@@ -385,8 +380,7 @@ void CommandLoop::cut() {
     Node* parent = currentNode->parent;
     // A cut of the root leaves a new empty root, numbered from 0 again.
     history.cutTree(currentNode);
-    drawNode(parent != nullptr ? parent : rootNode, Arrival::Jump);
-    refreshMoveInfo();
+    show(parent != nullptr ? parent : rootNode, Arrival::Again);
 }
 
 void CommandLoop::mark(tree::PropType type) {
@@ -418,8 +412,7 @@ void CommandLoop::move() {
 void CommandLoop::redraw() {
     position.drawEmptyBoard();
     display_.refresh();
-    drawNode(currentNode, Arrival::Jump);
-    refreshMoveInfo();
+    show(currentNode, Arrival::Again);
 }
 
 namespace {

@@ -37,7 +37,8 @@ public:
     // Shows the node, whatever the way to it: its position, found by the cache, is
     // drawn by the view. The cursor goes to the last point set on the node's path, or
     // after a step (when next is a child of the node shown) to the last point the node
-    // itself set, when it set one; the side to move follows the move line shown.
+    // itself set, when it set one; shown again, the node leaves the cursor where it
+    // is. The side to move follows the move line shown.
     void show(tree::Node* next, ui::Arrival arrival = ui::Arrival::Jump);
     // Sets the side to move from the last move shown, when one is shown, and shows the
     // move and status lines.
@@ -87,8 +88,6 @@ private:
     void undoRedo(bool back);
     // Where the player stands, as the history keeps it with a change.
     tree::Place place() const;
-    // Shows the node without moving the cursor, and gives its position.
-    const tree::NodePosition& drawNode(tree::Node* next, ui::Arrival arrival);
     // Reads the file just opened and shows its first game, or its last.
     void reload(bool lastGame = false);
     // Shows the tree just read from its root, on a board drawn anew.

@@ -20,13 +20,16 @@ namespace quib::ui {
 // How the node shown came to be shown: by a step from its parent (Forward, the next
 // node), after which a node without a move of its own keeps the move line of the
 // parent, or by any other way, after which the move line is that of the node's own
-// move, blank when it has none.
-enum class Arrival : uint8_t { Step, Jump };
+// move, blank when it has none. Again is the node shown anew where the player stands
+// (after a cut, or a redraw), its move line as after a jump.
+enum class Arrival : uint8_t { Step, Jump, Again };
 
 // Where the cursor goes once the position is shown: to the last point set on the
-// path, or after a step to the last point the node itself set; none when it stays.
+// path, or after a step to the last point the node itself set; none when it stays,
+// as it always does when the node is shown again.
 inline std::optional<board::Point> cursorAfter(const tree::NodePosition& position,
                                                Arrival arrival) {
+    if (arrival == Arrival::Again) return std::nullopt;
     return arrival == Arrival::Step ? position.placedHere : position.lastPlaced;
 }
 

@@ -114,12 +114,14 @@ void showRefusal(ui::Display& display, board::MoveCheck check) {
     display.showText(text);
 }
 
-int saveOrReport(const std::string& name, Node* root, board::GameState& game, bool shortFormat,
-                 ui::Display& display, const record::Surroundings& around) {
-    if (record::saveGame(name, root, game, shortFormat, around) == 0) return 0;
+record::SaveResult saveOrReport(const std::string& name, Node* root, board::GameState& game,
+                                bool shortFormat, ui::Display& display,
+                                const record::Surroundings& around) {
+    const record::SaveResult result = record::saveGame(name, root, game, shortFormat, around);
+    if (result == record::SaveResult::Saved) return result;
     std::string answer;
     display.prompt("Error saving file.  Hit return.", answer, 1);
-    return 1;
+    return result;
 }
 
 }  // namespace quib::control

@@ -43,8 +43,9 @@ void nameNode(tree::Node* node, ui::Display& display);
 void showRefusal(ui::Display& display, board::MoveCheck check);
 // Saves the tree to the named file as saveGame does, with what surrounds it in the
 // file it was read from; a failure is told with the save-error question, which waits
-// for Return. 0 on success, 1 on failure.
-int saveOrReport(const std::string& name, tree::Node* root, board::GameState& game,
-                 bool shortFormat, ui::Display& display, const record::Surroundings& around = {});
+// for Return.
+record::SaveResult saveOrReport(const std::string& name, tree::Node* root, board::GameState& game,
+                                bool shortFormat, ui::Display& display,
+                                const record::Surroundings& around = {});
 
 }  // namespace quib::control

@@ -146,11 +146,13 @@ bool CommandLoop::askModify() {
     return treeEditable;
 }
 
-int CommandLoop::save(const char* name) {
-    int r = saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_,
-                         record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat));
-    if (r == 0) history.markSaved();
-    return r;
+bool CommandLoop::save(const char* name) {
+    const bool saved =
+        saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_,
+                     record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat)) ==
+        record::SaveResult::Saved;
+    if (saved) history.markSaved();
+    return saved;
 }
 
 bool CommandLoop::mayReplace(const std::string& name) {
@@ -165,7 +167,7 @@ bool CommandLoop::confirmLeave() {
     if (program_.mailMode) {
         // A record that may not be changed is never saved.
         if (treeModified && !readOnly() && display_.askYesNo("Save", YesNo::Yes) == YesNo::Yes)
-            return mayReplace(program_.mailFileName) && save(program_.mailFileName) == 0;
+            return mayReplace(program_.mailFileName) && save(program_.mailFileName);
         program_.exitStatus = 1;
         return true;
     }
@@ -300,7 +302,7 @@ void CommandLoop::write() {
     }
     std::string name;
     if (display_.prompt("Save name? ", name, kFileNameMaximum, Answer::FileName) > 0 &&
-        mayReplace(name) && save(name.c_str()) == 0)
+        mayReplace(name) && save(name.c_str()))
         treeModified = false;
 }
 

@@ -122,7 +122,8 @@ private:
     // What the position shows with the root of the tree just read.
     void noteTreeRead();
     void load();
-    int save(const char* name);
+    // True when the tree was saved; a failure has been told.
+    bool save(const char* name);
 
     // Says on the message line that the record is read-only.
     void noteReadOnly();

@@ -34,13 +34,19 @@ int pointsOnBoard(const Property& property, int size, Points& out) {
     return n;
 }
 
+// The one call of the rules that a replay makes: sets the value on the point, taking
+// the groups it leaves without liberties; true when the point changed. Another way
+// of finding captures takes its place here alone.
+bool placeWithCaptures(Replay& replay, Spot at, int16_t stone) {
+    return board::placeStone(replay.board, at.x, at.y, stone, replay.size, replay.captures);
+}
+
 // Places the value on every point of the property's set; a move counts.
 void applyStones(const Property& property, const PropertyName& entry, Replay& replay) {
     Points points;
     const int n = pointsOnBoard(property, replay.size, points);
     for (int i = 0; i < n; ++i)
-        if (board::placeStone(replay.board, points[i].x, points[i].y, entry.stone, replay.size,
-                              replay.captures))
+        if (placeWithCaptures(replay, points[i], entry.stone))
             replay.lastPlaced = board::Point{points[i].x, points[i].y};
     if (entry.effect == BoardEffect::Move) ++replay.line.moveCount;
 }

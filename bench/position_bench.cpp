@@ -89,9 +89,11 @@ double secondsPerCall(F f) {
     return best;
 }
 
-int checksum(const Board& b) {
+// Of the size x size corner, the only part a replay sets.
+int checksum(const Board& b, int size) {
     int sum = 0;
-    for (int16_t v : b.cells) sum = sum * 3 + v;
+    for (int x = 0; x < size; ++x)
+        for (int y = 0; y < size; ++y) sum = sum * 3 + board::boardGet(b, x, y);
     return sum;
 }
 
@@ -112,7 +114,7 @@ void timeGotoNode(const char* what, Node* node, board::GameState& game) {
     const double moves = double(view.position.state.moveCount);
     double floor = secondsPerCall([&] {
         plainReplay(node, floorBoard, game.boardSize, path);
-        sink = sink + checksum(floorBoard);
+        sink = sink + checksum(floorBoard, game.boardSize);
     });
     std::printf(
         "%s: %d moves, rebuild %.1f us (%.1f ns a move), floor %.1f us (%.1f ns a move), "

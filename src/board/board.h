@@ -19,7 +19,11 @@ enum : int16_t {
     PENDING = 6,
 };
 
+// The largest board that quib shows; a record of a larger board is shown in part.
 constexpr int kMaxSize = 19;
+// The largest board that a record can name (a point is two of 52 letters): a board
+// holds a position of any of them.
+constexpr int kMaxBoardSize = 52;
 
 // A side of the game. Board cells, property types and the texts that name a side
 // each have their own form of it; they are converted where they meet a colour.
@@ -38,12 +42,17 @@ struct Captures {
     bool operator==(const Captures&) const = default;
 };
 
-// A position: 19 x 19 values, point (x, y) stored as element x * 19 + y (by columns).
-// Only the boardSize corner is ever used.
+// A position: values for a board of up to 52 x 52, point (x, y) stored as element
+// x * kStride + y (by columns). Only the boardSize corner is ever used, so the work on
+// a board goes by its size (boardClear, boardCopy, a column at a time) and a smaller
+// board costs no more than it would in a board of its own size.
 struct Board {
-    std::array<int16_t, kMaxSize * kMaxSize> cells{};
+    static constexpr int kStride = kMaxBoardSize;
+    static constexpr int kCells = kStride * kStride;
+    std::array<int16_t, kCells> cells{};
     bool operator==(const Board&) const = default;
 };
+constexpr int cellOf(int x, int y) { return x * Board::kStride + y; }
 
 // A bitmap of 46 bytes; point (x, y) is bit x + 19 * y, least significant bit first.
 struct PointSet {
@@ -84,8 +93,8 @@ struct PlayState {
     Colour toMove = Colour::Black;
 };
 
-inline int16_t boardGet(const Board& b, int x, int y) { return b.cells[x * kMaxSize + y]; }
-inline void boardSet(Board& b, int x, int y, int16_t v) { b.cells[x * kMaxSize + y] = v; }
+inline int16_t boardGet(const Board& b, int x, int y) { return b.cells[cellOf(x, y)]; }
+inline void boardSet(Board& b, int x, int y, int16_t v) { b.cells[cellOf(x, y)] = v; }
 // Sets the size x size corner to EMPTY; the rest is left alone.
 void boardClear(Board& b, int size);
 // Copies the size x size corner of source into destination.

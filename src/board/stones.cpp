@@ -11,7 +11,8 @@ namespace {
 constexpr int16_t kStone = 1;
 constexpr int16_t kLiberty = 2;
 
-constexpr int kCells = kMaxSize * kMaxSize;
+constexpr int kCells = Board::kCells;
+constexpr int kStride = Board::kStride;
 
 // The points of one group as a scan reaches them, as indexes into a board's cells.
 struct Group {
@@ -60,13 +61,13 @@ bool gatherGroup(const Board& board, int cell, int size, Group& group, bool stop
     group.cells[group.size++] = int16_t(cell);
     for (int next = 0; next < group.size; ++next) {
         const int at = group.cells[next];
-        const int x = at / kMaxSize, y = at % kMaxSize;
+        const int x = at / kStride, y = at % kStride;
         // The neighbours on the board, as cells: below, right, left, above.
         int around[4];
         int n = 0;
         if (y + 1 < size) around[n++] = at + 1;
-        if (x + 1 < size) around[n++] = at + kMaxSize;
-        if (x > 0) around[n++] = at - kMaxSize;
+        if (x + 1 < size) around[n++] = at + kStride;
+        if (x > 0) around[n++] = at - kStride;
         if (y > 0) around[n++] = at - 1;
         for (int i = 0; i < n; ++i) {
             const int16_t v = board.cells[around[i]];
@@ -89,7 +90,7 @@ void takeOff(Board& board, const Group& group, Captures& captures) {
 
 bool hasLiberty(const Board& board, int x, int y, int size) {
     Group group;
-    return gatherGroup(board, x * kMaxSize + y, size, group, true);
+    return gatherGroup(board, cellOf(x, y), size, group, true);
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ int countLiberties(const Board& board, int x, int y, int size) {
 void removeGroup(Board& board, int x, int y, int size, Captures& captures) {
     if (boardGet(board, x, y) == EMPTY) return;
     Group group;
-    gatherGroup(board, x * kMaxSize + y, size, group, false);
+    gatherGroup(board, cellOf(x, y), size, group, false);
     takeOff(board, group, captures);
 }
 
@@ -131,7 +132,7 @@ int captureIfDead(Board& board, int x, int y, int16_t value, int size, Captures&
     if (x > 0 && boardGet(board, x - 1, y) == EMPTY) return 0;
     if (y > 0 && boardGet(board, x, y - 1) == EMPTY) return 0;
     Group group;
-    if (gatherGroup(board, x * kMaxSize + y, size, group, true)) return 0;
+    if (gatherGroup(board, cellOf(x, y), size, group, true)) return 0;
     takeOff(board, group, captures);
     return 1;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "properties.h"
+
 namespace quib::tree {
 
 using board::Board;
@@ -138,6 +140,7 @@ void PositionCache::advance(const Node* node, bool keep) {
     MoveLine line;
     line.moveCount = counters_.moveCount;
     Replay replay{board_, game_.boardSize, counters_.captures, line, {}, {}};
+    const board::Captures before = counters_.captures;
     if (keep) {
         if (!notedValid_) {
             noted_ = board_;
@@ -153,7 +156,9 @@ void PositionCache::advance(const Node* node, bool keep) {
     if (replay.lastPlaced) counters_.cursor = replay.lastPlaced;
     known_ = node;
     ++knownDepth_;
-    if (keep) {
+    if (keep && counters_.captures == before) {
+        noteChangesOf(node);
+    } else if (keep) {
         noteChanges();
     } else {
         base_ = node;  // no steps are kept while a replay runs without them
@@ -188,7 +193,7 @@ void PositionCache::startEmpty() {
 
 void PositionCache::startAt(const Checkpoint& checkpoint) {
     valid_ = true;
-    board_ = checkpoint.board;
+    loadCheckpoint(checkpoint, board_);
     counters_ = checkpoint.counters;
     known_ = checkpoint.node;
     knownDepth_ = checkpoint.depth;
@@ -213,20 +218,38 @@ void PositionCache::trimSteps() {
 }
 
 void PositionCache::noteChanges() {
-    // A block at a time: a step changes a few points of the board.
-    constexpr size_t kCells = board::kMaxSize * board::kMaxSize;
-    constexpr size_t kBlock = 32;
-    for (size_t i = 0; i < kCells; i += kBlock) {
-        const size_t end = std::min(i + kBlock, kCells);
+    // In blocks of the corner's span (cells outside the corner never change): a step
+    // changes a few points, so most blocks are passed over by one comparison.
+    const int size = game_.boardSize;
+    const size_t span = size_t(board::cellOf(size - 1, size - 1)) + 1;
+    constexpr size_t kBlock = 64;
+    for (size_t i = 0; i < span; i += kBlock) {
+        const size_t end = std::min(i + kBlock, span);
         if (std::memcmp(&noted_.cells[i], &board_.cells[i], (end - i) * sizeof board_.cells[0]) ==
             0)
             continue;
-        for (size_t j = i; j < end; ++j) {
-            if (noted_.cells[j] == board_.cells[j]) continue;
-            changes_.push_back(Change{int16_t(j), noted_.cells[j]});
-            noted_.cells[j] = board_.cells[j];
-        }
+        for (size_t j = i; j < end; ++j) noteChange(j);
     }
+}
+
+void PositionCache::noteChangesOf(const Node* node) {
+    const int size = game_.boardSize;
+    Property held;
+    for (const Property* p = firstProperty(node, held); p != nullptr; p = p->next) {
+        const PropertyName* entry = propertyOf(p->type);
+        if (entry == nullptr ||
+            (entry->effect != BoardEffect::Move && entry->effect != BoardEffect::Setup))
+            continue;
+        p->forEachPoint([&](int x, int y) {
+            if (board::onBoard(x, y, size)) noteChange(size_t(board::cellOf(x, y)));
+        });
+    }
+}
+
+void PositionCache::noteChange(size_t cell) {
+    if (noted_.cells[cell] == board_.cells[cell]) return;
+    changes_.push_back(Change{int16_t(cell), noted_.cells[cell]});
+    noted_.cells[cell] = board_.cells[cell];
 }
 
 namespace {
@@ -246,13 +269,28 @@ const PositionCache::Checkpoint* PositionCache::findCheckpoint(const Node* node)
     }
 }
 
+void PositionCache::loadCheckpoint(const Checkpoint& checkpoint, Board& board) const {
+    // Only the corner is ever set, so the rest of a board stays empty.
+    board = Board{};
+    const int16_t* from =
+        &checkpointCells_[size_t(&checkpoint - checkpoints_.data()) * cornerCells_];
+    for (int x = 0; x < cornerSize_; ++x, from += cornerSize_)
+        std::copy(from, from + cornerSize_, &board.cells[size_t(board::cellOf(x, 0))]);
+}
+
 void PositionCache::keepCheckpoint(const Node* node, int64_t depth, const Board& board,
                                    const Counters& counters) {
-    if (checkpoints_.size() >= size_t(kCheckpointsAtMost)) {
-        checkpoints_.clear();
-        slots_.clear();
+    if (checkpoints_.size() >= size_t(kCheckpointsAtMost) || cornerSize_ != game_.boardSize)
+        dropCheckpoints(0);
+    if (checkpoints_.empty()) {
+        cornerSize_ = game_.boardSize;
+        cornerCells_ = size_t(cornerSize_) * size_t(cornerSize_);
     }
-    checkpoints_.push_back(Checkpoint{node, depth, board, counters});
+    checkpoints_.push_back(Checkpoint{node, depth, counters});
+    for (int x = 0; x < cornerSize_; ++x) {
+        const int16_t* column = &board.cells[size_t(board::cellOf(x, 0))];
+        checkpointCells_.insert(checkpointCells_.end(), column, column + cornerSize_);
+    }
     if (checkpoints_.size() * 2 > slots_.size()) {
         indexCheckpoints();
         return;
@@ -287,7 +325,22 @@ void PositionCache::treeChanged(const Node* node) {
     valid_ = false;
     dropSteps();
     notedValid_ = false;
-    std::erase_if(checkpoints_, [&](const Checkpoint& c) { return c.depth >= depth; });
+    dropCheckpoints(depth);
+}
+
+void PositionCache::dropCheckpoints(int64_t depth) {
+    size_t kept = 0;
+    for (size_t k = 0; k < checkpoints_.size(); ++k) {
+        if (checkpoints_[k].depth >= depth) continue;
+        if (kept != k) {
+            checkpoints_[kept] = checkpoints_[k];
+            std::copy_n(checkpointCells_.begin() + std::ptrdiff_t(k * cornerCells_), cornerCells_,
+                        checkpointCells_.begin() + std::ptrdiff_t(kept * cornerCells_));
+        }
+        ++kept;
+    }
+    checkpoints_.resize(kept);
+    checkpointCells_.resize(kept * cornerCells_);
     indexCheckpoints();
 }
 
@@ -296,8 +349,7 @@ void PositionCache::forgetTree() {
     known_ = nullptr;
     dropSteps();
     notedValid_ = false;
-    checkpoints_.clear();
-    slots_.clear();
+    dropCheckpoints(0);
 }
 
 void PositionCache::prepareLine(const Node* root) {
@@ -312,7 +364,7 @@ void PositionCache::prepareLine(const Node* root) {
         path_.push_back(n);
         if (depth == 0 || depth % kCheckpointSpacing != 0) continue;
         if (const Checkpoint* c = findCheckpoint(n)) {
-            board = c->board;
+            loadCheckpoint(*c, board);
             counters = c->counters;
         } else {
             MoveLine line;

@@ -83,8 +83,9 @@ public:
     // costs about what showing a 300-move game from its root costs; the checkpoints
     // of a line take about 3 bytes a node.
     static constexpr int kCheckpointSpacing = 256;
-    // The most checkpoints kept (each a board and its counters, under 800 bytes, so
-    // at most about 50 MB, for lines of 16 million moves); past them every
+    // The most checkpoints kept (each the size x size corner of a board and its
+    // counters, under 800 bytes on a 19 x 19 board, so at most about 50 MB there, for
+    // lines of 16 million moves); past them every
     // checkpoint is let go and they are made anew as lines are replayed.
     static constexpr int kCheckpointsAtMost = 65536;
 
@@ -116,10 +117,11 @@ private:
         size_t changesBegin;
         Counters before;
     };
+    // A position kept at a depth; its board is the checkpoint's run of
+    // checkpointCells_, the size x size corner column by column.
     struct Checkpoint {
         const Node* node;
         int64_t depth;
-        board::Board board;
         Counters counters;
     };
 
@@ -139,10 +141,18 @@ private:
     // Lets the steps go; the position stays.
     void dropSteps();
     void trimSteps();
-    // Keeps what the last step changed, found by comparison with noted_.
+    // Keeps what the last step changed, found by comparison with noted_: of the
+    // whole corner, or when the step took no prisoners of the points its node sets
+    // alone, the only ones it can have changed.
     void noteChanges();
+    void noteChangesOf(const Node* node);
+    void noteChange(size_t cell);
 
     const Checkpoint* findCheckpoint(const Node* node) const;
+    // The checkpoint's board into the board, whose corner it becomes.
+    void loadCheckpoint(const Checkpoint& checkpoint, board::Board& board) const;
+    // Lets go every checkpoint at the depth or deeper (all of them at depth 0).
+    void dropCheckpoints(int64_t depth);
     void keepCheckpoint(const Node* node, int64_t depth, const board::Board& board,
                         const Counters& counters);
     void indexCheckpoints();
@@ -168,6 +178,10 @@ private:
     int64_t baseDepth() const { return knownDepth_ - int64_t(steps_.size()); }
 
     std::vector<Checkpoint> checkpoints_;
+    // The boards of the checkpoints, cornerCells_ values each, in the same order.
+    std::vector<int16_t> checkpointCells_;
+    size_t cornerCells_ = 0;
+    int cornerSize_ = 0;
     // An open-addressing index of checkpoints_ by node: index + 1, 0 for a free entry.
     std::vector<uint32_t> slots_;
 

@@ -24,10 +24,14 @@ TEST(Board, ClearAndCopyTouchOnlyTheCornerInUse) {
 TEST(Board, PointsAreStoredByColumns) {
     Board b;
     boardSet(b, 1, 0, BLACK);
-    EXPECT_EQ(b.cells[19], BLACK);
+    EXPECT_EQ(b.cells[Board::kStride], BLACK);
     EXPECT_EQ(boardGet(b, 1, 0), BLACK);
     boardSet(b, 0, 1, WHITE);
     EXPECT_EQ(b.cells[1], WHITE);
+    // The far corner of the largest board has a cell of its own.
+    boardSet(b, kMaxBoardSize - 1, kMaxBoardSize - 1, BLACK);
+    EXPECT_EQ(b.cells.back(), BLACK);
+    EXPECT_EQ(boardGet(b, kMaxBoardSize - 1, kMaxBoardSize - 2), EMPTY);
 }
 
 TEST(Board, OnBoard) {

@@ -106,7 +106,8 @@ const Tree kTrees[] = {
       {0, "AW[ab][ba]"},
       {9, "B[aa]"},  // a suicide stays
       {0, "AB[ab]AW[aa][bb]"},
-      {11, "W[ac]"}}},  // takes a black stone
+      {11, "W[ac]"},     // takes a black stone
+      {10, "AW[aa]"}}},  // the suicide's stone turned white, no prisoner taken
     {"a 19 x 19 corner fight",
      19,
      {{-1, ""},

@@ -79,14 +79,13 @@ bool timeLine(const char* what, const Node* root, const board::GameState& game) 
 
     // The tree's replay, as the pass that keeps checkpoints runs it.
     board::Board flooded;
-    board::GameState floodGame;
+    board::Captures floodGame;
     int32_t moves = 0;
     const double flood = bestOfFive([&] {
         flooded = board::Board{};
-        floodGame = game;
-        floodGame.capturedBlack = floodGame.capturedWhite = 0;
+        floodGame = {};
         tree::MoveLine line;
-        tree::Replay replay{flooded, floodGame, line, {}, {}};
+        tree::Replay replay{flooded, size, floodGame, line, {}, {}};
         for (const Node* n = root; n != nullptr; n = n->firstChild) tree::applyNode(n, replay);
         moves = line.moveCount;
     });
@@ -103,14 +102,13 @@ bool timeLine(const char* what, const Node* root, const board::GameState& game) 
     // The flood again, with the nodes read as the board that keeps its groups reads
     // them: what the replay itself costs beside its captures.
     board::Board leanBoard;
-    board::GameState leanGame;
+    board::Captures leanGame;
     const double lean = bestOfFive([&] {
         leanBoard = board::Board{};
-        leanGame = game;
-        leanGame.capturedBlack = leanGame.capturedWhite = 0;
+        leanGame = {};
         for (const Node* n = root; n != nullptr; n = n->firstChild)
             forEachStone(n, size, [&](int x, int y, int16_t v) {
-                board::placeStone(leanBoard, x, y, v, leanGame);
+                board::placeStone(leanBoard, x, y, v, size, leanGame);
             });
     });
 
@@ -126,8 +124,8 @@ bool timeLine(const char* what, const Node* root, const board::GameState& game) 
     board::Board fromGroups;
     groups.copyTo(fromGroups);
     const bool same = fromGroups == flooded && leanBoard == flooded && groupMoves == moves &&
-                      groups.captured(board::BLACK) == floodGame.capturedBlack &&
-                      groups.captured(board::WHITE) == floodGame.capturedWhite;
+                      groups.captured(board::BLACK) == floodGame.black &&
+                      groups.captured(board::WHITE) == floodGame.white;
 
     // With undo kept as the position cache keeps its steps: past 600 nodes the oldest
     // go, down to the last 300. Then those 300 undone a node at a time, as Back steps.
@@ -174,7 +172,7 @@ bool timeLine(const char* what, const Node* root, const board::GameState& game) 
     }
     const double perMove = 1e9 / double(std::max(moves, 1));
     std::printf("%s: %d moves, captures %d black and %d white\n", what, int(moves),
-                int(floodGame.capturedBlack), int(floodGame.capturedWhite));
+                int(floodGame.black), int(floodGame.white));
     std::printf(
         "main-line replay: the tree's replay (flood) %.1f ns a move, the same nodes read as below "
         "with the flood %.1f ns, with groups %.1f ns (%.2fx the tree's replay), floor %.1f ns\n",

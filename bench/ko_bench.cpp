@@ -40,9 +40,9 @@ tree::Node* line(long moves, tree::NodeCounter& counter) {
 // An empty point beside the last move, so that the ko check replays the line.
 board::Point besideLast(const tree::Node* end) {
     board::Board b{};
-    board::GameState game;
+    board::Captures captures;
     tree::MoveLine moveLine;
-    tree::Replay replay{b, game, moveLine, std::nullopt, tree::NodeMarks{}};
+    tree::Replay replay{b, 19, captures, moveLine, std::nullopt, tree::NodeMarks{}};
     std::vector<const tree::Node*> scratch;
     tree::applyPath(end, replay, scratch);
     const board::Point last = *replay.lastPlaced;

@@ -84,7 +84,7 @@ bool benchFile(const std::string& path) {
         double save = 1e30, cp = 1e30;
         for (int run = 0; run < kRuns; ++run) {
             save = std::min(
-                save, timed([&] { return record::saveGame(saved, root, game, shortForm) == 0; }));
+                save, timed([&] { return record::saveGame(saved, root, game, shortForm) == record::SaveResult::Saved; }));
             cp = std::min(cp, timed([&] { return copyAndSync(saved, copy); }));
         }
         std::printf("  %s form, %.1f MB: save %.1f ms, cp + fsync %.1f ms: %.2fx\n",

@@ -11,8 +11,8 @@ namespace quib::board {
 
 // Marks every empty region of the board as countTerritory does, and gives each
 // side's two numbers: territory then prisoners under territory counting, stones on
-// the board then territory under area counting. The prisoners are the game's
-// capture counters.
-Tally countGame(Board& board, Counting counting, const GameState& game);
+// the board then territory under area counting. The prisoners are the captures
+// given, those of the position counted.
+Tally countGame(Board& board, Counting counting, int size, const Captures& captures);
 
 }  // namespace quib::board

@@ -370,16 +370,15 @@ void Groups::forgetBefore(size_t mark) {
                    journal_.begin() + std::ptrdiff_t(std::min(mark, journal_.size())));
 }
 
-void Groups::load(const Board& board, const GameState& game) {
+void Groups::load(const Board& board, int size, const Captures& captures) {
     load(
-        game.boardSize, [&](int x, int y) { return boardGet(board, x, y); }, game.capturedBlack,
-        game.capturedWhite);
+        size, [&](int x, int y) { return boardGet(board, x, y); }, captures.black, captures.white);
 }
 
-void Groups::copyTo(Board& board, GameState& game) const {
+void Groups::copyTo(Board& board, Captures& captures) const {
     copyTo(board);
-    game.capturedBlack = capturedBlack_;
-    game.capturedWhite = capturedWhite_;
+    captures.black = capturedBlack_;
+    captures.white = capturedWhite_;
 }
 
 void Groups::copyTo(Board& board) const {

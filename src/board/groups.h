@@ -64,7 +64,7 @@ public:
     bool setup(int x, int y, int16_t value) { return set(x, y, value); }
     // The position of the board and the game's capture counters, as a checkpoint
     // holds it; nothing of it can be undone.
-    void load(const Board& board, const GameState& game);
+    void load(const Board& board, int size, const Captures& captures);
 
     // While on, every change is journalled so that it can be undone (off at first).
     void keepUndo(bool on) { undo_ = on; }
@@ -81,7 +81,7 @@ public:
     // Writes the values into the board's size x size corner (a size Board holds).
     void copyTo(Board& board) const;
     // The same, and the captures into the game's counters.
-    void copyTo(Board& board, GameState& game) const;
+    void copyTo(Board& board, Captures& captures) const;
 
 private:
     // The colour of a point outside the board: every point on the board has a

@@ -14,7 +14,7 @@ int stoneBits(int16_t value) { return value == BLACK ? 1 : value == WHITE ? 2 : 
 
 }  // namespace
 
-int noteNeighbour(int16_t value, std::array<int, kMaxSize>& stack, int& count, int x) {
+int noteNeighbour(int16_t value, std::array<int, kMaxBoardSize>& stack, int& count, int x) {
     if (value == EMPTY) {
         stack[count++] = x;
         return 0;
@@ -25,7 +25,7 @@ int noteNeighbour(int16_t value, std::array<int, kMaxSize>& stack, int& count, i
 }
 
 int floodRegion(Board& board, int x0, int y, int size) {
-    std::array<int, kMaxSize> above{}, below{};
+    std::array<int, kMaxBoardSize> above{}, below{};
     int nAbove = 0, nBelow = 0, mask = 0;
     auto run = [&](int x) {
         boardSet(board, x, y, PENDING);

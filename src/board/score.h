@@ -20,7 +20,7 @@ void countTerritory(Board& board, std::array<int, 2>& counts, int size);
 int floodRegion(Board& board, int x, int y, int size);
 // The colour of a point beside a run, 1 black, 2 white, 0 anything else; an EMPTY
 // point's x is pushed on the stack, to be flooded once the run is done.
-int noteNeighbour(int16_t value, std::array<int, kMaxSize>& stack, int& count, int x);
+int noteNeighbour(int16_t value, std::array<int, kMaxBoardSize>& stack, int& count, int x);
 // The komi of a record: the points that white gets for moving second, as the record
 // writes it and in tenths of a point.
 struct Komi {

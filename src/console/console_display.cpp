@@ -117,7 +117,7 @@ void ConsoleDisplay::showGameInfo(const tree::Node* current) {
 }
 
 CommandCode ConsoleDisplay::getScoreCommand() {
-    board::PlayState& play = context_.play;
+    const board::PlayState& play = context_.play;
     placeCursor(play.cursorX, play.cursorY);
     for (;;) {
         int key = keys_.readKey();
@@ -126,10 +126,7 @@ CommandCode ConsoleDisplay::getScoreCommand() {
         if (keycode::isReturn(key)) return CMD_SCORE;
         if (key == ' ' || key == tables_.keyTable[CMD_MOVE]) return CMD_NONE;
         CommandCode c = commandForKey(tables_, key);
-        if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {
-            ui::stepCursor(play, c, context_.game.boardSize);
-            placeCursor(play.cursorX, play.cursorY);
-        }
+        if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) return c;
     }
 }
 
@@ -173,7 +170,7 @@ int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int
     return console::prompt(screen_, keys_, question, answer, maximum, texts);
 }
 
-int ConsoleDisplay::askYesNo(const std::string& question, int defaultAnswer) {
+ui::YesNo ConsoleDisplay::askYesNo(const std::string& question, ui::YesNo defaultAnswer) {
     return console::askYesNo(screen_, keys_, question, defaultAnswer);
 }
 

@@ -119,13 +119,14 @@ int prompt(Screen& screen, KeySource& keys, const std::string& question, std::st
     return answer.characters();
 }
 
-int askYesNo(Screen& screen, KeySource& keys, const std::string& question, int defaultAnswer) {
-    std::string text = question + yesNoSuffix[defaultAnswer ? 1 : 0];
+ui::YesNo askYesNo(Screen& screen, KeySource& keys, const std::string& question,
+                   ui::YesNo defaultAnswer) {
+    std::string text = question + yesNoSuffix[defaultAnswer == ui::YesNo::Yes ? 1 : 0];
     if (text.size() > size_t(layout::kMessageWidth)) text.resize(size_t(layout::kMessageWidth));
     std::string answer;
     if (prompt(screen, keys, text, answer, 2) == 0) return defaultAnswer;
-    if (answer[0] == 'Y' || answer[0] == 'y') return 1;
-    if (answer[0] == 'N' || answer[0] == 'n') return 0;
+    if (answer[0] == 'Y' || answer[0] == 'y') return ui::YesNo::Yes;
+    if (answer[0] == 'N' || answer[0] == 'n') return ui::YesNo::No;
     return defaultAnswer;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../record/charset.h"
+#include "../ui/display.h"
 #include "keys.h"
 #include "screen.h"
 
@@ -38,8 +39,8 @@ struct PromptTexts {
 // answer then holds as bytes.
 int prompt(Screen& screen, KeySource& keys, const std::string& question, std::string& answer,
            int maximum, const PromptTexts& texts = {});
-// Asks a yes/no question with the default 0 (no) or 1 (yes) shown in its suffix;
-// returns 1 for yes.
-int askYesNo(Screen& screen, KeySource& keys, const std::string& question, int defaultAnswer);
+// Asks a yes/no question with the default answer shown in its suffix.
+ui::YesNo askYesNo(Screen& screen, KeySource& keys, const std::string& question,
+                   ui::YesNo defaultAnswer);
 
 }  // namespace quib::console

@@ -230,9 +230,10 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     screen_.writeChar(variationTop_ != 0 ? '-' : ' ');
 }
 
-void ConsoleDisplay::showMoveInfo(int x, int y, int moveNumber, int mover) {
+void ConsoleDisplay::showMoveInfo(const ui::MoveInfo& info) {
+    const int x = info.x, y = info.y, moveNumber = int(info.moveNumber);
     screen_.moveCursor(kMessageColumn, kMessageRow);
-    const char* player = mover == 0 ? "Black" : "White";
+    const char* player = info.mover == board::Colour::Black ? "Black" : "White";
     if (moveNumber <= 0 || (x < 0 && x != tree::PASS_POINT)) {
         screen_.clearToEndOfRow();
     } else {
@@ -246,21 +247,20 @@ void ConsoleDisplay::showMoveInfo(int x, int y, int moveNumber, int mover) {
         // jump from move 100 to move 1): the rest up to the status line is blanked.
         while (screen_.screenColumn() < kStatusColumn) screen_.writeChar(' ');
     }
-    drawStatusLine();
+    drawStatusLine(info);
 }
 
-void ConsoleDisplay::drawStatusLine() {
-    const bool blackToMove = context_.play.toMove == 1;
+void ConsoleDisplay::drawStatusLine(const ui::MoveInfo& info) {
+    const bool blackToMove = info.toMove == board::Colour::Black;
     const char blackLeft = blackToMove ? '>' : ' ', blackRight = blackToMove ? '<' : ' ';
     const char whiteLeft = blackToMove ? ' ' : '>', whiteRight = blackToMove ? ' ' : '<';
     screen_.moveCursor(kStatusColumn, kMessageRow);
     screen_.writeChar(uint8_t(blackLeft));
     screen_.writeChar(' ');
     screen_.writeChar(tables_.glyphTable[G_BLACK]);
-    screen_.writeFormatted(": %d %c    %c ", int(context_.game.capturedBlack), blackRight,
-                           whiteLeft);
+    screen_.writeFormatted(": %d %c    %c ", int(info.captures.black), blackRight, whiteLeft);
     screen_.writeChar(tables_.glyphTable[G_WHITE]);
-    screen_.writeFormatted(": %d %c", int(context_.game.capturedWhite), whiteRight);
+    screen_.writeFormatted(": %d %c", int(info.captures.white), whiteRight);
     screen_.clearToEndOfRow();
 }
 

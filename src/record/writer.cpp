@@ -549,13 +549,13 @@ bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bo
     return ok && !std::ferror(stream);
 }
 
-int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat,
-             const Surroundings& surroundings) {
+SaveResult saveGame(const std::string& name, tree::Node* root, board::GameState& game,
+                    bool shortFormat, const Surroundings& surroundings) {
     struct Around {
         explicit Around(const Surroundings& s) { around = s; }
         ~Around() { around = {}; }
     } scope(surroundings);
-    return saveToFile(name, root, game, shortFormat) ? 0 : 1;
+    return saveToFile(name, root, game, shortFormat) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 }  // namespace quib::record

@@ -8,9 +8,14 @@
 
 namespace quib::tree {
 
-// Toggles (x, y) in the node's letter (T_LETTER) or mark (T_MARK) list: 0 nothing
-// changed (the list is full), 1 the point was put in, 2 it was taken out.
-int16_t markStone(Node* node, PropType type, int x, int y);
+// What markStone did to the list.
+enum class MarkChange : uint8_t {
+    None,     // nothing: the list is full
+    Added,    // the point was put in
+    Removed,  // the point was taken out
+};
+// Toggles (x, y) in the node's letter (T_LETTER) or mark (T_MARK) list.
+MarkChange markStone(Node* node, PropType type, int x, int y);
 // Makes (x, y) a setup point of the type (T_ADDBLACK, T_ADDWHITE, T_ADDEMPTY) and of
 // no other kind in this node.
 void addStone(Node* node, PropType type, int x, int y);

@@ -65,33 +65,42 @@ std::optional<Point> koTaker(const Node* node, int16_t colour, int size, const N
     return singlePoint(node, opponentOf(colour), size);
 }
 
-uint64_t hashOf(const Board& board) {
-    constexpr std::size_t kWords = sizeof board.cells / sizeof(uint64_t);
+// A hash of the size x size corner that a board of that size uses.
+uint64_t hashOf(const Board& board, int size) {
     uint64_t h = 0x9E3779B97F4A7C15ull;
     auto mix = [&h](uint64_t word) {
         h = (h ^ word) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     };
-    const auto* bytes = reinterpret_cast<const unsigned char*>(board.cells.data());
-    for (std::size_t i = 0; i < kWords; ++i) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+    for (int x = 0; x < size; ++x) {
+        const int16_t* column = board.cells.data() + board::cellOf(x, 0);
+        uint64_t word = 0;
+        for (int y = 0; y < size; ++y) {
+            word = (word << 2) | uint64_t(column[y] & 3);
+            if (y % 32 == 31) mix(word), word = 0;
+        }
         mix(word);
     }
-    uint64_t rest = 0;
-    std::memcpy(&rest, bytes + kWords * sizeof rest, sizeof board.cells - kWords * sizeof rest);
-    mix(rest);
     return h;
+}
+
+// Whether two boards agree on their size x size corner.
+bool sameCorner(const Board& a, const Board& b, int size) {
+    for (int x = 0; x < size; ++x)
+        if (std::memcmp(a.cells.data() + board::cellOf(x, 0), b.cells.data() + board::cellOf(x, 0),
+                        std::size_t(size) * sizeof(int16_t)) != 0)
+            return false;
+    return true;
 }
 
 // Replays the path, root first, up to and including the node at the index.
 struct Replayer {
-    explicit Replayer(int size) { game.boardSize = int16_t(size); }
+    explicit Replayer(int size) : replay{board, size, captures, line, std::nullopt, NodeMarks{}} {}
     void apply(const Node* node) { applyNode(node, replay); }
     Board board{};
-    board::GameState game;
+    board::Captures captures;
     MoveLine line;
-    Replay replay{board, game, line, std::nullopt, NodeMarks{}};
+    Replay replay;
 };
 
 Board positionAt(const std::vector<const Node*>& path, std::size_t index, int size) {
@@ -104,13 +113,13 @@ Board positionAt(const std::vector<const Node*>& path, std::size_t index, int si
 // hashes first, then the board itself where a hash matches.
 bool heldBefore(const std::vector<const Node*>& path, const std::vector<uint64_t>& hashes,
                 const Board& now, int16_t toMove, board::Superko rule, int size) {
-    const uint64_t h = hashOf(now);
+    const uint64_t h = hashOf(now, size);
     // The player to move at a position is the one who moved next on the line.
     int16_t next = opponentOf(toMove);  // the new move's colour
     for (std::size_t i = path.size(); i-- > 0;) {
         const bool samePlayer = next == toMove;
         if (hashes[i] == h && (rule == board::Superko::Positional || samePlayer) &&
-            positionAt(path, i, size) == now)
+            sameCorner(positionAt(path, i, size), now, size))
             return true;
         if (const int16_t mover = moverOf(path[i]); mover != board::EMPTY) next = mover;
     }
@@ -135,14 +144,14 @@ Repeat repetitionOf(const Node* node, int16_t colour, int x, int y, board::Super
     for (const Node* n : line) {
         if (n == taker) beforeTaker = r.board;
         r.apply(n);
-        if (rule != board::Superko::None) hashes.push_back(hashOf(r.board));
+        if (rule != board::Superko::None) hashes.push_back(hashOf(r.board, size));
     }
 
     Board after = r.board;
-    board::GameState game = r.game;
-    board::placeStone(after, x, y, colour, game);
+    board::Captures captures = r.captures;
+    board::placeStone(after, x, y, colour, size, captures);
     const int16_t opponent = opponentOf(colour);
-    if (taken && game.captured(opponent) - r.game.captured(opponent) == 1 &&
+    if (taken && captures.of(opponent) - r.captures.of(opponent) == 1 &&
         board::boardGet(after, taken->x, taken->y) == board::EMPTY) {
         // The taker's move took exactly one stone, and it stood where this one goes.
         int lost = 0;

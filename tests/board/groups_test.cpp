@@ -112,13 +112,12 @@ TEST(Groups, RandomGamesMatchThePlainFlood) {
         groups.keepUndo(true);
         Flood flood(n);
         Board board;
-        GameState game;
-        game.boardSize = int16_t(small ? n : kMaxSize);
+        Captures game;  // the captures that placeStone counts on the board
         // The positions before the last steps, with their marks, for undo.
         struct Kept {
             Flood flood;
             Board board;
-            GameState game;
+            Captures game;
             size_t mark;
         };
         std::vector<Kept> kept;
@@ -151,7 +150,7 @@ TEST(Groups, RandomGamesMatchThePlainFlood) {
                 // included; what was kept before cannot be undone any more.
                 const Flood at = flood;
                 if (small) {
-                    groups.load(board, game);
+                    groups.load(board, n, game);
                 } else {
                     groups.load(
                         n, [&](int x, int y) { return at.at(x, y); }, flood.capturedBlack,
@@ -176,19 +175,17 @@ TEST(Groups, RandomGamesMatchThePlainFlood) {
             flood.set(x, y, value);
             ASSERT_TRUE(sameAs(groups, flood));
             if (small) {
-                placeStone(board, x, y, value, game);
+                placeStone(board, x, y, value, n, game);
                 for (int i = 0; i < n; ++i)
                     for (int j = 0; j < n; ++j) ASSERT_EQ(boardGet(board, i, j), flood.at(i, j));
-                ASSERT_EQ(game.capturedBlack, flood.capturedBlack);
-                ASSERT_EQ(game.capturedWhite, flood.capturedWhite);
+                ASSERT_EQ(game.black, flood.capturedBlack);
+                ASSERT_EQ(game.white, flood.capturedWhite);
                 // The position as the replay reads it.
                 Board read;
-                GameState counters = game;
-                counters.capturedBlack = counters.capturedWhite = -1;
+                Captures counters{-1, -1};
                 groups.copyTo(read, counters);
                 ASSERT_TRUE(read == board);
-                ASSERT_EQ(counters.capturedBlack, game.capturedBlack);
-                ASSERT_EQ(counters.capturedWhite, game.capturedWhite);
+                ASSERT_EQ(counters, game);
             }
             captures += flood.capturedBlack + flood.capturedWhite > before;
             suicides += value != EMPTY && !groups.hasLiberty(x, y);

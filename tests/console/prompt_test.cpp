@@ -4,6 +4,7 @@
 
 #include "../support/console_fixture.h"
 #include "console/console_display.h"
+#include "ui/cursor.h"
 
 namespace quib::console {
 namespace {
@@ -143,29 +144,30 @@ TEST_F(ConsoleTest, ALongAnswerScrollsWithTheCursor) {
 }
 
 TEST_F(ConsoleTest, AskYesNoAnswers) {
+    constexpr ui::YesNo Y = ui::YesNo::Yes, N = ui::YesNo::No;
     struct Case {
         const char* typed;
-        int defaultAnswer;
-        int result;
+        ui::YesNo defaultAnswer;
+        ui::YesNo result;
     } cases[] = {
-        {"", 1, 1},  {"x", 1, 1}, {"n", 1, 0},   {"N", 1, 0}, {"", 0, 0},
-        {"y", 0, 1}, {"Y", 0, 1}, {"yes", 0, 1}, {"q", 0, 0}, {"no", 1, 0},
+        {"", Y, Y},  {"x", Y, Y}, {"n", Y, N},   {"N", Y, N}, {"", N, N},
+        {"y", N, Y}, {"Y", N, Y}, {"yes", N, Y}, {"q", N, N}, {"no", Y, N},
     };
     for (const Case& c : cases) {
         keys.type(c.typed);
         keys.key(13);
         EXPECT_EQ(display.askYesNo("Save", c.defaultAnswer), c.result)
-            << '"' << c.typed << "\" with default " << c.defaultAnswer;
+            << '"' << c.typed << "\" with default " << int(c.defaultAnswer);
     }
 }
 
 TEST_F(ConsoleTest, AskYesNoShowsTheDefaultInItsSuffix) {
     keys.type("n");
     std::string answer;
-    EXPECT_THROW(display.askYesNo("Modify tree", 0), ScriptedKeys::Exhausted);
+    EXPECT_THROW(display.askYesNo("Modify tree", ui::YesNo::No), ScriptedKeys::Exhausted);
     EXPECT_EQ(row(24), " Modify tree (y/N)? n");
     keys.type("Y");
-    EXPECT_THROW(display.askYesNo("Save", 1), ScriptedKeys::Exhausted);
+    EXPECT_THROW(display.askYesNo("Save", ui::YesNo::Yes), ScriptedKeys::Exhausted);
     EXPECT_EQ(row(24), " Save (Y/n)? Y");
 }
 
@@ -208,10 +210,10 @@ TEST_F(ConsoleTest, EscAndCtrlCLeaveAPromptAsAnEmptyLineDoes) {
         // A yes/no question left so takes its default, whatever was typed before.
         keys.type("y");
         keys.key(leave);
-        EXPECT_EQ(display.askYesNo("Modify tree", 0), 0);
+        EXPECT_EQ(display.askYesNo("Modify tree", ui::YesNo::No), ui::YesNo::No);
         keys.type("n");
         keys.key(leave);
-        EXPECT_EQ(display.askYesNo("Save", 1), 1);
+        EXPECT_EQ(display.askYesNo("Save", ui::YesNo::Yes), ui::YesNo::Yes);
         EXPECT_TRUE(keys.empty());
     }
 }
@@ -357,10 +359,15 @@ TEST_F(ConsoleTest, QuitAsksUnlessTheKeyWasEsc) {
     tree::freeNode(node);
 }
 
+// The cursor keys give their commands, which the command loop's step of the cursor
+// carries out, wrapping around the edge as always.
 TEST_F(ConsoleTest, ScoreCommandsMoveTheCursorWithWrapAround) {
     game.boardSize = 9;
     keys.type("7");  // up-left from (0, 0) wraps to (8, 8)
     keys.key(13);
+    const CommandCode step = display.getScoreCommand();
+    EXPECT_EQ(step, CMD_UP_LEFT);
+    stepCursor(play, step, game.boardSize);
     EXPECT_EQ(display.getScoreCommand(), CMD_SCORE);
     EXPECT_EQ(play.cursorX, 8);
     EXPECT_EQ(play.cursorY, 8);

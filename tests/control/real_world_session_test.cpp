@@ -120,11 +120,13 @@ TEST_F(RealWorldSession, AByteOrderMarkIsReadAndWrittenBack) {
 TEST_F(RealWorldSession, PassesAreMovesAndAreWrittenAsRead) {
     const std::string path = file("passes.sgf", "(;SZ[9]\n;B[ee]\n;W[tt]\n;B[]\n)\n");
     startWith({"-s", path});
-    const std::vector<std::pair<std::string, int>> steps = {
-        {"Black #1 at 'E5'", 0}, {"White #2 pass", 1}, {"Black #3 pass", 0}};
+    using board::Colour;
+    const std::vector<std::pair<std::string, Colour>> steps = {{"Black #1 at 'E5'", Colour::White},
+                                                               {"White #2 pass", Colour::Black},
+                                                               {"Black #3 pass", Colour::White}};
     for (const auto& [line, toMove] : steps) {
         type(">");
-        loop.position.refreshMoveInfo();  // as before each key
+        loop.refreshMoveInfo();  // as before each key
         EXPECT_EQ(moveLine(), line);
         EXPECT_EQ(program.play.toMove, toMove) << line;
     }
@@ -132,9 +134,9 @@ TEST_F(RealWorldSession, PassesAreMovesAndAreWrittenAsRead) {
     EXPECT_EQ(screen.rowText(24, 2, 16), "Black #3 pass  ");
     EXPECT_EQ(row(24).substr(46), "  \xFE: 0      > O: 0 <");
     type("py\r");
-    loop.position.refreshMoveInfo();
+    loop.refreshMoveInfo();
     EXPECT_EQ(moveLine(), "White #4 pass");
-    EXPECT_EQ(program.play.toMove, 1);
+    EXPECT_EQ(program.play.toMove, board::Colour::Black);
     type("w" + path + "\r");
     EXPECT_EQ(bytesOf(path), "(;GM[1]VW[]SZ[9];B[ee];W[tt];B[];W[])");
 }

@@ -100,7 +100,7 @@ void expectTextsKept(const std::string& path) {
         record::testing::TempFolder folder;
         const std::string saved = folder.file("saved.sgf");
         board::GameState saving = game;
-        ASSERT_EQ(record::saveGame(saved, root, saving, shortFormat), 0);
+        ASSERT_EQ(record::saveGame(saved, root, saving, shortFormat), record::SaveResult::Saved);
         board::GameState again;
         tree::Node* back =
             record::testing::readText(record::testing::fileBytes(saved), again, counter);
@@ -385,8 +385,7 @@ TEST(Texts, CorpusRecordsOfEncodings) {
         }
         EXPECT_EQ(found == nullptr, it->second.shown == NoneBeyondAscii);
         if (found != nullptr) {
-            run.session.loop.currentNode = found;
-            run.session.loop.position.gotoNode(found, run.session.loop.shownBoard);
+            run.session.loop.show(found);
             const std::string shown = run.commentShown();
             EXPECT_EQ(shown.find("\xEF\xBF\xBD"), std::string::npos) << shown;
             if (it->second.shown == Characters) {

@@ -33,7 +33,7 @@ struct Seen {
     int node = -1;
     std::string tree, buffer;
     int32_t counter = 0;
-    int16_t toMove = 0;
+    board::Colour toMove = board::Colour::Black;
     bool modified = false;
 };
 

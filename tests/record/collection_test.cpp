@@ -38,7 +38,7 @@ std::string resave(const TempFolder& folder, const std::string& bytes, bool shor
     if (root == nullptr) root = tree::newnode(counter);
     EXPECT_EQ(saveGame(folder.file("out.sgf"), root, game, shortFormat,
                        surroundingsOf(file, 0, shortFormat)),
-              0);
+              SaveResult::Saved);
     tree::freeTree(root);
     return fileBytes(folder.file("out.sgf"));
 }
@@ -83,7 +83,7 @@ TEST(RecordFile, SurroundingsGoWithOneSaveOnly) {
     board::GameState game;
     tree::NodeCounter counter;
     tree::Node* root = tree::newnode(counter);
-    EXPECT_EQ(saveGame(folder.file("alone.sgf"), root, game, true), 0);
+    EXPECT_EQ(saveGame(folder.file("alone.sgf"), root, game, true), SaveResult::Saved);
     EXPECT_EQ(fileBytes(folder.file("alone.sgf")), "(;GM[1]VW[]SZ[19])");
     tree::freeTree(root);
 }
@@ -138,7 +138,7 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
     for (bool shortFormat : {true, false}) {
         ASSERT_EQ(saveGame(folder.file("out.sgf"), second, game, shortFormat,
                            surroundingsOf(file, 1, shortFormat)),
-                  0);
+                  SaveResult::Saved);
         board::GameState check = game;
         const std::string tree = testing::writeText(second, check, shortFormat);
         EXPECT_EQ(fileBytes(folder.file("out.sgf")), "(;GN[one]SZ[9];B[aa])\n" + tree +

@@ -193,7 +193,7 @@ TEST(ModernRecords, TextBeforeTheGameIsWrittenBackBeforeItsLine) {
                 board::GameState saving = game;
                 ASSERT_EQ(
                     saveGame(path, root, saving, shortFormat, surroundingsOf(file, 0, shortFormat)),
-                    0);
+                    record::SaveResult::Saved);
                 tree::freeTree(root);
                 const std::string saved = testing::fileBytes(path);
                 EXPECT_EQ(saved.substr(0, c.savedStart.size()), c.savedStart) << saved;

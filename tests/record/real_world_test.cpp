@@ -112,16 +112,17 @@ TEST(RealWorldRecords, LettersBeyondTheTwelfthOutliveTheEditedOnes) {
     tree::Node* root =
         readText("(;L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])", game, counter);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 18, 18), 0);  // the list is full
-    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 1, 1), 2);
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 18, 18),
+              tree::MarkChange::None);  // the list is full
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 1, 1), tree::MarkChange::Removed);
     EXPECT_EQ(writeText(root, game, true),
               "(;GM[1]VW[]SZ[19]L[aa][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])");
     for (int i = 0; i < 12; ++i) {
         if (i == 1) continue;
-        EXPECT_EQ(tree::markStone(root, tree::T_LETTER, i, i), 2) << i;
+        EXPECT_EQ(tree::markStone(root, tree::T_LETTER, i, i), tree::MarkChange::Removed) << i;
     }
     EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19]L[mm][nn])");
-    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 3, 4), 1);
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 3, 4), tree::MarkChange::Added);
     EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19]L[de][mm][nn])");
     tree::freeTree(root);
 }

@@ -83,8 +83,10 @@ bool benchFile(const std::string& path) {
         // The two in turn, so that both meet what else the disk is doing.
         double save = 1e30, cp = 1e30;
         for (int run = 0; run < kRuns; ++run) {
-            save = std::min(
-                save, timed([&] { return record::saveGame(saved, root, game, shortForm) == record::SaveResult::Saved; }));
+            save = std::min(save, timed([&] {
+                                return record::saveGame(saved, root, game, shortForm) ==
+                                       record::SaveResult::Saved;
+                            }));
             cp = std::min(cp, timed([&] { return copyAndSync(saved, copy); }));
         }
         std::printf("  %s form, %.1f MB: save %.1f ms, cp + fsync %.1f ms: %.2fx\n",

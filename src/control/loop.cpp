@@ -203,7 +203,7 @@ void CommandLoop::refreshMoveInfo() {
     // last move on the path (see tree::sideToMove).
     if (currentNode != nullptr)
         play.toMove = tree::sideToMove(currentNode) == tree::T_BLACK ? board::Colour::Black
-                                                                      : board::Colour::White;
+                                                                     : board::Colour::White;
     position.showMoveInfo(play.toMove, captures);
 }
 

@@ -111,12 +111,38 @@ void showRefusal(ui::Display& display, board::MoveCheck check) {
     display.showText(text);
 }
 
-int saveOrReport(const std::string& name, Node* root, board::GameState& game, bool shortFormat,
-                 ui::Display& display, const record::Surroundings& around) {
-    if (record::saveGame(name, root, game, shortFormat, around) == 0) return 0;
-    std::string answer;
-    display.prompt("Error saving file.  Hit return.", answer, 1);
-    return 1;
+bool saveOrReport(const std::string& name, Node* root, board::GameState& game, bool shortFormat,
+                  ui::Display& display, const record::Surroundings& around,
+                  record::KnownFiles* known) {
+    record::SaveOptions options;
+    options.known = known;
+    // Each question is asked when the save meets what it asks about; a yes lets the
+    // save go on past it. A file changed again while the save ran is asked about again.
+    for (;;) {
+        const record::SaveResult result =
+            record::saveGame(name, root, game, shortFormat, around, options);
+        switch (result.status) {
+            case record::SaveStatus::Saved:
+                if (known != nullptr) known->note(result.written);
+                return true;
+            case record::SaveStatus::ChangedOnDisk:
+                if (!display.askYesNo(name + " changed on disk since it was read.  Overwrite", 0))
+                    return false;
+                options.overwriteChanged = true;
+                break;
+            case record::SaveStatus::FolderNotWritable:
+                if (!display.askYesNo(
+                        name + "'s folder is not writable.  Write in place without a copy", 0))
+                    return false;
+                options.inPlaceWithoutCopy = true;
+                break;
+            case record::SaveStatus::Failed: {
+                std::string answer;
+                display.prompt("Error saving file: " + result.cause + ".  Hit return.", answer, 1);
+                return false;
+            }
+        }
+    }
 }
 
 }  // namespace quib::control

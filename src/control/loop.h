@@ -7,6 +7,7 @@
 
 #include "../board/board.h"
 #include "../record/collection.h"
+#include "../record/save_file.h"
 #include "../tree/edit.h"
 #include "../tree/history.h"
 #include "../tree/node.h"
@@ -105,7 +106,10 @@ private:
     // What the position shows with the root of the tree just read.
     void noteTreeRead();
     void load();
+    // 0 when the tree was saved under the name.
     int save(const char* name);
+    // What the file just read is, for the saves that follow.
+    void noteFileRead();
 
     // Says on the message line that the record is read-only.
     void noteReadOnly();
@@ -117,6 +121,9 @@ private:
     int gameIndex_ = 0;
     // A message for the message line, shown once the next turn has drawn the move line.
     std::string notice_;
+    // The files read and saved, as quib left them: a save onto one that has changed
+    // since asks first.
+    record::KnownFiles knownFiles_;
 };
 
 }  // namespace quib::control

@@ -99,7 +99,8 @@ void expectTextsKept(const std::string& path) {
         record::testing::TempFolder folder;
         const std::string saved = folder.file("saved.sgf");
         board::GameState saving = game;
-        ASSERT_EQ(record::saveGame(saved, root, saving, shortFormat), 0);
+        ASSERT_EQ(record::saveGame(saved, root, saving, shortFormat).status,
+                  record::SaveStatus::Saved);
         board::GameState again;
         tree::Node* back =
             record::testing::readText(record::testing::fileBytes(saved), again, counter);

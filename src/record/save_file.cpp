@@ -117,8 +117,7 @@ pid_t processOf(const std::string& entry, const std::string& mark) {
     if (entry.compare(0, mark.size(), mark) != 0) return 0;
     std::size_t i = mark.size(), digits = i;
     long long pid = 0;
-    while (digits < entry.size() && entry[digits] >= '0' && entry[digits] <= '9' &&
-           digits - i < 10)
+    while (digits < entry.size() && entry[digits] >= '0' && entry[digits] <= '9' && digits - i < 10)
         pid = pid * 10 + (entry[digits++] - '0');
     if (digits == i || pid <= 0 || pid > INT_MAX) return 0;
     if (entry.size() != digits + 1 + kRandomLetters || entry[digits] != '.') return 0;
@@ -357,7 +356,8 @@ private:
             const std::string part = folder.substr(at, end - at);
             at = end + 1;
             if (part.empty()) continue;
-            int next = openat(dir.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            int next =
+                openat(dir.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (next < 0) return fail(errno);
             dir.reset(next);
         }
@@ -531,8 +531,8 @@ private:
         Temporary temp;
         if (!makeTemporary(temp)) return cannotMakeTemporary();
         const bool replacing = exists_ && !created_;
-        if (replacing && !(giveOwner(temp.fd.get()) &&
-                           copyAttributes(writable_.get(), temp.fd.get()))) {
+        if (replacing &&
+            !(giveOwner(temp.fd.get()) && copyAttributes(writable_.get(), temp.fd.get()))) {
             // A new file would lose them: the target is written in place instead.
             unlinkat(temp.folder, temp.name.c_str(), 0);
             temp.kept = true;
@@ -620,8 +620,8 @@ private:
         std::size_t have = 0;
         for (;;) {
             if (have == bytes.size()) bytes.resize(bytes.size() + (1 << 16));
-            ssize_t n = pread(writable_.get(), bytes.data() + have, bytes.size() - have,
-                              off_t(have));
+            ssize_t n =
+                pread(writable_.get(), bytes.data() + have, bytes.size() - have, off_t(have));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return false;
             if (n == 0) break;
@@ -633,8 +633,8 @@ private:
 
     bool pwriteAll(const std::string& bytes) {
         for (std::size_t done = 0; done < bytes.size();) {
-            ssize_t n = pwrite(writable_.get(), bytes.data() + done, bytes.size() - done,
-                               off_t(done));
+            ssize_t n =
+                pwrite(writable_.get(), bytes.data() + done, bytes.size() - done, off_t(done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
             done += std::size_t(n);
@@ -656,10 +656,10 @@ private:
     const ContentWriter& write_;
     const SaveOptions& options_;
     SaveResult result_;
-    Fd opened_;    // the target as the kernel opened it under the name
-    Fd writable_;  // the target opened for writing
-    Fd folder_;    // the folder that holds the target
-    Fd listing_;   // the same folder open for reading, where that is allowed
+    Fd opened_;         // the target as the kernel opened it under the name
+    Fd writable_;       // the target opened for writing
+    Fd folder_;         // the folder that holds the target
+    Fd listing_;        // the same folder open for reading, where that is allowed
     std::string path_;  // the target's full path
     std::string base_;  // its last part
     struct stat target_ {};
@@ -687,9 +687,8 @@ FileIdentity identityOf(int fd, const std::string& name) {
 }
 
 void KnownFiles::note(const FileIdentity& file) {
-    std::erase_if(files_, [&](const FileIdentity& f) {
-        return f.place == file.place || f.sameFile(file);
-    });
+    std::erase_if(files_,
+                  [&](const FileIdentity& f) { return f.place == file.place || f.sameFile(file); });
     files_.push_back(file);
 }
 

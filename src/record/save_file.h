@@ -84,8 +84,8 @@ enum class SaveStatus {
 
 struct SaveResult {
     SaveStatus status = SaveStatus::Failed;
-    int error = 0;      // the system's error of a failure, 0 for one of quib's own
-    std::string cause;  // the text of a failure: the system's text of the error, or quib's
+    int error = 0;         // the system's error of a failure, 0 for one of quib's own
+    std::string cause;     // the text of a failure: the system's text of the error, or quib's
     FileIdentity written;  // the file as saved
     bool saved() const { return status == SaveStatus::Saved; }
 };

@@ -1,0 +1,284 @@
+// Saving a file: links followed only where the kernel follows them, the left-overs of
+// killed saves removed and nothing else, extended attributes kept, the visible whole
+// copy of a save in place, and a file in a folder that may not be written.
+#include "record/save_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "record_testing.h"
+
+namespace quib::record {
+namespace {
+
+using testing::fileBytes;
+using testing::folderEntries;
+using testing::TempFolder;
+using testing::writeFile;
+
+constexpr uid_t kOtherUser = 65534;  // nobody
+
+// A writer of the given text.
+ContentWriter text(const std::string& bytes) {
+    return [bytes](std::FILE* stream) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    };
+}
+
+// Runs the action in a child process as the other user; its exit status.
+int asOtherUser(const std::function<int()>& action) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(100);
+        _exit(action());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The id of a process that has ended.
+pid_t endedProcess() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Sets the kernel's rule that a link in a sticky folder that anyone may write is
+// followed only by its owner or the folder's, for the life of the value.
+struct ProtectedSymlinks {
+    static constexpr const char* kPath = "/proc/sys/fs/protected_symlinks";
+    ProtectedSymlinks() {
+        std::ifstream(kPath) >> before;
+        if (before != "1") std::ofstream(kPath) << "1\n";
+        std::string now;
+        std::ifstream(kPath) >> now;
+        on = now == "1";
+    }
+    ~ProtectedSymlinks() {
+        if (!before.empty() && before != "1") std::ofstream(kPath) << before << "\n";
+    }
+    std::string before;
+    bool on = false;
+};
+
+// Another user plants a link to root's file in a sticky folder that anyone may write:
+// the kernel does not follow it for root, and neither does the save, which leaves the
+// file and the link as they were. A link that root planted there is followed as
+// before: the file it leads to is replaced and the link stays.
+TEST(SaveFile, APlantedLinkInAStickyFolderIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant a link as another user";
+    ProtectedSymlinks rule;
+    if (!rule.on) GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);
+    const std::string sticky = folder.file("shared");
+    ASSERT_EQ(mkdir(sticky.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    const std::string precious = folder.file("precious.sgf");
+    writeFile(precious, "(;C[root's own game])");
+    const std::string planted = sticky + "/game.sgf";
+    ASSERT_EQ(asOtherUser([&] { return symlink(precious.c_str(), planted.c_str()) == 0 ? 0 : 1; }),
+              0);
+
+    const SaveResult refused = saveFile(planted, text("(;C[new])"));
+    EXPECT_EQ(refused.status, SaveStatus::Failed);
+    EXPECT_EQ(refused.cause, "Permission denied");
+    EXPECT_EQ(fileBytes(precious), "(;C[root's own game])");
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    EXPECT_EQ(folderEntries(sticky), std::vector<std::string>{"game.sgf"});
+
+    const std::string own = sticky + "/own.sgf";
+    ASSERT_EQ(symlink(precious.c_str(), own.c_str()), 0);
+    EXPECT_TRUE(saveFile(own, text("(;C[new])")).saved());
+    EXPECT_EQ(fileBytes(precious), "(;C[new])");
+    EXPECT_TRUE(std::filesystem::is_symlink(own));
+}
+
+// A save removes the temporary files of killed saves onto the same target that are
+// the user's own, made on this host by a process that no longer runs; every other
+// file stays.
+TEST(SaveFile, RemovesOnlyTheLeftOversOfEndedSaves) {
+    TempFolder folder;
+    const std::string target = folder.file("game.sgf");
+    writeFile(target, "(;C[old])");
+    const std::string host = hostMark();
+    const pid_t ended = endedProcess();
+    const std::string leftOver = temporaryPrefix("game.sgf", host, ended) + "aB3dE9";
+    struct Case {
+        const char* what;
+        std::string name;
+        bool otherOwner = false;
+    };
+    std::vector<Case> kept = {
+        {"of a running process", temporaryPrefix("game.sgf", host, getppid()) + "aB3dE9"},
+        {"of another host", temporaryPrefix("game.sgf", host + "x", ended) + "aB3dE9"},
+        {"of another target", temporaryPrefix("game.sg", host, ended) + "aB3dE9"},
+        {"of another form", temporaryPrefix("game.sgf", host, ended) + "aB3dE"},
+        {"the user's own file", "game.sgf.bak"},
+    };
+    if (geteuid() == 0)
+        kept.push_back({"of another user", temporaryPrefix("game.sgf", host, ended) + "Zz0000", true});
+    writeFile(folder.file(leftOver), "(;C[half a save])");
+    for (const Case& c : kept) {
+        writeFile(folder.file(c.name), "kept");
+        if (c.otherOwner) ASSERT_EQ(chown(folder.file(c.name).c_str(), kOtherUser, kOtherUser), 0);
+    }
+    // Neither a link nor a folder of a left-over's name is removed.
+    const std::string link = temporaryPrefix("game.sgf", host, ended) + "link00";
+    const std::string dir = temporaryPrefix("game.sgf", host, ended) + "fold00";
+    ASSERT_EQ(symlink("game.sgf", folder.file(link).c_str()), 0);
+    ASSERT_EQ(mkdir(folder.file(dir).c_str(), 0700), 0);
+
+    ASSERT_TRUE(saveFile(target, text("(;C[new])")).saved());
+    EXPECT_EQ(fileBytes(target), "(;C[new])");
+    std::vector<std::string> expected = {"game.sgf", link, dir};
+    for (const Case& c : kept) expected.push_back(c.name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderEntries(folder.path), expected);
+}
+
+// While the text is written, it goes to a temporary file of quib's mark, this host
+// and this process; a target with another hard link is written in place, and then its
+// whole copy lies under the visible name beside it, and nothing else.
+TEST(SaveFile, WritesThroughATemporaryFileOrBesideAVisibleCopy) {
+    TempFolder folder;
+    const std::string target = folder.file("game.sgf");
+    writeFile(target, "(;C[old])");
+    const std::string prefix = temporaryPrefix("game.sgf", hostMark(), getpid());
+    std::vector<std::string> seen;
+    auto look = [&](std::FILE* stream) {
+        seen = folderEntries(folder.path);
+        return std::fputs("(;C[new])", stream) >= 0;
+    };
+    ASSERT_TRUE(saveFile(target, look).saved());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].substr(0, prefix.size()), prefix);
+    EXPECT_EQ(seen[0].size(), prefix.size() + 6);
+    EXPECT_EQ(seen[1], "game.sgf");
+    EXPECT_EQ(folderEntries(folder.path), std::vector<std::string>{"game.sgf"});
+
+    ASSERT_EQ(link(target.c_str(), folder.file("other.sgf").c_str()), 0);
+    std::string copyWhileWriting;
+    auto lookInPlace = [&](std::FILE* stream) {
+        seen = folderEntries(folder.path);
+        copyWhileWriting = fileBytes(folder.file("game.sgf.quib-save"));
+        return std::fputs("(;C[newer])", stream) >= 0;
+    };
+    ASSERT_TRUE(saveFile(target, lookInPlace).saved());
+    EXPECT_EQ(seen, (std::vector<std::string>{"game.sgf", "game.sgf.quib-save", "other.sgf"}));
+    EXPECT_EQ(copyWhileWriting, "(;C[new])");
+    EXPECT_EQ(fileBytes(folder.file("other.sgf")), "(;C[newer])");
+    EXPECT_EQ(folderEntries(folder.path), (std::vector<std::string>{"game.sgf", "other.sgf"}));
+}
+
+// A copy already there may be the one whole text that a crash left: a save in place
+// does not write over it, and says so.
+TEST(SaveFile, ASaveInPlaceLeavesACopyThatIsThere) {
+    TempFolder folder;
+    const std::string target = folder.file("game.sgf");
+    writeFile(target, "(;C[torn");
+    ASSERT_EQ(link(target.c_str(), folder.file("other.sgf").c_str()), 0);
+    writeFile(target + ".quib-save", "(;C[the whole game])");
+    const SaveResult result = saveFile(target, text("(;C[new])"));
+    EXPECT_EQ(result.status, SaveStatus::Failed);
+    EXPECT_EQ(result.cause, target + ".quib-save already exists");
+    EXPECT_EQ(fileBytes(target), "(;C[torn");
+    EXPECT_EQ(fileBytes(target + ".quib-save"), "(;C[the whole game])");
+}
+
+// The extended attributes of the file replaced are given to the new one.
+TEST(SaveFile, KeepsExtendedAttributes) {
+    TempFolder folder;
+    const std::string target = folder.file("game.sgf");
+    writeFile(target, "(;C[old])");
+    if (setxattr(target.c_str(), "user.x", "tagged", 6, 0) != 0)
+        GTEST_SKIP() << "no user attributes on " << folder.path << ": " << std::strerror(errno);
+    ASSERT_EQ(setxattr(target.c_str(), "user.empty", "", 0, 0), 0);
+    const ino_t before = inodeOf(target);
+    ASSERT_TRUE(saveFile(target, text("(;C[new])")).saved());
+    EXPECT_NE(inodeOf(target), before);  // a new file, renamed over the old one
+    char value[16] = {};
+    EXPECT_EQ(getxattr(target.c_str(), "user.x", value, sizeof value), 6);
+    EXPECT_STREQ(value, "tagged");
+    EXPECT_EQ(getxattr(target.c_str(), "user.empty", value, sizeof value), 0);
+    EXPECT_EQ(fileBytes(target), "(;C[new])");
+}
+
+// A file that the user may write in a folder that they may not: the save asks first
+// (nothing written), and with the user's word writes it in place, keeping the file;
+// a write that fails there puts the old text back.
+TEST(SaveFile, AWritableFileInAFolderThatIsNotIsWrittenInPlaceOnlyWhenAllowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to save as another user";
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);  // the other user may not write here
+    const std::string target = folder.file("game.sgf");
+    writeFile(target, "(;C[old])");
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    const ino_t inode = inodeOf(target);
+    const std::string large(100000, 'x');
+    const int status = asOtherUser([&] {
+        if (saveFile(target, text("(;C[new])")).status != SaveStatus::FolderNotWritable) return 1;
+        if (fileBytes(target) != "(;C[old])") return 2;
+        SaveOptions allowed;
+        allowed.inPlaceWithoutCopy = true;
+        testing::FileSizeLimit limit(4096);
+        const SaveResult failed = saveFile(target, text(large), allowed);
+        if (failed.status != SaveStatus::Failed || failed.cause != "File too large") return 3;
+        if (fileBytes(target) != "(;C[old])") return 4;
+        return saveFile(target, text("(;C[new])"), allowed).saved() ? 0 : 5;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fileBytes(target), "(;C[new])");
+    EXPECT_EQ(inodeOf(target), inode);
+    EXPECT_EQ(folderEntries(folder.path), std::vector<std::string>{"game.sgf"});
+}
+
+// A file changed since quib knew it, or a name that leads elsewhere now, stops the
+// save until it is allowed; what quib itself wrote is known as written.
+TEST(SaveFile, AChangedFileStopsTheSaveUntilAllowed) {
+    TempFolder folder;
+    const std::string target = folder.file("game.sgf");
+    writeFile(target, "(;C[read])");
+    KnownFiles known;
+    {
+        int fd = open(target.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        known.note(identityOf(fd, target));
+        close(fd);
+    }
+    SaveOptions options;
+    options.known = &known;
+    const SaveResult saved = saveFile(target, text("(;C[mine])"), options);
+    ASSERT_TRUE(saved.saved());
+    known.note(saved.written);
+    EXPECT_TRUE(saveFile(target, text("(;C[mine again])"), options).saved());
+    // That save was not noted: the file is no longer as quib knows it.
+    EXPECT_EQ(saveFile(target, text("(;C[mine])"), options).status, SaveStatus::ChangedOnDisk);
+    EXPECT_EQ(fileBytes(target), "(;C[mine again])");
+    options.overwriteChanged = true;
+    EXPECT_TRUE(saveFile(target, text("(;C[mine])"), options).saved());
+    EXPECT_EQ(fileBytes(target), "(;C[mine])");
+}
+
+}  // namespace
+}  // namespace quib::record

@@ -119,26 +119,25 @@ bool saveOrReport(const std::string& name, Node* root, board::GameState& game, b
     // Each question is asked when the save meets what it asks about; a yes lets the
     // save go on past it. A file changed again while the save ran is asked about again.
     for (;;) {
-        const record::SaveResult result =
-            record::saveGame(name, root, game, shortFormat, around, options);
-        switch (result.status) {
-            case record::SaveStatus::Saved:
-                if (known != nullptr) known->note(result.written);
+        record::SaveReport report;
+        switch (record::saveGame(name, root, game, shortFormat, around, options, &report)) {
+            case record::SaveResult::Saved:
+                if (known != nullptr) known->note(report.written);
                 return true;
-            case record::SaveStatus::ChangedOnDisk:
+            case record::SaveResult::ChangedOnDisk:
                 if (!display.askYesNo(name + " changed on disk since it was read.  Overwrite", 0))
                     return false;
                 options.overwriteChanged = true;
                 break;
-            case record::SaveStatus::FolderNotWritable:
+            case record::SaveResult::FolderNotWritable:
                 if (!display.askYesNo(
                         name + "'s folder is not writable.  Write in place without a copy", 0))
                     return false;
                 options.inPlaceWithoutCopy = true;
                 break;
-            case record::SaveStatus::Failed: {
+            case record::SaveResult::Failed: {
                 std::string answer;
-                display.prompt("Error saving file: " + result.cause + ".  Hit return.", answer, 1);
+                display.prompt("Error saving file: " + report.cause + ".  Hit return.", answer, 1);
                 return false;
             }
         }

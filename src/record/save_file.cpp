@@ -233,8 +233,9 @@ mode_t newFileMode() {
 // away, and the text written by rename or in place.
 class Saver {
 public:
-    Saver(const std::string& name, const ContentWriter& write, const SaveOptions& options)
-        : name_(name), write_(write), options_(options) {}
+    Saver(const std::string& name, const ContentWriter& write, const SaveOptions& options,
+          SaveReport* report)
+        : name_(name), write_(write), options_(options), report_(report) {}
 
     SaveResult run() {
         if (findTarget()) {
@@ -247,8 +248,9 @@ public:
                 }
             }
         }
-        if (created_ && !result_.saved()) removeCreated();
-        return result_;
+        if (created_ && status_ != SaveResult::Saved) removeCreated();
+        if (report_ != nullptr) *report_ = std::move(details_);
+        return status_;
     }
 
 private:
@@ -264,19 +266,19 @@ private:
     };
 
     bool fail(int error) {
-        result_.status = SaveStatus::Failed;
-        result_.error = error != 0 ? error : EIO;
-        result_.cause = std::strerror(result_.error);
+        status_ = SaveResult::Failed;
+        details_.error = error != 0 ? error : EIO;
+        details_.cause = std::strerror(details_.error);
         return false;
     }
     bool failBecause(std::string cause) {
-        result_.status = SaveStatus::Failed;
-        result_.error = 0;
-        result_.cause = std::move(cause);
+        status_ = SaveResult::Failed;
+        details_.error = 0;
+        details_.cause = std::move(cause);
         return false;
     }
     bool changedOnDisk() {
-        result_.status = SaveStatus::ChangedOnDisk;
+        status_ = SaveResult::ChangedOnDisk;
         return false;
     }
 
@@ -439,7 +441,7 @@ private:
     // when the user allowed it.
     bool folderNotWritable() {
         if (options_.inPlaceWithoutCopy) return saveInPlaceWithoutCopy();
-        result_.status = SaveStatus::FolderNotWritable;
+        status_ = SaveResult::FolderNotWritable;
         return false;
     }
     bool cannotMakeTemporary() {
@@ -492,14 +494,14 @@ private:
     bool saved(int fd) {
         struct stat st;
         if (fstat(fd, &st) != 0) return fail(errno);
-        result_.status = SaveStatus::Saved;
-        result_.error = 0;
-        result_.cause.clear();
-        result_.written = now(true);
-        result_.written.device = st.st_dev;
-        result_.written.inode = st.st_ino;
-        result_.written.size = st.st_size;
-        result_.written.modified = st.st_mtim;
+        status_ = SaveResult::Saved;
+        details_.error = 0;
+        details_.cause.clear();
+        details_.written = now(true);
+        details_.written.device = st.st_dev;
+        details_.written.inode = st.st_ino;
+        details_.written.size = st.st_size;
+        details_.written.modified = st.st_mtim;
         return true;
     }
 
@@ -607,10 +609,10 @@ private:
         if (readable_ && !readWhole(old)) return fail(errno);
         if (writeOver(writable_.get())) return saved(writable_.get());
         if (readable_) {
-            const SaveResult failure = result_;
+            const SaveReport failure = details_;
             if (pwriteAll(old) && ftruncate(writable_.get(), off_t(old.size())) == 0)
                 fsync(writable_.get());
-            result_ = failure;
+            details_ = failure;
         }
         return false;
     }
@@ -655,7 +657,9 @@ private:
     const std::string& name_;
     const ContentWriter& write_;
     const SaveOptions& options_;
-    SaveResult result_;
+    SaveReport* report_;
+    SaveResult status_ = SaveResult::Failed;
+    SaveReport details_;
     Fd opened_;         // the target as the kernel opened it under the name
     Fd writable_;       // the target opened for writing
     Fd folder_;         // the folder that holds the target
@@ -720,9 +724,9 @@ std::string hostMark() {
     return host;
 }
 
-SaveResult saveFile(const std::string& name, const ContentWriter& write,
-                    const SaveOptions& options) {
-    return Saver(name, write, options).run();
+SaveResult saveFile(const std::string& name, const ContentWriter& write, const SaveOptions& options,
+                    SaveReport* report) {
+    return Saver(name, write, options, report).run();
 }
 
 }  // namespace quib::record

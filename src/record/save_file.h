@@ -75,19 +75,18 @@ std::string temporaryPrefix(const std::string& targetBase, const std::string& ho
 // This host's name as temporary files carry it.
 std::string hostMark();
 
-enum class SaveStatus {
+enum class SaveResult {
     Saved,
-    Failed,             // the target is as it was; cause says why
+    Failed,             // the target is as it was; the report's cause says why
     ChangedOnDisk,      // the name leads to something other than what quib knows of it
     FolderNotWritable,  // the target may be written only in place, without a copy
 };
 
-struct SaveResult {
-    SaveStatus status = SaveStatus::Failed;
+// What a save found beyond its result.
+struct SaveReport {
     int error = 0;         // the system's error of a failure, 0 for one of quib's own
     std::string cause;     // the text of a failure: the system's text of the error, or quib's
     FileIdentity written;  // the file as saved
-    bool saved() const { return status == SaveStatus::Saved; }
 };
 
 // What the user has allowed the save.
@@ -102,11 +101,12 @@ struct SaveOptions {
 // Puts the whole text on the stream; false when writing failed.
 using ContentWriter = std::function<bool(std::FILE*)>;
 
-// Saves the text that write gives under the name. On any failure the target is left
+// Saves the text that write gives under the name; the report, when there is one,
+// gets the cause of a failure or the file as saved. On any failure the target is left
 // as it was and no temporary file stays beside it; a file that the name does not
 // lead to is never touched. Writes beyond a file size limit fail only when the caller
 // has SIGXFSZ ignored.
 SaveResult saveFile(const std::string& name, const ContentWriter& write,
-                    const SaveOptions& options = {});
+                    const SaveOptions& options = {}, SaveReport* report = nullptr);
 
 }  // namespace quib::record

@@ -222,15 +222,15 @@ bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bo
 }
 
 SaveResult saveGame(const std::string& name, tree::Node* root, board::GameState& game,
-                    bool shortFormat, const Surroundings& surroundings,
-                    const SaveOptions& options) {
+                    bool shortFormat, const Surroundings& surroundings, const SaveOptions& options,
+                    SaveReport* report) {
     struct Around {
         explicit Around(const Surroundings& s) { around = s; }
         ~Around() { around = {}; }
     } scope(surroundings);
     return saveFile(
         name, [&](std::FILE* stream) { return writeRecord(stream, root, game, shortFormat); },
-        options);
+        options, report);
 }
 
 }  // namespace quib::record

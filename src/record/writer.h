@@ -16,8 +16,8 @@ namespace quib::record {
 // file renamed over the target, or in place after a whole copy beside it, never onto
 // a file that the kernel would not lead the name to, and never, unless the options
 // allow it, onto a file that changed since quib read or wrote it or in place without
-// a copy; the result says what was done, or why nothing was. On a failure the old
-// file is left as it was.
+// a copy; the result says what was done, and the report why nothing was. On a
+// failure the old file is left as it was.
 //
 // The tree may be one game of a file: what surrounds it there is written before and
 // after it as it is.
@@ -27,7 +27,7 @@ struct Surroundings {
 };
 SaveResult saveGame(const std::string& name, tree::Node* root, board::GameState& game,
                     bool shortFormat, const Surroundings& around = {},
-                    const SaveOptions& options = {});
+                    const SaveOptions& options = {}, SaveReport* report = nullptr);
 
 // The record text of the tree in the chosen form, as saveGame writes it to the
 // stream, with what surrounds the tree while saveGame runs: clears headerPending

@@ -99,8 +99,7 @@ void expectTextsKept(const std::string& path) {
         record::testing::TempFolder folder;
         const std::string saved = folder.file("saved.sgf");
         board::GameState saving = game;
-        ASSERT_EQ(record::saveGame(saved, root, saving, shortFormat).status,
-                  record::SaveStatus::Saved);
+        ASSERT_EQ(record::saveGame(saved, root, saving, shortFormat), record::SaveResult::Saved);
         board::GameState again;
         tree::Node* back =
             record::testing::readText(record::testing::fileBytes(saved), again, counter);

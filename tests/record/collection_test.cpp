@@ -37,9 +37,8 @@ std::string resave(const TempFolder& folder, const std::string& bytes, bool shor
     EXPECT_EQ(file.bytes, bytes);
     if (root == nullptr) root = tree::newnode(counter);
     EXPECT_EQ(saveGame(folder.file("out.sgf"), root, game, shortFormat,
-                       surroundingsOf(file, 0, shortFormat))
-                  .status,
-              SaveStatus::Saved);
+                       surroundingsOf(file, 0, shortFormat)),
+              SaveResult::Saved);
     tree::freeTree(root);
     return fileBytes(folder.file("out.sgf"));
 }
@@ -84,7 +83,7 @@ TEST(RecordFile, SurroundingsGoWithOneSaveOnly) {
     board::GameState game;
     tree::NodeCounter counter;
     tree::Node* root = tree::newnode(counter);
-    EXPECT_EQ(saveGame(folder.file("alone.sgf"), root, game, true).status, SaveStatus::Saved);
+    EXPECT_EQ(saveGame(folder.file("alone.sgf"), root, game, true), SaveResult::Saved);
     EXPECT_EQ(fileBytes(folder.file("alone.sgf")), "(;GM[1]VW[]SZ[19])");
     tree::freeTree(root);
 }
@@ -138,9 +137,8 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
     tree::Node* second = readGameOf(reader, file, 1, game);
     for (bool shortFormat : {true, false}) {
         ASSERT_EQ(saveGame(folder.file("out.sgf"), second, game, shortFormat,
-                           surroundingsOf(file, 1, shortFormat))
-                      .status,
-                  SaveStatus::Saved);
+                           surroundingsOf(file, 1, shortFormat)),
+                  SaveResult::Saved);
         board::GameState check = game;
         const std::string tree = testing::writeText(second, check, shortFormat);
         EXPECT_EQ(fileBytes(folder.file("out.sgf")), "(;GN[one]SZ[9];B[aa])\n" + tree +

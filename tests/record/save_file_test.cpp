@@ -100,8 +100,8 @@ TEST(SaveFile, APlantedLinkInAStickyFolderIsRefused) {
     ASSERT_EQ(asOtherUser([&] { return symlink(precious.c_str(), planted.c_str()) == 0 ? 0 : 1; }),
               0);
 
-    const SaveResult refused = saveFile(planted, text("(;C[new])"));
-    EXPECT_EQ(refused.status, SaveStatus::Failed);
+    SaveReport refused;
+    EXPECT_EQ(saveFile(planted, text("(;C[new])"), {}, &refused), SaveResult::Failed);
     EXPECT_EQ(refused.cause, "Permission denied");
     EXPECT_EQ(fileBytes(precious), "(;C[root's own game])");
     EXPECT_TRUE(std::filesystem::is_symlink(planted));
@@ -109,7 +109,7 @@ TEST(SaveFile, APlantedLinkInAStickyFolderIsRefused) {
 
     const std::string own = sticky + "/own.sgf";
     ASSERT_EQ(symlink(precious.c_str(), own.c_str()), 0);
-    EXPECT_TRUE(saveFile(own, text("(;C[new])")).saved());
+    EXPECT_EQ(saveFile(own, text("(;C[new])")), SaveResult::Saved);
     EXPECT_EQ(fileBytes(precious), "(;C[new])");
     EXPECT_TRUE(std::filesystem::is_symlink(own));
 }
@@ -137,11 +137,14 @@ TEST(SaveFile, RemovesOnlyTheLeftOversOfEndedSaves) {
         {"the user's own file", "game.sgf.bak"},
     };
     if (geteuid() == 0)
-        kept.push_back({"of another user", temporaryPrefix("game.sgf", host, ended) + "Zz0000", true});
+        kept.push_back(
+            {"of another user", temporaryPrefix("game.sgf", host, ended) + "Zz0000", true});
     writeFile(folder.file(leftOver), "(;C[half a save])");
     for (const Case& c : kept) {
         writeFile(folder.file(c.name), "kept");
-        if (c.otherOwner) ASSERT_EQ(chown(folder.file(c.name).c_str(), kOtherUser, kOtherUser), 0);
+        if (c.otherOwner) {
+            ASSERT_EQ(chown(folder.file(c.name).c_str(), kOtherUser, kOtherUser), 0);
+        }
     }
     // Neither a link nor a folder of a left-over's name is removed.
     const std::string link = temporaryPrefix("game.sgf", host, ended) + "link00";
@@ -149,7 +152,7 @@ TEST(SaveFile, RemovesOnlyTheLeftOversOfEndedSaves) {
     ASSERT_EQ(symlink("game.sgf", folder.file(link).c_str()), 0);
     ASSERT_EQ(mkdir(folder.file(dir).c_str(), 0700), 0);
 
-    ASSERT_TRUE(saveFile(target, text("(;C[new])")).saved());
+    ASSERT_EQ(saveFile(target, text("(;C[new])")), SaveResult::Saved);
     EXPECT_EQ(fileBytes(target), "(;C[new])");
     std::vector<std::string> expected = {"game.sgf", link, dir};
     for (const Case& c : kept) expected.push_back(c.name);
@@ -170,7 +173,7 @@ TEST(SaveFile, WritesThroughATemporaryFileOrBesideAVisibleCopy) {
         seen = folderEntries(folder.path);
         return std::fputs("(;C[new])", stream) >= 0;
     };
-    ASSERT_TRUE(saveFile(target, look).saved());
+    ASSERT_EQ(saveFile(target, look), SaveResult::Saved);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].substr(0, prefix.size()), prefix);
     EXPECT_EQ(seen[0].size(), prefix.size() + 6);
@@ -184,7 +187,7 @@ TEST(SaveFile, WritesThroughATemporaryFileOrBesideAVisibleCopy) {
         copyWhileWriting = fileBytes(folder.file("game.sgf.quib-save"));
         return std::fputs("(;C[newer])", stream) >= 0;
     };
-    ASSERT_TRUE(saveFile(target, lookInPlace).saved());
+    ASSERT_EQ(saveFile(target, lookInPlace), SaveResult::Saved);
     EXPECT_EQ(seen, (std::vector<std::string>{"game.sgf", "game.sgf.quib-save", "other.sgf"}));
     EXPECT_EQ(copyWhileWriting, "(;C[new])");
     EXPECT_EQ(fileBytes(folder.file("other.sgf")), "(;C[newer])");
@@ -199,9 +202,9 @@ TEST(SaveFile, ASaveInPlaceLeavesACopyThatIsThere) {
     writeFile(target, "(;C[torn");
     ASSERT_EQ(link(target.c_str(), folder.file("other.sgf").c_str()), 0);
     writeFile(target + ".quib-save", "(;C[the whole game])");
-    const SaveResult result = saveFile(target, text("(;C[new])"));
-    EXPECT_EQ(result.status, SaveStatus::Failed);
-    EXPECT_EQ(result.cause, target + ".quib-save already exists");
+    SaveReport report;
+    EXPECT_EQ(saveFile(target, text("(;C[new])"), {}, &report), SaveResult::Failed);
+    EXPECT_EQ(report.cause, target + ".quib-save already exists");
     EXPECT_EQ(fileBytes(target), "(;C[torn");
     EXPECT_EQ(fileBytes(target + ".quib-save"), "(;C[the whole game])");
 }
@@ -215,7 +218,7 @@ TEST(SaveFile, KeepsExtendedAttributes) {
         GTEST_SKIP() << "no user attributes on " << folder.path << ": " << std::strerror(errno);
     ASSERT_EQ(setxattr(target.c_str(), "user.empty", "", 0, 0), 0);
     const ino_t before = inodeOf(target);
-    ASSERT_TRUE(saveFile(target, text("(;C[new])")).saved());
+    ASSERT_EQ(saveFile(target, text("(;C[new])")), SaveResult::Saved);
     EXPECT_NE(inodeOf(target), before);  // a new file, renamed over the old one
     char value[16] = {};
     EXPECT_EQ(getxattr(target.c_str(), "user.x", value, sizeof value), 6);
@@ -237,15 +240,17 @@ TEST(SaveFile, AWritableFileInAFolderThatIsNotIsWrittenInPlaceOnlyWhenAllowed) {
     const ino_t inode = inodeOf(target);
     const std::string large(100000, 'x');
     const int status = asOtherUser([&] {
-        if (saveFile(target, text("(;C[new])")).status != SaveStatus::FolderNotWritable) return 1;
+        if (saveFile(target, text("(;C[new])")) != SaveResult::FolderNotWritable) return 1;
         if (fileBytes(target) != "(;C[old])") return 2;
         SaveOptions allowed;
         allowed.inPlaceWithoutCopy = true;
         testing::FileSizeLimit limit(4096);
-        const SaveResult failed = saveFile(target, text(large), allowed);
-        if (failed.status != SaveStatus::Failed || failed.cause != "File too large") return 3;
+        SaveReport failed;
+        if (saveFile(target, text(large), allowed, &failed) != SaveResult::Failed ||
+            failed.cause != "File too large")
+            return 3;
         if (fileBytes(target) != "(;C[old])") return 4;
-        return saveFile(target, text("(;C[new])"), allowed).saved() ? 0 : 5;
+        return saveFile(target, text("(;C[new])"), allowed) == SaveResult::Saved ? 0 : 5;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(fileBytes(target), "(;C[new])");
@@ -268,15 +273,15 @@ TEST(SaveFile, AChangedFileStopsTheSaveUntilAllowed) {
     }
     SaveOptions options;
     options.known = &known;
-    const SaveResult saved = saveFile(target, text("(;C[mine])"), options);
-    ASSERT_TRUE(saved.saved());
+    SaveReport saved;
+    ASSERT_EQ(saveFile(target, text("(;C[mine])"), options, &saved), SaveResult::Saved);
     known.note(saved.written);
-    EXPECT_TRUE(saveFile(target, text("(;C[mine again])"), options).saved());
+    EXPECT_EQ(saveFile(target, text("(;C[mine again])"), options), SaveResult::Saved);
     // That save was not noted: the file is no longer as quib knows it.
-    EXPECT_EQ(saveFile(target, text("(;C[mine])"), options).status, SaveStatus::ChangedOnDisk);
+    EXPECT_EQ(saveFile(target, text("(;C[mine])"), options), SaveResult::ChangedOnDisk);
     EXPECT_EQ(fileBytes(target), "(;C[mine again])");
     options.overwriteChanged = true;
-    EXPECT_TRUE(saveFile(target, text("(;C[mine])"), options).saved());
+    EXPECT_EQ(saveFile(target, text("(;C[mine])"), options), SaveResult::Saved);
     EXPECT_EQ(fileBytes(target), "(;C[mine])");
 }
 

@@ -173,7 +173,7 @@ check "yes: quib's text replaces it" grep -q 'Comment\[read\]' "$WORK/game.sgf"
 SMALL="$WORK/small"
 mkdir "$SMALL"
 _unmount() { umount "$SMALL" 2>/dev/null; }
-trap '_unmount; _cleanup' EXIT
+trap 'status=$?; _unmount; _cleanup $status' EXIT
 if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=1m tmpfs "$SMALL" 2>/dev/null; then
     printf '(;SZ[9]C[the old game, which must survive])\n' > "$SMALL/full.sgf"
     cp "$SMALL/full.sgf" "$WORK/full-expected.sgf"
@@ -207,6 +207,7 @@ if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2
     chown nobody "$RO/game.sgf"
     RO_INODE=$(stat -c %i "$RO/game.sgf")
     cat > "$WORK/as-nobody.sh" <<WRAP
+#!/bin/bash
 cd $(printf '%q' "$RO") && exec runuser -u nobody -- $(printf '%q' "$QUIB_BIN") "\$@"
 WRAP
     chmod 755 "$WORK/as-nobody.sh"
@@ -214,6 +215,8 @@ WRAP
     QUIB_BIN="$WORK/as-nobody.sh"
     start_quib game.sgf
     QUIB_BIN=$REAL_BIN
+    # runuser runs quib as its child: the harness reaps that quib too.
+    pgrep -u nobody -f "$REAL_BIN" >> "$STARTED"
     name_save game.sgf
     keys Enter
     expect_message " game.sgf's folder is not writable.  Write in place without a copy (y/N)?"

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +195,34 @@ TEST(SaveFile, WritesThroughATemporaryFileOrBesideAVisibleCopy) {
     EXPECT_EQ(folderEntries(folder.path), (std::vector<std::string>{"game.sgf", "other.sgf"}));
 }
 
+// Another file put in the target's place while the text is written, or a link put
+// there, is not replaced: the save stops with nothing of it left beside the file.
+TEST(SaveFile, AFilePutInTheTargetsPlaceDuringTheSaveIsNotReplaced) {
+    for (bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "a link" : "a file");
+        TempFolder folder;
+        const std::string target = folder.file("game.sgf");
+        const std::string other = folder.file("other.sgf");
+        writeFile(target, "(;C[old])");
+        writeFile(other, "(;C[another program's])");
+        auto swap = [&](std::FILE* stream) {
+            if (asLink) {
+                std::filesystem::remove(target);
+                std::filesystem::create_symlink(other, target);
+            } else {
+                std::filesystem::copy_file(other, folder.file("swap"));
+                std::filesystem::rename(folder.file("swap"), target);
+            }
+            return std::fputs("(;C[new])", stream) >= 0;
+        };
+        EXPECT_EQ(saveFile(target, swap), SaveResult::ChangedOnDisk);
+        EXPECT_EQ(fileBytes(target), "(;C[another program's])");
+        EXPECT_EQ(fileBytes(other), "(;C[another program's])");
+        EXPECT_EQ(std::filesystem::is_symlink(target), asLink);
+        EXPECT_EQ(folderEntries(folder.path), (std::vector<std::string>{"game.sgf", "other.sgf"}));
+    }
+}
+
 // A copy already there may be the one whole text that a crash left: a save in place
 // does not write over it, and says so.
 TEST(SaveFile, ASaveInPlaceLeavesACopyThatIsThere) {
@@ -209,7 +238,26 @@ TEST(SaveFile, ASaveInPlaceLeavesACopyThatIsThere) {
     EXPECT_EQ(fileBytes(target + ".quib-save"), "(;C[the whole game])");
 }
 
-// The extended attributes of the file replaced are given to the new one.
+// An access control list that lets the other user read the file, in the form the
+// kernel keeps it as an extended attribute.
+std::string readableByOtherUser() {
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t kVersion = 2, kNone = 0xffffffff;
+    const Entry entries[] = {{0x01, 6, kNone},
+                             {0x02, 4, kOtherUser},
+                             {0x04, 4, kNone},
+                             {0x10, 4, kNone},
+                             {0x20, 0, kNone}};
+    std::string value(reinterpret_cast<const char*>(&kVersion), sizeof kVersion);
+    for (const Entry& e : entries) value.append(reinterpret_cast<const char*>(&e), sizeof e);
+    return value;
+}
+
+// The extended attributes of the file replaced, its access control list among them,
+// are given to the new one.
 TEST(SaveFile, KeepsExtendedAttributes) {
     TempFolder folder;
     const std::string target = folder.file("game.sgf");
@@ -217,6 +265,9 @@ TEST(SaveFile, KeepsExtendedAttributes) {
     if (setxattr(target.c_str(), "user.x", "tagged", 6, 0) != 0)
         GTEST_SKIP() << "no user attributes on " << folder.path << ": " << std::strerror(errno);
     ASSERT_EQ(setxattr(target.c_str(), "user.empty", "", 0, 0), 0);
+    const std::string acl = readableByOtherUser();
+    const bool withAcl =
+        setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
     const ino_t before = inodeOf(target);
     ASSERT_EQ(saveFile(target, text("(;C[new])")), SaveResult::Saved);
     EXPECT_NE(inodeOf(target), before);  // a new file, renamed over the old one
@@ -225,6 +276,11 @@ TEST(SaveFile, KeepsExtendedAttributes) {
     EXPECT_STREQ(value, "tagged");
     EXPECT_EQ(getxattr(target.c_str(), "user.empty", value, sizeof value), 0);
     EXPECT_EQ(fileBytes(target), "(;C[new])");
+    if (!withAcl) GTEST_SKIP() << "no access control lists on " << folder.path;
+    std::string kept(acl.size() + 16, '\0');
+    kept.resize(std::size_t(std::max<ssize_t>(
+        0, getxattr(target.c_str(), "system.posix_acl_access", kept.data(), kept.size()))));
+    EXPECT_EQ(kept, acl);
 }
 
 // A file that the user may write in a folder that they may not: the save asks first

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/other_user.h"
 #include "../support/session_fixture.h"
 
 namespace quib::control {
@@ -103,6 +104,33 @@ TEST_F(SaveSessionTest, ANameSwappedForALinkIsAskedAbout) {
     answer(24, question, "y\r");
     EXPECT_EQ(question, changedQuestion(game));
     EXPECT_EQ(bytes(game), kSaved);
+}
+
+// As root, a save onto a link that another user planted in a sticky folder that anyone
+// may write is refused as the kernel refuses to follow it, with its cause on the
+// message line: the file it leads to and the link stay as they were.
+TEST_F(SaveSessionTest, ALinkPlantedInAStickyFolderIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant a link as another user";
+    quib::testing::ProtectedSymlinks rule;
+    if (!rule.on()) GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    const std::string sticky = dir_ + "/s";
+    ASSERT_EQ(mkdir(sticky.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    const std::string precious = file("root.sgf", kTheirs);
+    const std::string planted = sticky + "/g.sgf";
+    ASSERT_EQ(quib::testing::asOtherUser(
+                  [&] { return symlink(precious.c_str(), planted.c_str()) == 0 ? 0 : 1; }),
+              0);
+    startWith({file("game.sgf", "(;C[read])\n")});
+    std::string message;
+    keys.type("w" + planted + "\r");
+    answer(24, message, "\r");
+    EXPECT_EQ(message, " Error saving file: Permission denied.  Hit return.");
+    EXPECT_EQ(bytes(precious), kTheirs);
+    EXPECT_TRUE(fs::is_symlink(planted));
+    EXPECT_EQ(fs::read_symlink(planted), precious);
+    EXPECT_FALSE(loop.done);
 }
 
 // A file read through a link is the file the link leads to: unchanged, it is saved

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/other_user.h"
 #include "record_testing.h"
 
 namespace quib::record {
@@ -30,25 +31,14 @@ using testing::folderEntries;
 using testing::TempFolder;
 using testing::writeFile;
 
-constexpr uid_t kOtherUser = 65534;  // nobody
+using quib::testing::asOtherUser;
+using quib::testing::kOtherUser;
 
 // A writer of the given text.
 ContentWriter text(const std::string& bytes) {
     return [bytes](std::FILE* stream) {
         return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
     };
-}
-
-// Runs the action in a child process as the other user; its exit status.
-int asOtherUser(const std::function<int()>& action) {
-    pid_t child = fork();
-    if (child == 0) {
-        if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(100);
-        _exit(action());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 // The id of a process that has ended.
@@ -64,32 +54,14 @@ ino_t inodeOf(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// Sets the kernel's rule that a link in a sticky folder that anyone may write is
-// followed only by its owner or the folder's, for the life of the value.
-struct ProtectedSymlinks {
-    static constexpr const char* kPath = "/proc/sys/fs/protected_symlinks";
-    ProtectedSymlinks() {
-        std::ifstream(kPath) >> before;
-        if (before != "1") std::ofstream(kPath) << "1\n";
-        std::string now;
-        std::ifstream(kPath) >> now;
-        on = now == "1";
-    }
-    ~ProtectedSymlinks() {
-        if (!before.empty() && before != "1") std::ofstream(kPath) << before << "\n";
-    }
-    std::string before;
-    bool on = false;
-};
-
 // Another user plants a link to root's file in a sticky folder that anyone may write:
 // the kernel does not follow it for root, and neither does the save, which leaves the
 // file and the link as they were. A link that root planted there is followed as
 // before: the file it leads to is replaced and the link stays.
 TEST(SaveFile, APlantedLinkInAStickyFolderIsRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant a link as another user";
-    ProtectedSymlinks rule;
-    if (!rule.on) GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
+    quib::testing::ProtectedSymlinks rule;
+    if (!rule.on()) GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
     TempFolder folder;
     ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);
     const std::string sticky = folder.file("shared");

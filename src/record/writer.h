@@ -29,10 +29,15 @@ SaveResult saveGame(const std::string& name, tree::Node* root, board::GameState&
                     bool shortFormat, const Surroundings& around = {},
                     const SaveOptions& options = {}, SaveReport* report = nullptr);
 
+// How the nodes whose only property is a move to a point are written: on a path of
+// their own, straight into the output, or through the general path as every other
+// node (which the test of the plain path compares it with). The bytes are the same.
+enum class MovePath { Plain, General };
+
 // The record text of the tree in the chosen form, as saveGame writes it to the
 // stream, with what surrounds the tree while saveGame runs: clears headerPending
 // after the first node. False when writing failed.
 bool writeRecord(std::FILE* stream, const tree::Node* root, board::GameState& game,
-                 bool shortFormat);
+                 bool shortFormat, MovePath path = MovePath::Plain);
 
 }  // namespace quib::record

@@ -15,6 +15,7 @@ namespace {
 
 using testing::describe;
 using testing::readText;
+using testing::writeText;
 
 const char* const kNoNode = "Error - property w/o node in data\n";
 
@@ -177,6 +178,30 @@ TEST(Reader, GivesTheTreeOfEachRecord) {
         EXPECT_EQ(root == nullptr ? "none" : describe(root), c.tree);
         EXPECT_EQ(game.boardSize, c.boardSize);
         EXPECT_EQ(errors, c.errors);
+        tree::freeTree(root);
+    }
+}
+
+// The writer's path for nodes of a plain move writes the bytes of its general path:
+// every record of the table, in both forms, on the board size it sets and on a 19 x
+// 19 board, where more of its points lie on the board.
+TEST(Reader, TheWritersPlainMovesAreWrittenAsTheGeneralPathWritesThem) {
+    for (const ReaderCase& c : kCases) {
+        board::GameState game;
+        game.boardSize = 13;
+        tree::NodeCounter counter;
+        ::testing::internal::CaptureStderr();
+        tree::Node* root = readText(c.record, game, counter);
+        ::testing::internal::GetCapturedStderr();
+        for (const int16_t size : {game.boardSize, int16_t(19)}) {
+            for (const bool shortFormat : {true, false}) {
+                SCOPED_TRACE(std::string(c.what) + ", size " + std::to_string(size) +
+                             (shortFormat ? ", short form" : ", long form"));
+                game.boardSize = size;
+                const std::string plain = writeText(root, game, shortFormat, MovePath::Plain);
+                EXPECT_EQ(plain, writeText(root, game, shortFormat, MovePath::General));
+            }
+        }
         tree::freeTree(root);
     }
 }

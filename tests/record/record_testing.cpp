@@ -137,10 +137,11 @@ Node* readText(const std::string& text, board::GameState& game, tree::NodeCounte
     return root;
 }
 
-std::string writeText(const Node* root, board::GameState& game, bool shortFormat) {
+std::string writeText(const Node* root, board::GameState& game, bool shortFormat, MovePath path) {
     std::FILE* f = std::tmpfile();
     if (f == nullptr) throw std::runtime_error("no temporary file");
-    if (!writeRecord(f, root, game, shortFormat)) throw std::runtime_error("writeRecord failed");
+    if (!writeRecord(f, root, game, shortFormat, path))
+        throw std::runtime_error("writeRecord failed");
     long size = std::ftell(f);
     std::string bytes(std::size_t(size), '\0');
     std::rewind(f);

@@ -35,7 +35,8 @@ inline int asOtherUser(const std::function<int()>& action) {
 class ProtectedSymlinks {
 public:
     ProtectedSymlinks() {
-        lock_ = open("/tmp/quib-tests-protected-symlinks.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        lock_ = open("/tmp/quib-tests-protected-symlinks.lock",
+                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (lock_ < 0 || flock(lock_, LOCK_EX) != 0) return;
         std::ifstream(kPath) >> before_;
         if (before_ != "1") std::ofstream(kPath) << "1\n";

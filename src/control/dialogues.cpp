@@ -137,14 +137,39 @@ void showRefusal(ui::Display& display, board::MoveCheck check) {
     display.showText(text);
 }
 
-record::SaveResult saveOrReport(const std::string& name, Node* root, board::GameState& game,
-                                bool shortFormat, ui::Display& display,
-                                const record::Surroundings& around) {
-    const record::SaveResult result = record::saveGame(name, root, game, shortFormat, around);
-    if (result == record::SaveResult::Saved) return result;
-    std::string answer;
-    display.prompt("Error saving file.  Hit return.", answer, 1);
-    return result;
+bool saveOrReport(const std::string& name, Node* root, board::GameState& game, bool shortFormat,
+                  ui::Display& display, const record::Surroundings& around,
+                  record::KnownFiles* known) {
+    record::SaveOptions options;
+    options.known = known;
+    // Each question is asked when the save meets what it asks about; a yes lets the
+    // save go on past it. A file changed again while the save ran is asked about again.
+    for (;;) {
+        record::SaveReport report;
+        switch (record::saveGame(name, root, game, shortFormat, around, options, &report)) {
+            case record::SaveResult::Saved:
+                if (known != nullptr) known->note(report.written);
+                return true;
+            case record::SaveResult::ChangedOnDisk:
+                if (display.askYesNo(name + " changed on disk since it was read.  Overwrite",
+                                     ui::YesNo::No) != ui::YesNo::Yes)
+                    return false;
+                options.overwriteChanged = true;
+                break;
+            case record::SaveResult::FolderNotWritable:
+                if (display.askYesNo(
+                        name + "'s folder is not writable.  Write in place without a copy",
+                        ui::YesNo::No) != ui::YesNo::Yes)
+                    return false;
+                options.inPlaceWithoutCopy = true;
+                break;
+            case record::SaveResult::Failed: {
+                std::string answer;
+                display.prompt("Error saving file: " + report.cause + ".  Hit return.", answer, 1);
+                return false;
+            }
+        }
+    }
 }
 
 }  // namespace quib::control

@@ -44,10 +44,12 @@ void nameNode(tree::Node* node, ui::Display& display);
 // Shows in the comment window why a move was refused; nothing for a legal one.
 void showRefusal(ui::Display& display, board::MoveCheck check);
 // Saves the tree to the named file as saveGame does, with what surrounds it in the
-// file it was read from; a failure is told with the save-error question, which waits
-// for Return.
-record::SaveResult saveOrReport(const std::string& name, tree::Node* root, board::GameState& game,
-                                bool shortFormat, ui::Display& display,
-                                const record::Surroundings& around = {});
+// file it was read from. A name that leads to a file changed since quib read or wrote
+// it (the known files), or to a file whose folder may not be written, is saved only
+// when the user says so; a failure is told with its cause and waits for Return. True
+// when the tree was saved; the known files then hold the file as written.
+bool saveOrReport(const std::string& name, tree::Node* root, board::GameState& game,
+                  bool shortFormat, ui::Display& display, const record::Surroundings& around = {},
+                  record::KnownFiles* known = nullptr);
 
 }  // namespace quib::control

@@ -79,6 +79,7 @@ bool CommandLoop::readInput() {
         if (program_.reader.stopped()) shutdown(program_, display_);
         gameIndex_ = 0;
         if (recordFile_.games.empty()) notice_ = "No game found in " + recordFile_.name;
+        noteFileRead();
     }
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     // A record read from UTF-16 holds its texts in UTF-8.
@@ -89,6 +90,14 @@ bool CommandLoop::readInput() {
     currentNode = rootNode;
     noteTreeRead();
     return named;
+}
+
+// A later save onto the file asks first when it has changed meanwhile; a whole copy
+// that an interrupted save left beside it is named, and left alone.
+void CommandLoop::noteFileRead() {
+    knownFiles_.note(program_.inputIdentity);
+    if (std::optional<std::string> copy = record::interruptedSaveCopy(program_.inputIdentity))
+        notice_ = "An interrupted save left a whole copy in " + *copy;
 }
 
 void CommandLoop::noteTreeRead() {
@@ -155,10 +164,9 @@ bool CommandLoop::askModify() {
 }
 
 bool CommandLoop::save(const char* name) {
-    const bool saved =
-        saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_,
-                     record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat)) ==
-        record::SaveResult::Saved;
+    const bool saved = saveOrReport(
+        name, rootNode, program_.game, program_.shortFormat, display_,
+        record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat), &knownFiles_);
     if (saved) history.markSaved();
     return saved;
 }

@@ -9,6 +9,7 @@
 
 #include "../board/board.h"
 #include "../record/collection.h"
+#include "../record/save_file.h"
 #include "../tree/edit.h"
 #include "../tree/history.h"
 #include "../tree/node.h"
@@ -127,6 +128,8 @@ private:
     void load();
     // True when the tree was saved; a failure has been told.
     bool save(const char* name);
+    // What the file just read is, for the saves that follow.
+    void noteFileRead();
 
     // Says on the message line that the record is read-only.
     void noteReadOnly();
@@ -141,6 +144,9 @@ private:
     // The text of the last search, as typed; the longest one that the prompt takes.
     std::string lastSearch_;
     static constexpr int kSearchMaximum = 40;
+    // The files read and saved, as quib left them: a save onto one that has changed
+    // since asks first.
+    record::KnownFiles knownFiles_;
 };
 
 }  // namespace quib::control

@@ -11,6 +11,7 @@
 #include "../board/board.h"
 #include "../record/charset.h"
 #include "../record/reader.h"
+#include "../record/save_file.h"
 #include "../tree/node.h"
 #include "../ui/display.h"
 #include "config.h"
@@ -40,6 +41,8 @@ struct Program {
     // Why the last file opened was refused ("Not a regular file: NAME"); empty when
     // it opened or was not found.
     std::string openRefusal;
+    // What the file opened as inputFile is, as it was opened.
+    record::FileIdentity inputIdentity;
 
     board::GameState game;
     board::PlayState play;

@@ -8,6 +8,7 @@
 
 #include "../console/terminal.h"
 #include "../record/record_file.h"
+#include "../record/save_file.h"
 #include "../ui/version.h"
 #include "fatal.h"
 #include "program.h"
@@ -175,6 +176,9 @@ void openFile(Program& program, const char* name) {
     const record::OpenResult result = record::openRecord(name, program.inputFile);
     program.openRefusal = record::refusalMessage(result, name);
     if (program.inputFile == nullptr) program.currentFileName.clear();
+    program.inputIdentity = program.inputFile != nullptr
+                                ? record::identityOf(fileno(program.inputFile), name)
+                                : record::FileIdentity{};
 }
 
 std::string openFailure(const char* name) {

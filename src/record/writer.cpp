@@ -1,13 +1,7 @@
 #include "writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <climits>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -321,215 +315,11 @@ private:
     std::vector<const tree::Property*> kept_;
 };
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// The file that a save replaces: the name itself, or the end of its chain of
-// symbolic links (which need not exist yet). False for a chain that does not end.
-bool resolveLinks(const std::string& name, std::string& target) {
-    target = name;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        std::vector<char> link(PATH_MAX + 1);
-        ssize_t n = readlink(target.c_str(), link.data(), link.size() - 1);
-        if (n < 0) return false;
-        std::string to(link.data(), std::size_t(n));
-        if (to.empty() || to[0] != '/') {
-            std::string folder = folderOf(target);
-            to = (folder == "/" ? "" : folder) + "/" + to;
-        }
-        target = to;
-    }
-    return false;
-}
-
-// Copies every byte of the file open as from onto the file open as to, from the
-// start of each, and cuts to where the copy ends. False when any step fails.
-bool copyWhole(int from, int to) {
-    if (lseek(from, 0, SEEK_SET) != 0 || lseek(to, 0, SEEK_SET) != 0) return false;
-    char block[1 << 16];  // no allocation: the copy is also written back after one failed
-    off_t copied = 0;
-    for (;;) {
-        ssize_t n = read(from, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(to, block + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            done += w;
-        }
-        copied += n;
-    }
-    return ftruncate(to, copied) == 0 && fsync(to) == 0;
-}
-
-// Writes the record to the stream, flushes it (to disk too when durable) and closes
-// it, also when writing runs out of memory. False when any step fails.
-bool writeAndClose(std::FILE* stream, const Node* root, board::GameState& game, bool shortFormat,
-                   bool durable) {
-    bool ok;
-    try {
-        ok = writeRecord(stream, root, game, shortFormat);
-    } catch (...) {
-        std::fclose(stream);
-        throw;
-    }
-    ok = std::fflush(stream) == 0 && ok;
-    if (durable) ok = fsync(fileno(stream)) == 0 && ok;
-    ok = std::fclose(stream) == 0 && ok;
-    return ok;
-}
-
-// Writes the record from the start of the open file through a stream of its own
-// (a failed stream then writes nothing more once it is closed) and cuts the file to
-// where the record ends. False when any step fails.
-bool writeRecordAt(int fd, const Node* root, board::GameState& game, bool shortFormat) {
-    if (lseek(fd, 0, SEEK_SET) != 0) return false;
-    int own = dup(fd);
-    if (own < 0) return false;
-    std::FILE* stream = fdopen(own, "w");
-    if (stream == nullptr) {
-        close(own);
-        return false;
-    }
-    if (!writeAndClose(stream, root, game, shortFormat, false)) return false;
-    off_t end = lseek(fd, 0, SEEK_CUR);  // the stream's writes moved the shared offset
-    return end >= 0 && ftruncate(fd, end) == 0 && fsync(fd) == 0;
-}
-
-// Saving into the target itself, for a target whose other hard links or owner a new
-// file would lose. A full copy of the target is made beside it first; when writing
-// the record fails, the copy is written back, so the file keeps its old text. The
-// copy is then removed, unless writing it back failed too: it is then the one whole
-// copy of the old text, and stays.
-bool saveInPlace(const std::string& target, std::string copyName, const Node* root,
-                 board::GameState& game, bool shortFormat) {
-    int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    int copy = mkstemp(copyName.data());
-    if (copy < 0) {
-        close(fd);
-        return false;
-    }
-    bool ok = false;
-    bool writing = false;
-    bool restored = true;
-    try {
-        if (copyWhole(fd, copy)) {
-            writing = true;
-            ok = writeRecordAt(fd, root, game, shortFormat);
-            if (!ok) restored = copyWhole(copy, fd);
-        }
-    } catch (...) {
-        if (writing) restored = copyWhole(copy, fd);
-        close(copy);
-        close(fd);
-        if (restored) unlink(copyName.c_str());
-        throw;
-    }
-    close(copy);
-    close(fd);
-    if (restored) unlink(copyName.c_str());
-    return ok;
-}
-
-// Gives the new file open as fd the owner and group of the file it replaces. False
-// when that is not allowed, so that the target is written in place instead.
-bool takeOwner(int fd, const struct stat& target) {
-    struct stat st;
-    if (fstat(fd, &st) != 0) return false;
-    if (st.st_uid == target.st_uid && st.st_gid == target.st_gid) return true;
-    return fchown(fd, target.st_uid, target.st_gid) == 0;
-}
-
-// Writes the record into the temporary file open as fd, with the target's
-// permission bits, and flushes it to disk; closes fd whatever happens.
-bool writeTemporary(int fd, mode_t mode, const Node* root, board::GameState& game,
-                    bool shortFormat) {
-    std::FILE* stream = fchmod(fd, mode) == 0 ? fdopen(fd, "w") : nullptr;
-    if (stream == nullptr) {
-        close(fd);
-        return false;
-    }
-    return writeAndClose(stream, root, game, shortFormat, true);
-}
-
-bool saveToFile(const std::string& name, const Node* root, board::GameState& game,
-                bool shortFormat) {
-    std::string target;
-    if (!resolveLinks(name, target)) return false;
-    struct stat st;
-    bool exists = lstat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return false;
-    if (!exists && errno != ENOENT) return false;
-    // A file that could not be opened for writing is not replaced either.
-    if (exists && access(target.c_str(), W_OK) != 0) return false;
-
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    std::size_t slash = target.rfind('/');
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string folder = folderOf(target);
-    const std::string pattern =
-        (folder == "/" ? "" : folder) + "/." + base.substr(0, 200) + ".XXXXXX";
-    // A file with other names keeps them only when it is written in place.
-    if (exists && st.st_nlink > 1) return saveInPlace(target, pattern, root, game, shortFormat);
-
-    std::string temp = pattern;
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    if (exists && !takeOwner(fd, st)) {
-        close(fd);
-        unlink(temp.c_str());
-        return saveInPlace(target, pattern, root, game, shortFormat);
-    }
-    bool ok;
-    try {
-        ok = writeTemporary(fd, mode, root, game, shortFormat);
-    } catch (...) {
-        // Running out of memory while writing ends the program; it leaves no
-        // temporary file behind.
-        unlink(temp.c_str());
-        throw;
-    }
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    // The rename is made durable too; the new file is in place whatever this gives.
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
-}
-
 }  // namespace
 
 namespace {
 
-// What the save that runs writes around the tree: saveToFile writes through
+// What the save that runs writes around the tree: the save writes through
 // writeRecord, which takes it from here.
 Surroundings around;
 
@@ -550,12 +340,15 @@ bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bo
 }
 
 SaveResult saveGame(const std::string& name, tree::Node* root, board::GameState& game,
-                    bool shortFormat, const Surroundings& surroundings) {
+                    bool shortFormat, const Surroundings& surroundings, const SaveOptions& options,
+                    SaveReport* report) {
     struct Around {
         explicit Around(const Surroundings& s) { around = s; }
         ~Around() { around = {}; }
     } scope(surroundings);
-    return saveToFile(name, root, game, shortFormat) ? SaveResult::Saved : SaveResult::Failed;
+    return saveFile(
+        name, [&](std::FILE* stream) { return writeRecord(stream, root, game, shortFormat); },
+        options, report);
 }
 
 }  // namespace quib::record

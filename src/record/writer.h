@@ -8,23 +8,16 @@
 
 #include "../board/board.h"
 #include "../tree/node.h"
+#include "save_file.h"
 
 namespace quib::record {
 
-// What a save came to.
-enum class SaveResult : uint8_t { Saved, Failed };
-
-// Writes the tree to the named file. The tree goes to a temporary
-// file in the target's folder, which is flushed to disk and then renamed over the
-// target (the file a symbolic link points to, when the name is a link), keeping the
-// target's permission bits, owner and group. A target with other hard links, or with
-// an owner or group that the new file may not be given, is written in place instead,
-// after a full copy of it beside it that is written back when the save fails. On any
-// failure the old file is left as it was, no temporary file stays and the result is
-// Failed; the caller tells the user. A name that stands for something other than a
-// regular file (a folder, a device), or for a file that may not be written, is not
-// replaced and fails the same way. Writes beyond a file size limit fail only when
-// the caller has SIGXFSZ ignored.
+// Writes the tree to the named file as saveFile saves a file: through a temporary
+// file renamed over the target, or in place after a whole copy beside it, never onto
+// a file that the kernel would not lead the name to, and never, unless the options
+// allow it, onto a file that changed since quib read or wrote it or in place without
+// a copy; the result says what was done, and the report why nothing was. On a
+// failure the old file is left as it was.
 //
 // The tree may be one game of a file: what surrounds it there is written before and
 // after it as it is.
@@ -36,7 +29,8 @@ struct Surroundings {
     bool lineEndBefore = false;
 };
 SaveResult saveGame(const std::string& name, tree::Node* root, board::GameState& game,
-                    bool shortFormat, const Surroundings& around = {});
+                    bool shortFormat, const Surroundings& around = {},
+                    const SaveOptions& options = {}, SaveReport* report = nullptr);
 
 // How the nodes whose only property is a move to a point are written: on a path of
 // their own, straight into the output, or through the general path as every other

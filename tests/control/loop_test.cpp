@@ -119,7 +119,7 @@ TEST_F(LoopTest, MailModeFailedSaveStaysInTheProgram) {
     std::string message;
     keys.type("vqy\r\r");  // Enter: save; the error waits for Enter
     answer(24, message, "\r");
-    EXPECT_EQ(message, " Error saving file.  Hit return.");
+    EXPECT_EQ(message, " Error saving file: No such file or directory.  Hit return.");
     EXPECT_FALSE(loop.done);
     EXPECT_EQ(program.exitStatus, 0);
 }
@@ -131,7 +131,7 @@ TEST_F(LoopTest, WriteThatFailsKeepsTheTreeModified) {
     std::string message, question;
     keys.type("w" + dir_ + "/no/such/folder/out.sgf\r");
     answer(24, message, "\r");
-    EXPECT_EQ(message, " Error saving file.  Hit return.");
+    EXPECT_EQ(message, " Error saving file: No such file or directory.  Hit return.");
     EXPECT_TRUE(loop.treeModified);
     keys.type("qy\r");
     answer(24, question, "y\r");

@@ -237,7 +237,8 @@ struct Saver {
 
     SaveResult save(const std::string& name, Node* root, bool shortFormat = true) {
         keys.type("\r");
-        return control::saveOrReport(name, root, game, shortFormat, display);
+        return control::saveOrReport(name, root, game, shortFormat, display) ? SaveResult::Saved
+                                                                           : SaveResult::Failed;
     }
 };
 
@@ -299,8 +300,9 @@ TEST(SaveGame, ReplacesTheFileALinkPointsTo) {
               (std::vector<std::string>{"new.sgf", "real.sgf"}));
 }
 
-// Every way a save can fail: the message waits for Enter on the message line, the
-// result is 1, and the folder holds what it held before, byte for byte.
+// Every way a save can fail: the message names the cause and waits for Enter on the
+// message line, the result is 1, and the folder holds what it held before, byte for
+// byte.
 TEST(SaveGame, FailsWithAMessageAndLeavesTheOldFileWhole) {
     testing::TempFolder folder;
     TreeBuilder b;
@@ -318,14 +320,16 @@ TEST(SaveGame, FailsWithAMessageAndLeavesTheOldFileWhole) {
     struct Case {
         const char* what;
         std::string name;
+        std::string cause;
         bool limitSize = false;
     };
     const std::vector<Case> cases = {
-        {"a folder that does not exist", folder.file("missing/game.sgf")},
-        {"a file used as a folder", folder.file("keep.sgf/game.sgf")},
-        {"a link through a file", folder.file("through-a-file")},
-        {"a folder as the target", folder.file("a folder")},
-        {"writing fails", folder.file("keep.sgf"), true},
+        {"a folder that does not exist", folder.file("missing/game.sgf"),
+         "No such file or directory"},
+        {"a file used as a folder", folder.file("keep.sgf/game.sgf"), "Not a directory"},
+        {"a link through a file", folder.file("through-a-file"), "Not a directory"},
+        {"a folder as the target", folder.file("a folder"), "Is a directory"},
+        {"writing fails", folder.file("keep.sgf"), "File too large", true},
     };
     const std::vector<std::string> before = folderEntries(folder.path);
     for (const Case& c : cases) {
@@ -339,7 +343,8 @@ TEST(SaveGame, FailsWithAMessageAndLeavesTheOldFileWhole) {
             result = saver.save(c.name, root, false);
         }
         EXPECT_EQ(result, SaveResult::Failed);
-        EXPECT_EQ(saver.keys.seen, std::vector<std::string>{" Error saving file.  Hit return."});
+        EXPECT_EQ(saver.keys.seen,
+                  std::vector<std::string>{" Error saving file: " + c.cause + ".  Hit return."});
         EXPECT_TRUE(saver.keys.empty());
         EXPECT_EQ(fileBytes(folder.file("keep.sgf")), old);
         EXPECT_EQ(folderEntries(folder.path), before);

@@ -36,7 +36,8 @@ printf '(;SZ[9]C[the old game, which must survive])\n' > "$WORK/old.sgf"
 cp "$WORK/old.sgf" "$WORK/expected-old.sgf"
 
 # 1. Under a file size limit of 20 KiB a save onto an existing name fails like any
-# other: the message, the old file whole, no temporary file, quib still running.
+# other: the message with its cause, the old file whole, no temporary file, quib
+# still running.
 # Then the same onto a name with a second hard link, which is written in place: both
 # names keep the old text and no copy is left beside them.
 (
@@ -46,7 +47,7 @@ cp "$WORK/old.sgf" "$WORK/expected-old.sgf"
 keys w
 keys -l old.sgf
 keys Enter
-expect_message " Error saving file.  Hit return."
+expect_message " Error saving file: File too large.  Hit return."
 keys Enter
 expect_message ""
 expect_running
@@ -56,13 +57,13 @@ ln "$WORK/old.sgf" "$WORK/linked.sgf"
 keys w
 keys -l linked.sgf
 keys Enter
-expect_message " Error saving file.  Hit return."
+expect_message " Error saving file: File too large.  Hit return."
 keys Enter
 expect_running
 check "the linked file is whole" cmp "$WORK/linked.sgf" "$WORK/expected-old.sgf"
 check "its other name is whole" cmp "$WORK/old.sgf" "$WORK/expected-old.sgf"
 check "the names are still one file" [ "$(stat -c %h "$WORK/old.sgf")" = 2 ]
-check "no copy is left" [ -z "$(find "$WORK" -name '.linked.sgf.*')" ]
+check "no copy is left" [ -z "$(find "$WORK" -name '.linked.sgf.*' -o -name 'linked.sgf.quib-save')" ]
 quit_quib
 rm -f "$WORK/linked.sgf"
 

@@ -9,8 +9,12 @@ FIXTURES="$SOURCE_DIR/tests/terminal"
 RECORD="$FIXTURES/corner_problem.sgf"
 LARGER="$SOURCE_DIR/examples/shusaku-gennan.sgf"
 
-# The message line: row 24 left of the prisoners display, right trimmed.
-_message_is() { [ "$(row 24 | cut -c1-44 | sed 's/[[:space:]]*$//')" = "$1" ]; }
+# The message line: row 24 left of the prisoners display (or as far as a longer
+# message reaches), right trimmed.
+_message_is() {
+    local width=$((${#1} > 44 ? ${#1} : 44))
+    [ "$(row 24 | cut -c1-"$width" | sed 's/[[:space:]]*$//')" = "$1" ]
+}
 expect_message() { check "the message line reads '$1' (row 24 reads '$(row 24)')" _message_is "$1"; }
 
 # Types a name at the "Save name? " prompt of the Write command.
@@ -49,16 +53,18 @@ write_as old.sgf
 quit_quib
 check "an existing file is replaced" cmp "$WORK/old.sgf" "$FIXTURES/corner_problem-long.sgf"
 
-# A folder that does not exist, and a file used as a folder: the message waits for
-# Enter, nothing is made, the file keeps its bytes.
+# A folder that does not exist, and a file used as a folder: the message names the
+# cause and waits for Enter, nothing is made, the file keeps its bytes.
 cp "$LARGER" "$WORK/keep.sgf"
 start_quib problem.sgf
-for name in missing/game.sgf keep.sgf/game.sgf; do
-    write_as "$name"
-    expect_message " Error saving file.  Hit return."
-    keys Enter
-    expect_message ""
-done
+write_as missing/game.sgf
+expect_message " Error saving file: No such file or directory.  Hit return."
+keys Enter
+expect_message ""
+write_as keep.sgf/game.sgf
+expect_message " Error saving file: Not a directory.  Hit return."
+keys Enter
+expect_message ""
 check "no folder is made" [ ! -e "$WORK/missing" ]
 check "the file is intact" cmp "$WORK/keep.sgf" "$LARGER"
 quit_quib
@@ -71,7 +77,7 @@ quit_quib
     start_quib keep.sgf
 )
 write_as keep.sgf
-expect_message " Error saving file.  Hit return."
+expect_message " Error saving file: File too large.  Hit return."
 keys Enter
 quit_quib
 check "the file is intact after a failed write" cmp "$WORK/keep.sgf" "$LARGER"

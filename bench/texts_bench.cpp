@@ -145,13 +145,12 @@ int main(int argc, char** argv) {
         run.type(edit + "\x18");
         return since(begin);
     });
-    measure("50 MB comment: open in the editor, type, ^D", comment,
-            [&](testing::ProgramRun& run) {
-                const auto begin = Clock::now();
-                run.start({comment});
-                run.type(edit + "Hello\x04");
-                return since(begin);
-            });
+    measure("50 MB comment: open in the editor, type, ^D", comment, [&](testing::ProgramRun& run) {
+        const auto begin = Clock::now();
+        run.start({comment});
+        run.type(edit + "Hello\x04");
+        return since(begin);
+    });
     measure("20 MB player name: open and \"a\"", name, [&](testing::ProgramRun& run) {
         const auto begin = Clock::now();
         run.start({name});

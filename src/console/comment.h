@@ -41,6 +41,17 @@ struct WrappedText {
 WrappedText wrapText(const std::string& text, int width,
                      const record::Charset& charset = record::cp437Charset());
 
+// The lines of wrapText, for a text changed in place: its soft line breaks become
+// spaces as far as the wrapping reads it. Only what the lines hold is decoded (and
+// the text is read through once to find its charset), so that a text of any size
+// takes the memory of its 300 lines.
+struct WrappedLines {
+    std::vector<std::string> lines;
+    record::Charset shownAs;
+};
+WrappedLines wrapLines(std::string& text, int width,
+                       const record::Charset& charset = record::cp437Charset());
+
 class CommentWindow {
 public:
     // 12 lines are shown; a page moves by one line less, so that the last line of a

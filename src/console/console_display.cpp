@@ -139,8 +139,7 @@ record::Charset ConsoleDisplay::textCharset() const {
 }
 
 void ConsoleDisplay::showText(std::string& text) {
-    WrappedText wrapped = wrapText(text, layout::kCommentWidth, textCharset());
-    text = std::move(wrapped.text);
+    WrappedLines wrapped = wrapLines(text, layout::kCommentWidth, textCharset());
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
     drawCommentWindow(screen_, comment_);
 }

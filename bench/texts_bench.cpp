@@ -6,7 +6,7 @@
 // own, so that its peak resident memory is its own; the peak is given beside the
 // file's size.
 //
-// Usage: texts_bench [folder for the records, default /tmp]
+// Usage: texts_bench [folder for the records, default /tmp] [words in the cases to run]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -75,8 +76,11 @@ double since(Clock::time_point start) {
 
 // Runs the case in a child process and prints its seconds (as the child measured
 // them) and its peak resident memory against the file's size.
+const char* only = nullptr;
+
 void measure(const char* what, const std::string& file,
              const std::function<double(testing::ProgramRun&)>& body) {
+    if (only != nullptr && std::strstr(what, only) == nullptr) return;
     std::fflush(stdout);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return;
@@ -115,6 +119,7 @@ void measure(const char* what, const std::string& file,
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "/tmp";
+    if (argc > 2) only = argv[2];
     const std::string comment = dir + "/quib-texts-comment.sgf";
     const std::string name = dir + "/quib-texts-name.sgf";
     const std::string nuls = dir + "/quib-texts-nuls.sgf";

@@ -40,8 +40,11 @@ std::string joined(std::string main, std::string extra, const char* between,
 std::vector<std::string> gameInfoFields(const tree::Node* root) {
     std::vector<std::string> fields;
     if (root == nullptr) return fields;
-    auto add = [&fields](const char* label, std::string value) {
-        if (!value.empty()) fields.push_back(value.insert(0, std::string(label) + ": "));
+    auto add = [&fields](const char* label, const std::string& value) {
+        if (value.empty()) return;
+        std::string field = std::string(label) + ": ";
+        field.reserve(field.size() + value.size());
+        fields.push_back(std::move(field.append(value)));
     };
     auto kept = [root](const char* id) { return valueOf(root, id); };
     add("Black", joined(kept("PB"), kept("BR"), " (", ")"));

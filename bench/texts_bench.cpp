@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "../tests/support/program_run.h"
@@ -27,8 +28,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Words of a few letters, a line end now and then and a blank line between
-// paragraphs, written in pieces so that the benchmark itself holds little.
-bool writeText(std::FILE* f, std::size_t bytes) {
+// paragraphs, given in pieces so that the benchmark itself holds little.
+void makeText(std::size_t bytes, const std::function<bool(const std::string&)>& take) {
     uint64_t state = 0x9e3779b97f4a7c15ull;
     auto below = [&](int n) {
         state ^= state << 13;
@@ -47,10 +48,34 @@ bool writeText(std::FILE* f, std::size_t bytes) {
             piece += r < 2 ? "\n\n" : r < 10 ? "\n" : " ";
         }
         if (piece.size() > bytes - written) piece.resize(bytes - written);
-        if (std::fwrite(piece.data(), 1, piece.size(), f) != piece.size()) return false;
+        if (!take(piece)) return;
         written += piece.size();
     }
-    return true;
+}
+
+bool writeText(std::FILE* f, std::size_t bytes) {
+    bool ok = true;
+    makeText(bytes, [&](const std::string& piece) {
+        ok = std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
+        return ok;
+    });
+    return ok;
+}
+
+std::string textOf(std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes);
+    makeText(bytes, [&](const std::string& piece) { return text.append(piece), true; });
+    return text;
+}
+
+double fileSize(const std::string& file) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (f == nullptr) return 0;
+    std::fseek(f, 0, SEEK_END);
+    const double size = double(std::ftell(f));
+    std::fclose(f);
+    return size;
 }
 
 // A record whose root holds the property with a text of the size.
@@ -74,11 +99,11 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Runs the case in a child process and prints its seconds (as the child measured
-// them) and its peak resident memory against the file's size.
 const char* only = nullptr;
 
-void measure(const char* what, const std::string& file,
+// Runs the case in a child process and prints its seconds (as the child measured
+// them) and its peak resident memory against the size of the file or the text.
+void measure(const char* what, double size,
              const std::function<double(testing::ProgramRun&)>& body) {
     if (only != nullptr && std::strstr(what, only) == nullptr) return;
     std::fflush(stdout);
@@ -103,14 +128,7 @@ void measure(const char* what, const std::string& file,
     rusage usage{};
     wait4(child, &status, 0, &usage);
     const double peak = double(usage.ru_maxrss) * 1024;
-    FILE* f = std::fopen(file.c_str(), "rb");
-    double size = 0;
-    if (f != nullptr) {
-        std::fseek(f, 0, SEEK_END);
-        size = double(std::ftell(f));
-        std::fclose(f);
-    }
-    std::printf("%-44s %7.3f s  peak %8.1f MB  %5.2fx the file (%.1f MB)%s\n", what, seconds,
+    std::printf("%-48s %6.3f s  peak %7.1f MB  %5.2fx the size (%.1f MB)%s\n", what, seconds,
                 peak / 1e6, peak / size, size / 1e6,
                 WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "  (failed)");
 }
@@ -132,39 +150,72 @@ int main(int argc, char** argv) {
     // information stays until the next key, which does nothing else.
     const std::string edit = "cy\r";
 
-    measure("50 MB comment: open and show", comment, [&](testing::ProgramRun& run) {
+    measure("50 MB comment: open and show", fileSize(comment), [&](testing::ProgramRun& run) {
         const auto begin = Clock::now();
         run.start({comment});
         return since(begin);
     });
-    measure("50 MB comment: open, show and scroll 20 pages", comment,
+    measure("50 MB comment: open, show and scroll 20 pages", fileSize(comment),
             [&](testing::ProgramRun& run) {
                 const auto begin = Clock::now();
                 run.start({comment});
                 run.type(std::string(20, 'k'));
                 return since(begin);
             });
-    measure("50 MB comment: open in the editor, ^X", comment, [&](testing::ProgramRun& run) {
-        const auto begin = Clock::now();
-        run.start({comment});
-        run.type(edit + "\x18");
-        return since(begin);
-    });
-    measure("50 MB comment: open in the editor, type, ^D", comment, [&](testing::ProgramRun& run) {
-        const auto begin = Clock::now();
-        run.start({comment});
-        run.type(edit + "Hello\x04");
-        return since(begin);
-    });
-    measure("20 MB player name: open and \"a\"", name, [&](testing::ProgramRun& run) {
+    measure("50 MB comment: open in the editor, ^X", fileSize(comment),
+            [&](testing::ProgramRun& run) {
+                const auto begin = Clock::now();
+                run.start({comment});
+                run.type(edit + "\x18");
+                return since(begin);
+            });
+    measure("50 MB comment: open in the editor, type, ^D", fileSize(comment),
+            [&](testing::ProgramRun& run) {
+                const auto begin = Clock::now();
+                run.start({comment});
+                run.type(edit + "Hello\x04");
+                return since(begin);
+            });
+    measure("20 MB player name: open and \"a\"", fileSize(name), [&](testing::ProgramRun& run) {
         const auto begin = Clock::now();
         run.start({name});
         run.type("a>");
         return since(begin);
     });
-    measure("1 GiB of NUL bytes: open", nuls, [&](testing::ProgramRun& run) {
+    measure("1 GiB of NUL bytes: open", fileSize(nuls), [&](testing::ProgramRun& run) {
         const auto begin = Clock::now();
         run.start({nuls});
+        return since(begin);
+    });
+    // The console alone, on a text in memory: what showing and editing add to it.
+    const double textBytes = 50'000'000;
+    measure("the console alone: a 50 MB text shown", textBytes, [&](testing::ProgramRun& run) {
+        std::string text = textOf(std::size_t(textBytes));
+        const auto begin = Clock::now();
+        run.session.display.showText(text);
+        return since(begin);
+    });
+    measure("the console alone: a 50 MB UTF-8 text shown", textBytes,
+            [&](testing::ProgramRun& run) {
+                std::string text = textOf(std::size_t(textBytes) - 2);
+                text += "\xC3\xA4";
+                run.session.program.charset = record::utf8Charset();
+                const auto begin = Clock::now();
+                run.session.display.showText(text);
+                return since(begin);
+            });
+    measure("the console alone: a 50 MB text edited, ^X", textBytes, [&](testing::ProgramRun& run) {
+        std::optional<std::string> text = textOf(std::size_t(textBytes));
+        run.keys.type("\x18");
+        const auto begin = Clock::now();
+        run.session.display.editComment(text);
+        return since(begin);
+    });
+    measure("the console alone: a 50 MB text edited, ^D", textBytes, [&](testing::ProgramRun& run) {
+        std::optional<std::string> text = textOf(std::size_t(textBytes));
+        run.keys.type("Hello\x04");
+        const auto begin = Clock::now();
+        run.session.display.editComment(text);
         return since(begin);
     });
     std::remove(comment.c_str());

@@ -145,8 +145,9 @@ public:
         }
     }
 
-    // The rows that hold a character.
+    // The rows that hold a character, and the bytes they hold.
     int count() const { return count_; }
+    std::size_t bytes() const { return text_.size(); }
     // Where the cursor stands after the text: the cell after its last character, or
     // the first of the next row after a full row or a newline.
     int endColumn() const { return endColumn_; }
@@ -266,6 +267,7 @@ public:
     // Rows never laid out as cells give their bytes as loaded.
     std::string text() const {
         std::string built;
+        built.reserve(loaded_.bytes() + cells_.size() * kGridColumns);
         bool ended = false;
         auto addCells = [&](const Row& cells) {
             ended = cells[0].empty();

@@ -64,7 +64,7 @@ bool writeText(std::FILE* f, std::size_t bytes) {
 
 std::string textOf(std::size_t bytes) {
     std::string text;
-    text.reserve(bytes);
+    text.reserve(bytes + 16);  // room for a few bytes more
     makeText(bytes, [&](const std::string& piece) { return text.append(piece), true; });
     return text;
 }
@@ -200,6 +200,15 @@ int main(int argc, char** argv) {
                 std::string text = textOf(std::size_t(textBytes) - 2);
                 text += "\xC3\xA4";
                 run.session.program.charset = record::utf8Charset();
+                const auto begin = Clock::now();
+                run.session.display.showText(text);
+                return since(begin);
+            });
+    measure("the console alone: a 50 MB GBK text shown", textBytes,
+            [&](testing::ProgramRun& run) {
+                std::string text = textOf(std::size_t(textBytes) - 2);
+                text += "\xCE\xA7";
+                run.session.program.charset = {record::Charset::Kind::Legacy, "GBK"};
                 const auto begin = Clock::now();
                 run.session.display.showText(text);
                 return since(begin);

@@ -204,15 +204,14 @@ int main(int argc, char** argv) {
                 run.session.display.showText(text);
                 return since(begin);
             });
-    measure("the console alone: a 50 MB GBK text shown", textBytes,
-            [&](testing::ProgramRun& run) {
-                std::string text = textOf(std::size_t(textBytes) - 2);
-                text += "\xCE\xA7";
-                run.session.program.charset = {record::Charset::Kind::Legacy, "GBK"};
-                const auto begin = Clock::now();
-                run.session.display.showText(text);
-                return since(begin);
-            });
+    measure("the console alone: a 50 MB GBK text shown", textBytes, [&](testing::ProgramRun& run) {
+        std::string text = textOf(std::size_t(textBytes) - 2);
+        text += "\xCE\xA7";
+        run.session.program.charset = {record::Charset::Kind::Legacy, "GBK"};
+        const auto begin = Clock::now();
+        run.session.display.showText(text);
+        return since(begin);
+    });
     measure("the console alone: a 50 MB text edited, ^X", textBytes, [&](testing::ProgramRun& run) {
         std::optional<std::string> text = textOf(std::size_t(textBytes));
         run.keys.type("\x18");

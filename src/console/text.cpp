@@ -130,16 +130,21 @@ bool decodesAsUtf8(std::string_view text) {
     return true;
 }
 
-// Whether the text decodes in the legacy charset one character at a time, as the
-// reader reads it: bytes that give no character may not begin the text.
+// Whether the text decodes in the legacy charset: bytes that give no character may
+// not begin it, as the first step shows; the rest is converted in large pieces, into
+// a buffer used again and again.
 bool decodesAsLegacy(std::string_view text, const std::string& name) {
     iconv_t cd = iconv_open("UTF-32LE", name.c_str());
     if (cd == Converters::invalid()) return false;
-    bool ok = true, any = false;
     LegacyStep step;
-    for (std::size_t at = 0; ok && at < text.size(); at += step.used) {
-        ok = legacyStep(cd, text, at, step) && (any || step.produced > 0);
-        any = true;
+    bool ok = text.empty() || (legacyStep(cd, text, 0, step) && step.produced > 0);
+    char* in = const_cast<char*>(text.data()) + (ok ? step.used : 0);
+    std::size_t inLeft = ok && !text.empty() ? text.size() - step.used : 0;
+    char out[65536];
+    while (ok && inLeft > 0) {
+        char* outp = out;
+        std::size_t outLeft = sizeof out;
+        ok = iconv(cd, &in, &inLeft, &outp, &outLeft) != std::size_t(-1) || errno == E2BIG;
     }
     iconv_close(cd);
     return ok;

@@ -12,13 +12,18 @@ using namespace layout;
 
 WrappedText wrapText(const std::string& text, int width, const record::Charset& charset) {
     WrappedText out{{}, text, {}};
-    WrappedLines wrapped = wrapLines(out.text, width, charset);
+    WrappedLines wrapped = wrapLines(text, width, charset);
+    makeSoftBreaksSpaces(out.text, wrapped);
     out.lines = std::move(wrapped.lines);
     out.shownAs = std::move(wrapped.shownAs);
     return out;
 }
 
-WrappedLines wrapLines(std::string& text, int width, const record::Charset& charset) {
+void makeSoftBreaksSpaces(std::string& text, const WrappedLines& wrapped) {
+    for (std::size_t at : wrapped.softBreaks) text[at] = ' ';
+}
+
+WrappedLines wrapLines(std::string_view text, int width, const record::Charset& charset) {
     const int limit = std::clamp(width, 1, kMaxCommentWidth);
     WrappedLines out{{}, shownCharset(text, charset)};
     TextReader reader(text, out.shownAs);
@@ -45,17 +50,24 @@ WrappedLines wrapLines(std::string& text, int width, const record::Charset& char
     struct Piece {
         std::size_t offset, size;
         int width;
+        bool softBreak = false;
     };
     std::vector<Piece> line;
     int cells = 0;
     std::size_t segment = 0, word = 0;
-    auto isSpace = [&](const Piece& p) { return p.size == 1 && text[p.offset] == ' '; };
+    auto isSpace = [&](const Piece& p) {
+        return p.softBreak || (p.size == 1 && text[p.offset] == ' ');
+    };
     // Ends the line after its first length characters, the rest starting the next
     // line; false once there are lines enough.
     auto endLine = [&](std::size_t length) {
         std::string bytes;
         for (std::size_t k = 0; k < length; ++k) {
-            bytes.append(text, line[k].offset, line[k].size);
+            if (line[k].softBreak) {
+                bytes += ' ';
+            } else {
+                bytes.append(text.substr(line[k].offset, line[k].size));
+            }
             cells -= line[k].width;
         }
         out.lines.push_back(std::move(bytes));
@@ -80,12 +92,12 @@ WrappedLines wrapLines(std::string& text, int width, const record::Charset& char
                 if (!endLine(line.size())) break;
                 continue;
             }
-            text[current.offset] = ' ';
+            out.softBreaks.push_back(current.offset);
             while (line.size() > segment + 1 && isSpace(line.back())) {
                 cells -= line.back().width;
                 line.pop_back();
             }
-            line.push_back({current.offset, 1, 1});
+            line.push_back({current.offset, 1, 1, true});
             cells += 1;
             segment = word = line.size();
         } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../record/charset.h"
@@ -41,16 +42,18 @@ struct WrappedText {
 WrappedText wrapText(const std::string& text, int width,
                      const record::Charset& charset = record::cp437Charset());
 
-// The lines of wrapText, for a text changed in place: its soft line breaks become
-// spaces as far as the wrapping reads it. Only what the lines hold is decoded (and
-// the text is read through once to find its charset), so that a text of any size
-// takes the memory of its 300 lines.
+// The lines of wrapText, and where its soft line breaks stand, without a copy of the
+// text: only what the lines hold is decoded (and the text is read through once to
+// find its charset), so that a text of any size takes the memory of its 300 lines.
 struct WrappedLines {
     std::vector<std::string> lines;
     record::Charset shownAs;
+    std::vector<std::size_t> softBreaks;  // the newlines that the lines show as spaces
 };
-WrappedLines wrapLines(std::string& text, int width,
+WrappedLines wrapLines(std::string_view text, int width,
                        const record::Charset& charset = record::cp437Charset());
+// Makes the soft line breaks of the wrapped text spaces, as wrapText does.
+void makeSoftBreaksSpaces(std::string& text, const WrappedLines& wrapped);
 
 class CommentWindow {
 public:

@@ -141,6 +141,13 @@ record::Charset ConsoleDisplay::textCharset() const {
 
 void ConsoleDisplay::showText(std::string& text) {
     WrappedLines wrapped = wrapLines(text, layout::kCommentWidth, textCharset());
+    makeSoftBreaksSpaces(text, wrapped);
+    comment_.show(std::move(wrapped.lines), wrapped.shownAs);
+    drawCommentWindow(screen_, comment_);
+}
+
+void ConsoleDisplay::showUnchanged(const std::string& text) {
+    WrappedLines wrapped = wrapLines(text, layout::kCommentWidth, textCharset());
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
     drawCommentWindow(screen_, comment_);
 }

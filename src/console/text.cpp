@@ -70,9 +70,10 @@ char32_t littleEndian(const unsigned char* b) {
 // One step of iconv from a legacy charset at a place in the text: the bytes that it
 // took and the characters that they gave (the first in first); false when the text
 // does not decode there. A character that gives two (a base and a mark) gets room
-// for both. iconv is given the text in growing pieces, as far as the step reaches:
-// given all the rest of a long text at once, it would convert far ahead of the one
-// character asked for, at every step.
+// for both. iconv is given one byte more at a time until it gives a character, so
+// that a step ends just after it (bytes that give none, a shift sequence, go with
+// the character after them), as when it is given all the rest of the text; given
+// all of a long text, it would convert far ahead of the one character, at every step.
 struct LegacyStep {
     std::size_t used = 0, produced = 0;
     char32_t first = 0;
@@ -81,11 +82,11 @@ bool legacyStep(iconv_t cd, std::string_view text, std::size_t at, LegacyStep& s
     const std::size_t left = text.size() - at;
     unsigned char buffer[8];
     char* outp = reinterpret_cast<char*>(buffer);
-    std::size_t outLeft = 4, taken = 0;
+    std::size_t outLeft = 4, taken = 0, pending = 0;  // pending: given, not yet taken
     int error = 0;
-    for (std::size_t window = 16;; window *= 2) {
+    for (;;) {
         char* in = const_cast<char*>(text.data() + at + taken);
-        const std::size_t given = std::min(window, left - taken);
+        const std::size_t given = std::min(pending + 1, left - taken);
         std::size_t inLeft = given;
         std::size_t r = iconv(cd, &in, &inLeft, &outp, &outLeft);
         error = r == std::size_t(-1) ? errno : 0;
@@ -96,14 +97,14 @@ bool legacyStep(iconv_t cd, std::string_view text, std::size_t at, LegacyStep& s
         }
         const bool atEnd = taken + given == left;
         taken += given - inLeft;
-        // A step that stopped before the window's end is the one that all the rest
-        // of the text would give; one that reached it goes on with the bytes after.
-        if (atEnd || (error != 0 && error != EINVAL)) break;
+        pending = inLeft;
+        if (outp != reinterpret_cast<char*>(buffer) || atEnd || (error != 0 && error != EINVAL))
+            break;
     }
     step.used = taken;
     step.produced = std::size_t(outp - reinterpret_cast<char*>(buffer)) / 4;
     if (step.produced > 0) step.first = littleEndian(buffer);
-    return (error == 0 || error == E2BIG) && step.used > 0;
+    return (error == 0 || error == E2BIG || step.produced > 0) && step.used > 0;
 }
 
 // Whether the text decodes as UTF-8; ASCII is passed eight bytes at a time.

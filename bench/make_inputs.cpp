@@ -1,6 +1,7 @@
 // Writes the large and deep records that read_bench is measured on into a folder
 // (they are too large to keep in the repository). Usage: make_inputs FOLDER
 //   line-1m.sgf       a line of 1,000,000 moves, one a line
+//   line-20m.sgf      a line of 20,000,000 moves, one a line, about 140 MB
 //   review-100k.sgf   a review tree of 100,000 nodes with variations, comments and
 //                     marks, about 7.8 MB
 //   oneline-5mb.sgf   a tree of about 5 MB written on one line, as the short form is
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     bool ok = save(folder + "/line-1m.sgf", lineOfMoves(1000000)) &&
+              save(folder + "/line-20m.sgf", lineOfMoves(20000000)) &&
               save(folder + "/review-100k.sgf", reviewTree(100000, 130, "\n")) &&
               save(folder + "/oneline-5mb.sgf", reviewTree(82000, 100, "")) &&
               save(folder + "/nested-100k.sgf", nested(100000)) &&

@@ -59,6 +59,8 @@ struct GameState {
     // The size that the record asks for when it is larger than any board quib shows
     // (the board is then shown in part, and the record may not be changed); else 0.
     int32_t askedSize = 0;
+    // The record declares FF[4]: a line end in its texts is a line break.
+    bool modern = false;
     // The capture counter of a stone value: BLACK gives capturedBlack, WHITE capturedWhite.
     int32_t& captured(int16_t stone) { return stone == BLACK ? capturedBlack : capturedWhite; }
 };

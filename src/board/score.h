@@ -32,6 +32,26 @@ struct Komi {
 // most four digits before the point; none for anything else.
 std::optional<Komi> readKomi(std::string_view value);
 
+// The two numbers of each side's line of the result, which add up to its total.
+struct Tally {
+    std::array<int, 2> black{};
+    std::array<int, 2> white{};
+    bool operator==(const Tally&) const = default;
+};
+
+// The komi with whole points added, written anew in its own form ("0.5" and 4 give
+// "4.5"); none and 0 points give none, none and 5 give "5". Nothing added gives the
+// komi as it was.
+std::optional<Komi> addToKomi(const std::optional<Komi>& komi, int points);
+
+// The result text of a tally as scoreText makes it, the tally's numbers in the place
+// of territory and prisoners.
+std::string tallyText(const Tally& tally, const std::optional<Komi>& komi = std::nullopt);
+
+// The result as a record gives it: "B+16.5", "W+3" (one decimal when the komi has
+// one), "Draw" for equal totals.
+std::string resultValue(const Tally& tally, const std::optional<Komi>& komi = std::nullopt);
+
 // The result text for the counts and the prisoners. A komi that is not 0 is added to
 // white's total and named in white's line; the totals and the margin then show one
 // decimal when the komi has one, and equal totals are "Jigo.". Without it equal

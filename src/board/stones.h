@@ -27,6 +27,9 @@ enum class MoveCheck {
     Legal,
     Occupied,  // a stone stands on the point
     Suicide,   // the stone would have no liberty and capture nothing
+    // Found by the repetition check of entered moves, never by legalMove:
+    Ko,       // it would retake a ko at once
+    Superko,  // it would bring back a position of the line
 };
 
 // Whether a stone of the colour (BLACK or WHITE) may be played at (x, y) of the game's

@@ -10,9 +10,10 @@ namespace quib::console {
 
 using namespace layout;
 
-WrappedText wrapText(const std::string& text, int width, const record::Charset& charset) {
+WrappedText wrapText(const std::string& text, int width, const record::Charset& charset,
+                     bool lineBreaks) {
     WrappedText out{{}, text, {}};
-    WrappedLines wrapped = wrapLines(text, width, charset);
+    WrappedLines wrapped = wrapLines(text, width, charset, lineBreaks);
     makeSoftBreaksSpaces(out.text, wrapped);
     out.lines = std::move(wrapped.lines);
     out.shownAs = std::move(wrapped.shownAs);
@@ -20,10 +21,11 @@ WrappedText wrapText(const std::string& text, int width, const record::Charset& 
 }
 
 void makeSoftBreaksSpaces(std::string& text, const WrappedLines& wrapped) {
-    for (std::size_t at : wrapped.softBreaks) text[at] = ' ';
+    for (std::size_t at : wrapped.blanks) text[at] = ' ';
 }
 
-WrappedLines wrapLines(std::string_view text, int width, const record::Charset& charset) {
+WrappedLines wrapLines(std::string_view text, int width, const record::Charset& charset,
+                       bool lineBreaks) {
     const int limit = std::clamp(width, 1, kMaxCommentWidth);
     WrappedLines out{{}, shownCharset(text, charset)};
     TextReader reader(text, out.shownAs);
@@ -50,20 +52,20 @@ WrappedLines wrapLines(std::string_view text, int width, const record::Charset& 
     struct Piece {
         std::size_t offset, size;
         int width;
-        bool softBreak = false;
+        bool blank = false;  // a soft break or a tab, shown as a space
     };
     std::vector<Piece> line;
     int cells = 0;
     std::size_t segment = 0, word = 0;
     auto isSpace = [&](const Piece& p) {
-        return p.softBreak || (p.size == 1 && text[p.offset] == ' ');
+        return p.blank || (p.size == 1 && text[p.offset] == ' ');
     };
     // Ends the line after its first length characters, the rest starting the next
     // line; false once there are lines enough.
     auto endLine = [&](std::size_t length) {
         std::string bytes;
         for (std::size_t k = 0; k < length; ++k) {
-            if (line[k].softBreak) {
+            if (line[k].blank) {
                 bytes += ' ';
             } else {
                 bytes.append(text.substr(line[k].offset, line[k].size));
@@ -78,21 +80,32 @@ WrappedLines wrapLines(std::string_view text, int width, const record::Charset& 
 
     advance();
     // One newline at the very start is skipped.
-    if (code() == '\n') advance();
+    if (code() == '\n' && !lineBreaks) advance();
     for (;; advance()) {
         const char32_t c = code();
         if (c == '\0') {
             endLine(line.size());
             break;
         }
+        if (c == '\t' && lineBreaks) {
+            // Blanks to the next tab stop of the line, each a piece of the one byte,
+            // which becomes a blank.
+            out.blanks.push_back(current.offset);
+            const int blanks = std::min(8 - cells % 8, limit - cells);
+            for (int k = 0; k < blanks; ++k) line.push_back({current.offset, 1, 1, true});
+            cells += blanks;
+            word = line.size();
+            if (cells >= limit && !endLine(line.size())) break;
+            continue;
+        }
         if (c == '\n') {
             const char32_t next = haveAfter ? after.code() : U'\0';
-            const bool soft = before != '\n' && next != '\n' && next != ' ';
+            const bool soft = !lineBreaks && before != '\n' && next != '\n' && next != ' ';
             if (!soft) {
                 if (!endLine(line.size())) break;
                 continue;
             }
-            out.softBreaks.push_back(current.offset);
+            out.blanks.push_back(current.offset);
             while (line.size() > segment + 1 && isSpace(line.back())) {
                 cells -= line.back().width;
                 line.pop_back();

@@ -39,20 +39,26 @@ struct WrappedText {
 // width ends after its last space, the word being read going on to the next line; a
 // word longer than the width is cut into pieces. A wide character that would cross
 // the width counts as filling the line: it goes on to the next line.
+//
+// With lineBreaks (the texts of an FF[4] record) every newline is a line break, none
+// is skipped, and a tab stands for blanks up to the next multiple of 8 cells.
 WrappedText wrapText(const std::string& text, int width,
-                     const record::Charset& charset = record::cp437Charset());
+                     const record::Charset& charset = record::cp437Charset(),
+                     bool lineBreaks = false);
 
-// The lines of wrapText, and where its soft line breaks stand, without a copy of the
-// text: only what the lines hold is decoded (and the text is read through once to
-// find its charset), so that a text of any size takes the memory of its 300 lines.
+// The lines of wrapText, and where its soft line breaks (and tabs) stand, without a
+// copy of the text: only what the lines hold is decoded (and the text is read through
+// once to find its charset), so that a text of any size takes the memory of its 300
+// lines.
 struct WrappedLines {
     std::vector<std::string> lines;
     record::Charset shownAs;
-    std::vector<std::size_t> softBreaks;  // the newlines that the lines show as spaces
+    std::vector<std::size_t> blanks;  // the newlines and tabs that the lines show as spaces
 };
 WrappedLines wrapLines(std::string_view text, int width,
-                       const record::Charset& charset = record::cp437Charset());
-// Makes the soft line breaks of the wrapped text spaces, as wrapText does.
+                       const record::Charset& charset = record::cp437Charset(),
+                       bool lineBreaks = false);
+// Makes the soft line breaks (and tabs) of the wrapped text spaces, as wrapText does.
 void makeSoftBreaksSpaces(std::string& text, const WrappedLines& wrapped);
 
 class CommentWindow {

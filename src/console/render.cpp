@@ -2,6 +2,7 @@
 // list, command list, move line and status line.
 #include <algorithm>
 
+#include "../tree/annotate.h"
 #include "../tree/replay.h"
 #include "../tree/traverse.h"
 #include "console_display.h"
@@ -190,7 +191,7 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     const record::Charset charset = textCharset();
     screen_.moveCursor(kNodeColumn, kNodeRow);
     screen_.writeFormatted(" Node #%d: ", int(node->number));
-    if (const tree::Property* name = tree::findProp(node, tree::T_NAME))
+    if (const tree::Property* name = tree::shownName(node))
         writeShown(screen_, name->text(), charset, kNodeNameWidth - decimalDigits(node->number));
     screen_.clearToEndOfRow();
 
@@ -209,7 +210,7 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
         screen_.moveCursor(kVariationColumn, kVariationTop + i);
         screen_.writeFormatted("%c:", 'A' + variationTop_ + i);
         screen_.clearToEndOfRow();
-        if (const tree::Property* name = tree::findProp(child, tree::T_NAME))
+        if (const tree::Property* name = tree::shownName(child))
             writeShown(screen_, name->text(), charset, kVariationNameWidth);
     }
     for (; i < kVariationRows; ++i) {

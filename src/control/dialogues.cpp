@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "../board/area.h"
 #include "../board/score.h"
 #include "../record/writer.h"
 #include "../tree/annotate.h"
+#include "../tree/game_rules.h"
 #include "../tree/kept_values.h"
 
 namespace quib::control {
@@ -44,16 +46,29 @@ std::optional<board::Komi> komiOf(const Node* node) {
     return km ? board::readKomi(*km) : std::nullopt;
 }
 
-// Counts the scoring board, shows the result and keeps it as the comment when the
-// player wants it and may change the tree.
-void showScore(ScoreContext& context, Board& shown, Board& scoring, Node* node) {
+// The result that the count gives, when the root does not say so already and the
+// player asks for it to be written there.
+std::optional<std::string> offerResult(ui::Display& display, const Node* node,
+                                       const std::string& value) {
+    while (node->parent != nullptr) node = node->parent;
+    if (tree::keptValue(node, "RE") == value) return std::nullopt;
+    if (!display.askYesNo("Set the result to " + value, 0)) return std::nullopt;
+    return value;
+}
+
+// Counts the scoring board as the record's rules count, shows the result and keeps
+// it as the comment when the player wants it and may change the tree; the result
+// that the player asks to be written into the record.
+std::optional<std::string> showScore(ScoreContext& context, Board& shown, Board& scoring,
+                                     Node* node) {
     board::GameState& game = context.game;
     ui::Display& display = context.display;
-    std::array<int, 2> territory;
-    board::countTerritory(scoring, territory, game.boardSize);
+    const board::Rules rules = tree::rulesOf(node);
+    const board::Tally tally = board::countGame(scoring, rules.counting, game);
     context.position.refreshBoard(shown, scoring);
-    std::string result =
-        board::scoreText(territory, game.capturedBlack, game.capturedWhite, komiOf(node));
+    const int compensation = board::handicapCompensation(rules, tree::handicapOf(node));
+    const std::optional<board::Komi> komi = board::addToKomi(komiOf(node), compensation);
+    std::string result = board::tallyText(tally, komi);
     display.clearText();
     display.showText(result);
     if (display.askYesNo("Keep comment", 1) && context.askModify()) {
@@ -61,11 +76,12 @@ void showScore(ScoreContext& context, Board& shown, Board& scoring, Node* node) 
     } else {
         showOwnComment(display, node);
     }
+    return offerResult(display, node, board::resultValue(tally, komi));
 }
 
 }  // namespace
 
-void scoreGame(ScoreContext& context, Board& shown, Node* node) {
+std::optional<std::string> scoreGame(ScoreContext& context, Board& shown, Node* node) {
     board::GameState& game = context.game;
     ui::Display& display = context.display;
     const int size = game.boardSize;
@@ -80,11 +96,13 @@ void scoreGame(ScoreContext& context, Board& shown, Node* node) {
     display.showText(instructions);
 
     const ui::CommandCode code = removeDeadStones(context, shown, scoring);
-    if (code == ui::CMD_SCORE) showScore(context, shown, scoring, node);
+    std::optional<std::string> result;
+    if (code == ui::CMD_SCORE) result = showScore(context, shown, scoring, node);
     game.capturedBlack = savedBlack;
     game.capturedWhite = savedWhite;
     context.position.refreshBoard(shown, saved);
     if (code == ui::CMD_QUIT) showOwnComment(display, node);
+    return result;
 }
 
 void editNodeComment(Node* node, ui::Display& display) {
@@ -116,6 +134,10 @@ void showRefusal(ui::Display& display, board::MoveCheck check) {
         case board::MoveCheck::Legal: return;
         case board::MoveCheck::Occupied: text = "There's already a piece there."; break;
         case board::MoveCheck::Suicide: text = "That move is suicide."; break;
+        case board::MoveCheck::Ko: text = "Ko: this move would retake at once."; break;
+        case board::MoveCheck::Superko:
+            text = "Superko: this move would repeat an earlier position.";
+            break;
     }
     display.showText(text);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "../board/board.h"
@@ -27,10 +28,11 @@ struct ScoreContext {
 };
 
 // The scoring dialogue on the position shown: dead stones are taken off a scoring
-// copy of it, then the result (territory plus prisoners) is shown and may be kept as
-// the node's comment. The position, the prisoner counts and the screen are restored
-// afterwards.
-void scoreGame(ScoreContext& context, board::Board& shown, tree::Node* node);
+// copy of it, then the result (counted as the record's rules count) is shown and may
+// be kept as the node's comment. The position, the prisoner counts and the screen are
+// restored afterwards. The result as a record gives it ("B+16.5") when the player
+// asked for it to be written into the record, which is the caller's change to make.
+std::optional<std::string> scoreGame(ScoreContext& context, board::Board& shown, tree::Node* node);
 // Lets the user edit the node's comment in the comment editor.
 void editNodeComment(tree::Node* node, ui::Display& display);
 // Asks for a name on the message line and sets it.

@@ -4,9 +4,11 @@
 
 #include "../board/stones.h"
 #include "../tree/annotate.h"
+#include "../tree/kept_values.h"
 #include "../tree/traverse.h"
 #include "../ui/cursor.h"
 #include "dialogues.h"
+#include "ko_check.h"
 
 namespace quib::control {
 
@@ -396,7 +398,9 @@ void CommandLoop::move() {
     board::PlayState& play = program_.play;
     int x = play.cursorX, y = play.cursorY;
     const int16_t stone = play.toMove == 1 ? board::BLACK : board::WHITE;
-    const board::MoveCheck check = board::legalMove(shownBoard, stone, x, y, program_.game);
+    board::MoveCheck check = board::legalMove(shownBoard, stone, x, y, program_.game);
+    if (check == board::MoveCheck::Legal)
+        check = checkRepetition(currentNode, stone, x, y, program_.game);
     if (check != board::MoveCheck::Legal) {
         showRefusal(display_, check);
         return;
@@ -502,7 +506,13 @@ void CommandLoop::score() {
     };
     ScoreContext context{position, program_.game, program_.play, display_, permit};
     history.begin(place());
-    scoreGame(context, shownBoard, currentNode);
+    const std::optional<std::string> result = scoreGame(context, shownBoard, currentNode);
+    history.commit(place());
+    // The result in the root is a change of its own, undone by itself.
+    if (!result || !askModify()) return;
+    history.begin(place());
+    history.noteProperties(rootNode);
+    tree::setKeptValue(rootNode, "RE", *result);
     history.commit(place());
 }
 

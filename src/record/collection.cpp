@@ -3,12 +3,24 @@
 #include <filesystem>
 #include <string_view>
 
+#include "../tree/kept_values.h"
+
 namespace quib::record {
 
 namespace {
 
 bool onlyBlanks(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
+}
+
+// True when the last line of the text holds more than byte-order marks: the first
+// game begins on that line, after text ("x(", "Game: ("), where a reader does not
+// look for it once the game no longer ends that line.
+bool textOnItsLine(std::string_view before) {
+    const std::size_t end = before.find_last_of("\r\n");
+    std::string_view line = end == std::string_view::npos ? before : before.substr(end + 1);
+    while (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    return !line.empty();
 }
 
 // The games after the first are read to the end of the input, to learn where they
@@ -54,6 +66,7 @@ tree::Node* readRecordFile(Reader& reader, std::FILE* input, const std::string& 
     // The reader has gone to the end of the input (or stopped, at a signal): every
     // byte it took is kept.
     reader.captureInto(nullptr);
+    game.modern = tree::declaresModern(root);
     return root;
 }
 
@@ -75,6 +88,7 @@ tree::Node* readGameOf(Reader& reader, const RecordFile& file, int index, board:
         throw;
     }
     std::fclose(input);
+    game.modern = tree::declaresModern(root);
     return root;
 }
 
@@ -93,7 +107,8 @@ Surroundings surroundingsOf(const RecordFile& file, int index, bool shortFormat)
             after.remove_prefix(1);
         }
     }
-    return Surroundings{bytes.substr(from, shown.begin - from), after};
+    const std::string_view before = bytes.substr(from, shown.begin - from);
+    return Surroundings{before, after, index == 0 && textOnItsLine(before)};
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

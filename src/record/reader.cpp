@@ -680,7 +680,8 @@ void Reader::attach(Level& level, Node* child) {
 // whatever it begins with, so a line is passed over only once its line end is seen.
 void Reader::skipToFirstGame() {
     skipToGame_ = false;
-    if (ensure(3) && std::memcmp(data_ + pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
+    // A record that went through two programs adding a mark may hold two.
+    while (ensure(3) && std::memcmp(data_ + pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
     while (more() && data_[pos_] != '(') {
         std::size_t i = pos_;
         // Whether the line so far holds only bytes that the game's reading would pass

@@ -28,14 +28,22 @@ namespace quib::record {
 struct Surroundings {
     std::string_view before;
     std::string_view after;
+    // A line end goes between what comes before and the tree: the tree then begins on
+    // a line of its own, where a reader looks for a game.
+    bool lineEndBefore = false;
 };
 int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat,
              const Surroundings& around = {});
+
+// How the nodes whose only property is a move to a point are written: on a path of
+// their own, straight into the output, or through the general path as every other
+// node (which the test of the plain path compares it with). The bytes are the same.
+enum class MovePath { Plain, General };
 
 // The record text of the tree in the chosen form, as saveGame writes it to the
 // stream, with what surrounds the tree while saveGame runs: clears headerPending
 // after the first node. False when writing failed.
 bool writeRecord(std::FILE* stream, const tree::Node* root, board::GameState& game,
-                 bool shortFormat);
+                 bool shortFormat, MovePath path = MovePath::Plain);
 
 }  // namespace quib::record

@@ -86,8 +86,15 @@ void addStone(Node* node, PropType type, int x, int y) {
     findOrAdd(node, type, "Memory allocation failure (addStone)")->addPoint(x, y);
 }
 
+Property* shownName(const Node* node) {
+    if (Property* name = findProp(node, T_NAME)) return name;
+    return findProp(node, T_GAMENAME);
+}
+
 void setName(Node* node, const std::string& text) {
-    findOrAdd(node, T_NAME, "Memory allocation failure (nameNode)")->text() = dupstr(text);
+    Property* name = shownName(node);
+    if (name == nullptr) name = findOrAdd(node, T_NAME, "Memory allocation failure (nameNode)");
+    name->text() = dupstr(text);
 }
 
 void setComment(Node* node, const std::string& text, const char* failureMessage) {

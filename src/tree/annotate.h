@@ -14,7 +14,10 @@ int16_t markStone(Node* node, PropType type, int x, int y);
 // Makes (x, y) a setup point of the type (T_ADDBLACK, T_ADDWHITE, T_ADDEMPTY) and of
 // no other kind in this node.
 void addStone(Node* node, PropType type, int x, int y);
-// Replaces the node's name by a copy of the text, making the property when need be.
+// The name that the node shows: its N, else its GN; none when it has neither.
+Property* shownName(const Node* node);
+// Replaces the node's shown name (a new N when it has none) by a copy of the text, making the
+// property when need be.
 void setName(Node* node, const std::string& text);
 // Replaces the node's comment by a copy of the text, making the property when need
 // be; running out of memory there throws OutOfMemory with the message.

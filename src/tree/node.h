@@ -34,6 +34,8 @@ enum PropType : int16_t {
     T_UNKNOWN = 13,
     T_EOF = 14,
     T_KEPT = 15,
+    // The game's name as GN, which an FF[4] record writes back as GN.
+    T_GAMENAME = 16,
 };
 
 // A property kept as it was read, so that a save gives it back: the identifier and

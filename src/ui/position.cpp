@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "../tree/turn.h"
+
 namespace quib::ui {
 
 using board::Board;
@@ -96,6 +98,7 @@ void Position::showKept(Node* node, Board& shown) {
 }
 
 void Position::finishShowing(Node* node, Board& shown, const Board& next) {
+    shownNode_ = node;
     refreshBoard(shown, next);
     display_.showNodeInfo(node);
     display_.refresh();
@@ -370,6 +373,7 @@ void Position::treeChanged(const Node* node) {
 void Position::forgetTree() {
     valid_ = false;
     known_ = nullptr;
+    shownNode_ = nullptr;
     dropSteps();
     notedValid_ = false;
     checkpoints_.clear();
@@ -482,7 +486,7 @@ void Position::setPoint(Board& board, int x, int y, int16_t value) {
 }
 
 void Position::refreshMoveInfo() {
-    if (state.moveNoted && state.moveCount > 0) play_.toMove = state.lastMover != 0 ? 1 : 0;
+    if (shownNode_ != nullptr) play_.toMove = tree::sideToMove(shownNode_) == tree::T_BLACK ? 1 : 0;
     display_.showMoveInfo(state.lastMoveX, state.lastMoveY, state.moveCount, state.lastMover);
 }
 

@@ -183,6 +183,8 @@ private:
     // known_ none and depth -1.
     bool valid_ = false;
     const tree::Node* known_ = nullptr;
+    // The node shown last, whose side is to move.
+    const tree::Node* shownNode_ = nullptr;
     int64_t knownDepth_ = -1;
     board::Board board_;
     Counters counters_;

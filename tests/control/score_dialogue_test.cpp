@@ -104,7 +104,12 @@ TEST_F(ScoreDialogue, DeadStonesCountTwiceAndTheResultCanBeKept) {
     keys.type("\r");  // count
     noteScreen();
     keys.type("y\r");  // keep the result as the comment
-    scoreGame(context, shown, node);
+    std::string question;
+    keys.then([&] { question = row(24); });
+    keys.type("y\r");  // and write it into the record
+    const std::optional<std::string> result = scoreGame(context, shown, node);
+    EXPECT_EQ(question, " Set the result to B+23 (y/N)?");
+    EXPECT_EQ(result, "B+23");
     EXPECT_EQ(removed, rows({"+X+++", "X+X++", "++X++", "XX+.+", "+++++"}));
     // The three white points join black's territory: 19 points, and 2 + 3 prisoners.
     EXPECT_EQ(board, rows({".X...", "X.X..", "..X..", "XX...", "....."}));
@@ -123,8 +128,8 @@ TEST_F(ScoreDialogue, DeadStonesCountTwiceAndTheResultCanBeKept) {
 TEST_F(ScoreDialogue, ANodeWithoutACommentGetsTheResult) {
     tree::freeTree(node);
     node = tree::newnode(counter);
-    keys.type("\r\r");
-    scoreGame(context, shown, node);
+    keys.type("\r\r\r");  // count, keep, and no result for the record
+    EXPECT_EQ(scoreGame(context, shown, node), std::nullopt);
     ASSERT_NE(tree::findProp(node, tree::T_COMMENT), nullptr);
     EXPECT_EQ(comment(), "Black: 16 + 0 = 16\n\nWhite: 0 + 0 = 0\n\nBlack wins by 16.");
 }
@@ -140,8 +145,8 @@ TEST_F(ScoreDialogue, EndingsThatKeepNothing) {
     } cases[] = {
         {"q aborts", "22 q", true, "own comment"},
         {"ESC aborts", "22 \x1b", true, "own comment"},
-        {"the result declined", "22 \rn\r", true, "own comment"},
-        {"the change refused", "22 \r\r", false, "own comment"},
+        {"the result declined", "22 \rn\r\r", true, "own comment"},
+        {"the change refused", "22 \r\r\r", false, "own comment"},
         {"Ctrl-L", "22 \x0c", true, "Press return to score"},
     };
     for (const Case& c : cases) {
@@ -167,7 +172,7 @@ TEST_F(ScoreDialogue, EndingsThatKeepNothing) {
 TEST_F(ScoreDialogue, SpaceOnAnEmptyPointChangesNothing) {
     keys.type("66 \r");  // (2, 0) is empty
     noteScreen();
-    keys.type("y\r");
+    keys.type("y\r\r");
     scoreGame(context, shown, node);
     // The white group is shut in by black: every empty point is black's.
     EXPECT_EQ(board, rows({".X...", "XOX..", "OOX..", "XX...", "....."}));

@@ -107,7 +107,7 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
     tree::Node* root = readRecordFile(reader, input, "in.sgf", game, counter, file);
     ::testing::internal::GetCapturedStderr();
     std::fclose(input);
-    EXPECT_EQ(testing::describe(root), "N[one] | -B[aa]");
+    EXPECT_EQ(testing::describe(root), "GN[one] | -B[aa]");
     EXPECT_EQ(game.boardSize, 9);
     EXPECT_EQ(game.askedSize, 0);
     EXPECT_EQ(counter.nextNodeNumber, 2);
@@ -117,9 +117,9 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
     const std::vector<std::string> spans = {
         "(;GN[one]SZ[9];B[aa])", "(;GN[two];W[bb]\n(;B[cc])(;B[dd]))", ";B[ee]\n(;SZ[25]GN[three])",
         "(;GN[four \\) (];B[tt])"};
-    const std::vector<std::string> trees = {"N[one] | -B[aa]",
-                                            "N[two] | -W[bb] | --B[cc] | --B[dd]",
-                                            "B[ee] | -N[three]", "N[four ) (] | -B[tt]pass"};
+    const std::vector<std::string> trees = {"GN[one] | -B[aa]",
+                                            "GN[two] | -W[bb] | --B[cc] | --B[dd]",
+                                            "B[ee] | -GN[three]", "GN[four ) (] | -B[tt]pass"};
     const std::vector<int> sizes = {9, 13, 19, 13}, asked = {0, 0, 25, 0};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -162,7 +162,7 @@ TEST(RecordFile, FindsTheGamesInTheSamePlacesInBlocksOfAnySize) {
                                             "(;GN[two]\r;W[bb]\r(;B[cc])(;B[dd]))",
                                             "(;C[x\\)\r\n];B[tt])"};
     const std::vector<std::string> trees = {
-        "C[a\nb] N[one] | -B[aa]", "N[two] | -W[bb] | --B[cc] | --B[dd]", "C[x)\n] | -B[tt]pass"};
+        "C[a\nb] GN[one] | -B[aa]", "GN[two] | -W[bb] | --B[cc] | --B[dd]", "C[x)\n] | -B[tt]pass"};
     for (std::size_t block :
          {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5), std::size_t(0)}) {
         SCOPED_TRACE(block);

@@ -43,8 +43,8 @@ const std::vector<RecordCase> kRecords = {
      "(;GM[1]VW[]SZ[19]LB[dd:A][pp:two words];B[dd])", ""},
     {"kept properties follow the node's own in the order read", "(;FF[4]B[aa]GC[x]C[y]AP[z])",
      "AP[z] C[y] GC[x] B[aa] FF[4]", "(;GM[1]VW[]SZ[19]C[y]B[aa]FF[4]GC[x]AP[z])",
-     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Comment[y]", "Black[aa]", "FF[4]", "GC[x]",
-            "AP[z]", ")"})},
+     // An FF[4] record: the long form with FF[4]'s identifiers.
+     lines({"(", ";", "GM[1]", "VW[]", "SZ[19]", "C[y]", "B[aa]", "FF[4]", "GC[x]", "AP[z]", ")"})},
     {"escaped brackets and parentheses in a kept value",
      "(;GC[by R.U. \\(BadShape\\[8k*\\]\\)];B[pd];W[dp];B[pp])",
      "GC[by R.U. \\(BadShape\\[8k*\\]\\)] | -B[pd] | --W[dp] | ---B[pp]",

@@ -14,6 +14,7 @@
 
 #include "board/board.h"
 #include "record/reader.h"
+#include "record/writer.h"
 #include "tree/node.h"
 
 namespace quib::record::testing {
@@ -22,8 +23,10 @@ namespace quib::record::testing {
 // blocks of the size given (none: as it does unless told).
 tree::Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter,
                      std::size_t blockSize = 0);
-// The record text of the tree as the writer produces it.
-std::string writeText(const tree::Node* root, board::GameState& game, bool shortFormat);
+// The record text of the tree as the writer produces it (by the path given for the
+// nodes of plain moves).
+std::string writeText(const tree::Node* root, board::GameState& game, bool shortFormat,
+                      MovePath path = MovePath::Plain);
 // The record file's bytes.
 std::string fileBytes(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

@@ -50,6 +50,8 @@ expect_window "Black: 0 + 0 = 0|White: 5 + 0 = 5|White wins by 5."
 check "A5 is neutral" [ "$(cell 5 3)" = "=" ]
 check "E5 is white's" [ "$(cell 13 3)" = "°" ]
 keys n Enter
+expect_row 24 " Set the result to W+5 (y/N)?"
+keys Enter
 expect_window "White resigns.||"
 check "B3 holds the white stone again" [ "$(cell 7 5)" = "O" ]
 
@@ -65,6 +67,8 @@ expect_row 24 " Keep comment (Y/n)?"
 keys Enter
 expect_row 24 " Modify tree (y/N)?"
 keys y Enter
+expect_row 24 " Set the result to B+6 (y/N)?"
+keys y Enter
 expect_window "Black: 10 + 1 = 11|White: 5 + 0 = 5|Black wins by 6."
 check "B3 holds the white stone again" [ "$(cell 7 5)" = "O" ]
 check "the prisoners are as before scoring" [ "$(row_from 24 47)" = "$status" ]
@@ -72,6 +76,7 @@ keys w
 keys -l scored.sgf
 keys Enter
 check "the saved record holds the result" grep -qF "Black wins by 6." "$WORK/scored.sgf"
+check "the saved record's root holds the result" grep -qF "RE[B+6]" "$WORK/scored.sgf"
 
 # Ctrl-F appends the screen as it was: 25 lines, a blank row as one blank.
 shown=$(trimmed_screen)

@@ -239,8 +239,9 @@ TEST_F(PositionTest, APassGivesTheMoveToTheOtherSideUntilTheNextMove) {
     }
 }
 
-// A node of setup stones only: rebuilt, its move line is blank and the side to move
-// stays as it was; stepped to from its parent, the parent's move line stays.
+// A node of setup stones only: rebuilt, its move line is blank; stepped to from its
+// parent, the parent's move line stays. The side to move is the other side of the
+// last move on its way to the root, whatever it was before.
 TEST_F(PositionTest, ASetupOnlyNodeKeepsTheParentsMoveLineOnlyWhenStepped) {
     node(nullptr, "B[aa]");
     Node* setup = node(root, "AB[cc]");
@@ -255,7 +256,7 @@ TEST_F(PositionTest, ASetupOnlyNodeKeepsTheParentsMoveLineOnlyWhenStepped) {
     display.log.clear();
     position.gotoNode(setup, shown);
     EXPECT_EQ(display.calls("move"), lines({"move -1 -1 1 0"}));
-    EXPECT_EQ(play.toMove, 1);
+    EXPECT_EQ(play.toMove, 0);
     EXPECT_EQ(board(), picture("X...."
                                "....."
                                "..X.."

@@ -12,12 +12,38 @@ using namespace layout;
 
 WrappedText wrapText(const std::string& text, int width, const record::Charset& charset,
                      bool lineBreaks) {
+    WrappedText out{{}, text, {}};
+    WrappedLines wrapped = wrapLines(text, width, charset, lineBreaks);
+    makeSoftBreaksSpaces(out.text, wrapped);
+    out.lines = std::move(wrapped.lines);
+    out.shownAs = std::move(wrapped.shownAs);
+    return out;
+}
+
+void makeSoftBreaksSpaces(std::string& text, const WrappedLines& wrapped) {
+    for (std::size_t at : wrapped.blanks) text[at] = ' ';
+}
+
+WrappedLines wrapLines(std::string_view text, int width, const record::Charset& charset,
+                       bool lineBreaks) {
     const int limit = std::clamp(width, 1, kMaxCommentWidth);
-    const DecodedText decoded = decodeText(text, charset);
-    const std::vector<TextChar>& chars = decoded.chars;
-    WrappedText out{{}, text, decoded.shownAs};
-    std::string& rewritten = out.text;
-    auto at = [&](std::size_t i) { return i < chars.size() ? chars[i].code() : U'\0'; };
+    WrappedLines out{{}, shownCharset(text, charset)};
+    TextReader reader(text, out.shownAs);
+    // The character read and the one after it, and the code of the one before: a
+    // newline is a soft break or a hard one by its neighbours. A code of 0 stands for
+    // the end of the text, and for nothing before its start.
+    TextChar current, after;
+    bool haveCurrent = false, haveAfter = reader.next(after);
+    char32_t before = U'\0';
+    auto code = [&] { return haveCurrent ? current.code() : U'\0'; };
+    auto advance = [&] {
+        before = code();
+        haveCurrent = haveAfter;
+        if (haveAfter) {
+            current = after;
+            haveAfter = reader.next(after);
+        }
+    };
 
     // The line being built, as characters of the text (a soft break stands there as
     // the space it became) and its width in cells; where on it the text after the
@@ -26,17 +52,24 @@ WrappedText wrapText(const std::string& text, int width, const record::Charset& 
     struct Piece {
         std::size_t offset, size;
         int width;
+        bool blank = false;  // a soft break or a tab, shown as a space
     };
     std::vector<Piece> line;
     int cells = 0;
     std::size_t segment = 0, word = 0;
-    auto isSpace = [&](const Piece& p) { return p.size == 1 && rewritten[p.offset] == ' '; };
+    auto isSpace = [&](const Piece& p) {
+        return p.blank || (p.size == 1 && text[p.offset] == ' ');
+    };
     // Ends the line after its first length characters, the rest starting the next
     // line; false once there are lines enough.
     auto endLine = [&](std::size_t length) {
         std::string bytes;
         for (std::size_t k = 0; k < length; ++k) {
-            bytes.append(rewritten, line[k].offset, line[k].size);
+            if (line[k].blank) {
+                bytes += ' ';
+            } else {
+                bytes.append(text.substr(line[k].offset, line[k].size));
+            }
             cells -= line[k].width;
         }
         out.lines.push_back(std::move(bytes));
@@ -45,8 +78,11 @@ WrappedText wrapText(const std::string& text, int width, const record::Charset& 
         return out.lines.size() < size_t(kMaxCommentLines);
     };
 
-    for (std::size_t i = at(0) == '\n' && !lineBreaks ? 1 : 0;; ++i) {
-        const char32_t c = at(i);
+    advance();
+    // One newline at the very start is skipped.
+    if (code() == '\n' && !lineBreaks) advance();
+    for (;; advance()) {
+        const char32_t c = code();
         if (c == '\0') {
             endLine(line.size());
             break;
@@ -54,36 +90,35 @@ WrappedText wrapText(const std::string& text, int width, const record::Charset& 
         if (c == '\t' && lineBreaks) {
             // Blanks to the next tab stop of the line, each a piece of the one byte,
             // which becomes a blank.
-            rewritten[chars[i].offset] = ' ';
+            out.blanks.push_back(current.offset);
             const int blanks = std::min(8 - cells % 8, limit - cells);
-            for (int k = 0; k < blanks; ++k) line.push_back({chars[i].offset, 1, 1});
+            for (int k = 0; k < blanks; ++k) line.push_back({current.offset, 1, 1, true});
             cells += blanks;
             word = line.size();
             if (cells >= limit && !endLine(line.size())) break;
             continue;
         }
         if (c == '\n') {
-            const char32_t next = at(i + 1);
-            const bool soft = !lineBreaks && at(i - 1) != '\n' && next != '\n' && next != ' ';
+            const char32_t next = haveAfter ? after.code() : U'\0';
+            const bool soft = !lineBreaks && before != '\n' && next != '\n' && next != ' ';
             if (!soft) {
                 if (!endLine(line.size())) break;
                 continue;
             }
-            rewritten[chars[i].offset] = ' ';
+            out.blanks.push_back(current.offset);
             while (line.size() > segment + 1 && isSpace(line.back())) {
                 cells -= line.back().width;
                 line.pop_back();
             }
-            line.push_back({chars[i].offset, 1, 1});
+            line.push_back({current.offset, 1, 1, true});
             cells += 1;
             segment = word = line.size();
         } else {
-            const TextChar& ch = chars[i];
-            if (!line.empty() && cells + ch.shown.width > limit &&
+            if (!line.empty() && cells + current.shown.width > limit &&
                 !endLine(word > 0 ? word : line.size()))
                 break;
-            line.push_back({ch.offset, ch.size, ch.shown.width});
-            cells += ch.shown.width;
+            line.push_back({current.offset, current.size, current.shown.width});
+            cells += current.shown.width;
             if (c == ' ') word = line.size();
         }
         if (cells >= limit && !endLine(word > 0 ? word : line.size())) break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../record/charset.h"
@@ -44,6 +45,21 @@ struct WrappedText {
 WrappedText wrapText(const std::string& text, int width,
                      const record::Charset& charset = record::cp437Charset(),
                      bool lineBreaks = false);
+
+// The lines of wrapText, and where its soft line breaks (and tabs) stand, without a
+// copy of the text: only what the lines hold is decoded (and the text is read through
+// once to find its charset), so that a text of any size takes the memory of its 300
+// lines.
+struct WrappedLines {
+    std::vector<std::string> lines;
+    record::Charset shownAs;
+    std::vector<std::size_t> blanks;  // the newlines and tabs that the lines show as spaces
+};
+WrappedLines wrapLines(std::string_view text, int width,
+                       const record::Charset& charset = record::cp437Charset(),
+                       bool lineBreaks = false);
+// Makes the soft line breaks (and tabs) of the wrapped text spaces, as wrapText does.
+void makeSoftBreaksSpaces(std::string& text, const WrappedLines& wrapped);
 
 class CommentWindow {
 public:

@@ -140,9 +140,16 @@ record::Charset ConsoleDisplay::textCharset() const {
 }
 
 void ConsoleDisplay::showText(std::string& text) {
-    WrappedText wrapped =
-        wrapText(text, layout::kCommentWidth, textCharset(), context_.game.modern);
-    text = std::move(wrapped.text);
+    WrappedLines wrapped =
+        wrapLines(text, layout::kCommentWidth, textCharset(), context_.game.modern);
+    makeSoftBreaksSpaces(text, wrapped);
+    comment_.show(std::move(wrapped.lines), wrapped.shownAs);
+    drawCommentWindow(screen_, comment_);
+}
+
+void ConsoleDisplay::showUnchanged(const std::string& text) {
+    WrappedLines wrapped =
+        wrapLines(text, layout::kCommentWidth, textCharset(), context_.game.modern);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
     drawCommentWindow(screen_, comment_);
 }

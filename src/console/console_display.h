@@ -48,6 +48,7 @@ public:
     void refresh() override;
     void drawPoint(const board::Board& board, int x, int y) override;
     void showText(std::string& text) override;
+    void showUnchanged(const std::string& text) override;
     void clearText() override;
     void drawBoard(board::Board& board) override;
     void clearScreen() override;

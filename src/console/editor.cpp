@@ -7,8 +7,14 @@
 // that a text left as it was is built again byte for byte. A wide character takes two
 // cells, the second a continuation; one that would begin in the last column leaves
 // that column to a pad, which holds nothing, and begins the next row.
+//
+// Rows never move: typing overwrites, and a line break or the cursor goes on to the
+// next row. So the loaded text is kept as its bytes, with the place where every 32nd
+// of its rows starts, and a row becomes cells only when it is shown or changed: a
+// text of any length takes little more than its bytes.
 #include "editor.h"
 
+#include <map>
 #include <vector>
 
 #include "../tree/node.h"
@@ -58,18 +64,157 @@ struct EditCell {
 
 using Row = std::vector<EditCell>;
 
+// The characters of a text from a place in it on, up to its end or its first NUL,
+// one of them put back when a row ends before it.
+class CharSource {
+public:
+    CharSource(std::string_view text, std::size_t from, const record::Charset& shownAs)
+        : base_(from), reader_(text.substr(from), shownAs) {}
+    bool next(TextChar& c) {
+        if (held_) {
+            c = *held_;
+            held_.reset();
+            return true;
+        }
+        if (done_) return false;
+        if (!reader_.next(c) || c.code() == 0) {
+            done_ = true;
+            return false;
+        }
+        c.offset += base_;
+        return true;
+    }
+    void putBack(const TextChar& c) { held_ = c; }
+
+private:
+    std::size_t base_;
+    TextReader reader_;
+    std::optional<TextChar> held_;
+    bool done_ = false;
+};
+
+// How a row of the loaded text ends: full at its last cell, after a newline, with a
+// pad before a wide character that does not fit, or with the text.
+enum class RowEnd { Full, Newline, Pad, Text };
+
+// Lays out one row from the source as the loaded text fills it: each character goes
+// to the next cell, a newline ends the row, and after the last cell the next
+// character begins the next row. put (column, character) is called for each
+// character the row takes; end is where the row's bytes end, and column the cell
+// after its last character.
+template <typename Put>
+RowEnd layRow(CharSource& source, Put&& put, std::size_t& end, int& column) {
+    column = 1;
+    for (TextChar c; source.next(c);) {
+        if (c.shown.width == 2 && column == kGridColumns) {
+            source.putBack(c);
+            end = c.offset;
+            return RowEnd::Pad;
+        }
+        put(column, c);
+        column += c.shown.width;
+        end = c.offset + c.size;
+        if (c.code() == '\n') return RowEnd::Newline;
+        if (column > kGridColumns) return RowEnd::Full;
+    }
+    return RowEnd::Text;
+}
+
+// The rows of the loaded text: the text itself and where every kCheckpointRows-th row
+// starts, so that any row is laid out again from the nearest such start.
+class LoadedRows {
+public:
+    static constexpr int kCheckpointRows = 32;
+
+    // Lays out the whole text once, keeping only the starts of the checkpoint rows.
+    LoadedRows(std::string_view text, const record::Charset& charset)
+        : text_(text), shownAs_(shownCharset(text, charset)) {
+        CharSource source(text_, 0, shownAs_);
+        std::size_t start = 0;
+        for (int row = 1;; ++row) {
+            if ((row - 1) % kCheckpointRows == 0) starts_.push_back(start);
+            int column;
+            const RowEnd how = layRow(
+                source, [](int, const TextChar&) {}, start, column);
+            if (how == RowEnd::Text) {
+                count_ = column > 1 ? row : row - 1;
+                endColumn_ = column > 1 ? column : 1;
+                endRow_ = row;
+                break;
+            }
+        }
+    }
+
+    // The rows that hold a character, and the bytes they hold.
+    int count() const { return count_; }
+    std::size_t bytes() const { return text_.size(); }
+    // Where the cursor stands after the text: the cell after its last character, or
+    // the first of the next row after a full row or a newline.
+    int endColumn() const { return endColumn_; }
+    int endRow() const { return endRow_; }
+
+    // Row r (from 1) as cells.
+    Row row(int r) const {
+        Row cells(kGridColumns);
+        const int checkpoint = (r - 1) / kCheckpointRows;
+        CharSource source(text_, starts_[size_t(checkpoint)], shownAs_);
+        std::size_t end = 0;
+        int column;
+        for (int skip = checkpoint * kCheckpointRows + 1; skip < r; ++skip)
+            layRow(
+                source, [](int, const TextChar&) {}, end, column);
+        auto put = [&](int at, const TextChar& c) {
+            cells[size_t(at - 1)] =
+                EditCell::character(std::string(text_.substr(c.offset, c.size)), c.shown);
+            if (c.shown.width == 2)
+                cells[size_t(at)] = EditCell{EditCell::Kind::Continuation, {}, {}};
+        };
+        if (layRow(source, put, end, column) == RowEnd::Pad)
+            cells[kGridColumns - 1] = EditCell{EditCell::Kind::Pad, {}, {}};
+        return cells;
+    }
+
+    // Calls f (row, bytes) for every row in order, with the bytes the row holds.
+    template <typename F>
+    void forEachRow(F&& f) const {
+        CharSource source(text_, 0, shownAs_);
+        std::size_t start = 0, end = 0;
+        for (int r = 1; r <= count_; ++r) {
+            int column;
+            layRow(
+                source, [](int, const TextChar&) {}, end, column);
+            f(r, text_.substr(start, end - start));
+            start = end;
+        }
+    }
+
+private:
+    std::string_view text_;
+    record::Charset shownAs_;
+    std::vector<std::size_t> starts_;
+    int count_ = 0, endColumn_ = 1, endRow_ = 1;
+};
+
 // The grid and the cursor, both in grid cells from 1. The window shows the rows after
 // the first top ones; grid row r stands on window row r - top.
 class EditGrid {
 public:
-    EditGrid(Screen& screen, const record::Charset& charset)
-        : screen_(screen), charset_(charset), cells_(kShownRows, Row(kGridColumns)) {}
+    // The grid holds the text from its first cell on, a newline going to the next row;
+    // the cursor stands after it.
+    EditGrid(Screen& screen, std::string_view text, const record::Charset& charset)
+        : screen_(screen), loaded_(text, charset) {
+        x = loaded_.endColumn();
+        y = loaded_.endRow();
+        rows_ = std::max(kShownRows, y);
+        redraw();
+    }
 
     int x = 1, y = 1;
 
-    int rows() const { return int(cells_.size()); }
+    int rows() const { return rows_; }
     int top() const { return top_; }
-    EditCell& cell(int column, int row) { return cells_[size_t(row - 1)][size_t(column - 1)]; }
+    // A cell of the grid; its row becomes cells of its own from here on.
+    EditCell& cell(int column, int row) { return rowCells(row)[size_t(column - 1)]; }
 
     // Stores a character at the cursor, over what stood there, and moves past it; a
     // wide one that does not fit in the row's last cell leaves a pad there and goes
@@ -87,22 +232,11 @@ public:
     // Going on below the last row adds a row: the grid holds whatever is typed.
     void nextRow() {
         x = 1;
-        if (++y > rows()) cells_.emplace_back(kGridColumns);
+        if (++y > rows_) rows_ = y;
     }
     void advance(int cells) {
         x += cells;
         if (x > kGridColumns) nextRow();
-    }
-
-    // The whole text from the first cell on, a newline going to the next row; the
-    // cursor is left after it.
-    void load(const std::string& text) {
-        const DecodedText decoded = decodeText(text, charset_);
-        for (const TextChar& c : decoded.chars) {
-            if (c.code() == 0) break;
-            type(text.substr(c.offset, c.size), c.shown);
-            if (c.code() == '\n') nextRow();
-        }
     }
 
     // What an editing key does to the grid and the cursor; other keys do nothing.
@@ -110,8 +244,9 @@ public:
         if (isPrintable(key)) {
             type(std::string(1, char(key)), ShownChar{0, uint8_t(key), 1});
         } else if (isReturn(key)) {
+            // The cursor goes to the next row, also from a newline in the last cell.
             type("\n", ShownChar{0, '\n', 1});
-            nextRow();
+            if (x != 1) nextRow();
         } else if (isErase(key)) {
             backspace();
         } else if (key == kCtrlP || key == kCtrlN) {
@@ -129,11 +264,30 @@ public:
 
     // Rows in order, each up to its first empty cell; a row that starts empty ends
     // the text.
-    std::string text() {
+    // Rows never laid out as cells give their bytes as loaded.
+    std::string text() const {
         std::string built;
-        for (int row = 1; row <= rows() && !cell(1, row).empty(); ++row)
-            for (int column = 1; column <= kGridColumns && !cell(column, row).empty(); ++column)
-                built += cell(column, row).bytes;
+        built.reserve(loaded_.bytes() + cells_.size() * kGridColumns);
+        bool ended = false;
+        auto addCells = [&](const Row& cells) {
+            ended = cells[0].empty();
+            for (std::size_t column = 0; column < cells.size() && !cells[column].empty(); ++column)
+                built += cells[column].bytes;
+        };
+        loaded_.forEachRow([&](int row, std::string_view bytes) {
+            if (ended) return;
+            if (auto it = cells_.find(row); it != cells_.end()) {
+                addCells(it->second);
+            } else {
+                built += bytes;
+            }
+        });
+        // Below the loaded text, a row that never became cells is empty.
+        for (int row = loaded_.count() + 1; !ended && row <= rows_; ++row) {
+            const auto it = cells_.find(row);
+            if (it == cells_.end()) break;
+            addCells(it->second);
+        }
         return built;
     }
 
@@ -259,10 +413,21 @@ private:
             }
         }
     }
-    bool rowUsed(int row) {
-        for (int column = 1; column <= kGridColumns; ++column)
-            if (!cell(column, row).empty()) return true;
+    // A row of the loaded text that never became cells holds its characters.
+    bool rowUsed(int row) const {
+        const auto it = cells_.find(row);
+        if (it == cells_.end()) return row <= loaded_.count();
+        for (const EditCell& c : it->second)
+            if (!c.empty()) return true;
         return false;
+    }
+    Row& rowCells(int row) {
+        auto it = cells_.find(row);
+        if (it == cells_.end()) {
+            Row made = row <= loaded_.count() ? loaded_.row(row) : Row(kGridColumns);
+            it = cells_.emplace(row, std::move(made)).first;
+        }
+        return it->second;
     }
     // While the grid holds more rows than the window, the comment window's markers
     // say whether rows stand above the window and whether text stands below it.
@@ -278,8 +443,10 @@ private:
     }
 
     Screen& screen_;
-    const record::Charset& charset_;
-    std::vector<Row> cells_;
+    LoadedRows loaded_;
+    // The rows that became cells, shown or changed.
+    std::map<int, Row> cells_;
+    int rows_ = 0;
     int top_ = 0;
 };
 
@@ -304,8 +471,7 @@ void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& te
     showMessage(screen, kEditorKeys);
     setEditorWindow(screen);
     screen.clearWindow();
-    EditGrid grid(screen, charset);
-    if (text) grid.load(*text);
+    EditGrid grid(screen, text ? std::string_view(*text) : std::string_view(), charset);
 
     // Characters beyond ASCII are typed where the texts show as characters.
     TypedKeys typed(keys, charset.kind != record::Charset::Kind::Cp437);
@@ -343,7 +509,11 @@ void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& te
     screen.setWindow(1, 1, kColumns, kRows);
     clearMessage(screen);
     if (key == kCtrlX) return;
-    text = tree::dupstr(grid.text());
+    try {
+        text = grid.text();
+    } catch (const std::bad_alloc&) {
+        throw tree::OutOfMemory("Memory allocation failure (dupstr)");
+    }
 }
 
 }  // namespace quib::console

@@ -19,7 +19,9 @@ std::string oneLine(std::string value) {
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     const std::size_t first = value.find_first_not_of(' ');
     if (first == std::string::npos) return {};
-    return value.substr(first, value.find_last_not_of(' ') + 1 - first);
+    value.erase(value.find_last_not_of(' ') + 1);
+    value.erase(0, first);
+    return value;
 }
 
 std::string valueOf(const tree::Node* root, const char* id) {
@@ -28,10 +30,10 @@ std::string valueOf(const tree::Node* root, const char* id) {
 
 // A main value with a second one that qualifies it: "main (extra)", or "before extra"
 // in the form given; either alone when the other is missing.
-std::string joined(const std::string& main, const std::string& extra, const char* between,
+std::string joined(std::string main, std::string extra, const char* between,
                    const char* after = "") {
     if (main.empty() || extra.empty()) return main.empty() ? extra : main;
-    return main + between + extra + after;
+    return main.append(between).append(extra).append(after);
 }
 
 }  // namespace
@@ -40,7 +42,10 @@ std::vector<std::string> gameInfoFields(const tree::Node* root) {
     std::vector<std::string> fields;
     if (root == nullptr) return fields;
     auto add = [&fields](const char* label, const std::string& value) {
-        if (!value.empty()) fields.push_back(std::string(label) + ": " + value);
+        if (value.empty()) return;
+        std::string field = std::string(label) + ": ";
+        field.reserve(field.size() + value.size());
+        fields.push_back(std::move(field.append(value)));
     };
     auto kept = [root](const char* id) { return valueOf(root, id); };
     add("Black", joined(kept("PB"), kept("BR"), " (", ")"));
@@ -68,13 +73,14 @@ GameInfoLines gameInfoLines(const tree::Node* root, const record::Charset& chars
     std::vector<std::string> fields = gameInfoFields(root);
     if (fields.empty()) fields.push_back(kNoGameInformation);
     // Decided for the whole text, as for a comment: a text that does not decode in
-    // the record's charset shows byte by byte, all of it alike.
-    std::string whole;
-    for (const std::string& field : fields) whole += field + '\n';
-    GameInfoLines out{{}, decodeText(whole, charset).shownAs};
-    for (const std::string& field : fields) {
+    // the record's charset shows byte by byte, all of it alike. No field holds a line
+    // break, so the whole decodes just when every field does.
+    GameInfoLines out{{}, charset};
+    for (const std::string& field : fields)
+        if (shownCharset(field, charset) != charset) out.shownAs = record::cp437Charset();
+    for (std::string& field : fields) {
         // A field holds no line break, so the wrapping keeps it one paragraph.
-        WrappedText wrapped = wrapText(field, layout::kCommentWidth, out.shownAs);
+        WrappedLines wrapped = wrapLines(field, layout::kCommentWidth, out.shownAs);
         for (std::string& line : wrapped.lines) {
             if (out.lines.size() == std::size_t(kMaxCommentLines)) return out;
             out.lines.push_back(std::move(line));

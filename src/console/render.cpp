@@ -113,7 +113,8 @@ void ConsoleDisplay::drawMarkup(const board::Board& board, int x, int y, tree::M
 // A point has one cell: a wide character does not fit it, except that a full-width
 // letter, digit or sign shows as its ASCII form.
 ShownChar ConsoleDisplay::labelChar(std::string_view label) const {
-    for (const TextChar& c : decodeText(label, textCharset()).chars) {
+    TextReader reader(label, shownCharset(label, textCharset()));
+    for (TextChar c; reader.next(c);) {
         const char32_t code = c.code();
         if (code == ' ') continue;
         if (c.shown.width == 1) return c.shown;

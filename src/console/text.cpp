@@ -3,7 +3,10 @@
 #include <iconv.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <map>
 
@@ -11,15 +14,15 @@ namespace quib::console {
 
 namespace {
 
-// iconv converters from and to a legacy charset, opened once each; none when iconv
-// does not know the charset.
+// iconv converters to a legacy charset, opened once each; none when iconv does not
+// know the charset. A reader opens its own converter from one, so that readers never
+// share a converter's state.
 class Converters {
 public:
     ~Converters() {
         for (auto& [name, cd] : open_)
             if (cd != invalid()) iconv_close(cd);
     }
-    iconv_t fromCharset(const std::string& name) { return get("UTF-32LE", name); }
     iconv_t toCharset(const std::string& name) { return get(name, "UTF-32LE"); }
     static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
 
@@ -64,69 +67,163 @@ char32_t littleEndian(const unsigned char* b) {
     return char32_t(b[0]) | char32_t(b[1]) << 8 | char32_t(b[2]) << 16 | char32_t(b[3]) << 24;
 }
 
-// Adds a decoded character; one of no width goes with the character before.
-void append(DecodedText& out, std::size_t offset, std::size_t size, char32_t c) {
-    if (c >= 0x80 && characterWidth(c) == 0 && !out.chars.empty()) {
-        out.chars.back().size += size;
-        return;
+// One step of iconv from a legacy charset at a place in the text: the bytes that it
+// took and the characters that they gave (the first in first); false when the text
+// does not decode there. A character that gives two (a base and a mark) gets room
+// for both. iconv is given one byte more at a time until it gives a character, so
+// that a step ends just after it (bytes that give none, a shift sequence, go with
+// the character after them), as when it is given all the rest of the text; given
+// all of a long text, it would convert far ahead of the one character, at every step.
+struct LegacyStep {
+    std::size_t used = 0, produced = 0;
+    char32_t first = 0;
+};
+bool legacyStep(iconv_t cd, std::string_view text, std::size_t at, LegacyStep& step) {
+    const std::size_t left = text.size() - at;
+    unsigned char buffer[8];
+    char* outp = reinterpret_cast<char*>(buffer);
+    std::size_t outLeft = 4, taken = 0, pending = 0;  // pending: given, not yet taken
+    int error = 0;
+    for (;;) {
+        char* in = const_cast<char*>(text.data() + at + taken);
+        const std::size_t given = std::min(pending + 1, left - taken);
+        std::size_t inLeft = given;
+        std::size_t r = iconv(cd, &in, &inLeft, &outp, &outLeft);
+        error = r == std::size_t(-1) ? errno : 0;
+        if (error == E2BIG && outLeft == 4) {
+            outLeft = 8;
+            r = iconv(cd, &in, &inLeft, &outp, &outLeft);
+            error = r == std::size_t(-1) ? errno : 0;
+        }
+        const bool atEnd = taken + given == left;
+        taken += given - inLeft;
+        pending = inLeft;
+        if (outp != reinterpret_cast<char*>(buffer) || atEnd || (error != 0 && error != EINVAL))
+            break;
     }
-    out.chars.push_back({offset, size, shownCharOf(c)});
+    step.used = taken;
+    step.produced = std::size_t(outp - reinterpret_cast<char*>(buffer)) / 4;
+    if (step.produced > 0) step.first = littleEndian(buffer);
+    return (error == 0 || error == E2BIG || step.produced > 0) && step.used > 0;
 }
 
-DecodedText asBytes(std::string_view text) {
-    DecodedText out;
-    out.chars.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        out.chars.push_back({i, 1, ShownChar{0, static_cast<unsigned char>(text[i]), 1}});
-    return out;
-}
-
-bool decodeUtf8(std::string_view text, DecodedText& out) {
-    for (std::size_t i = 0; i < text.size();) {
+// Whether the text decodes as UTF-8; ASCII is passed eight bytes at a time.
+bool decodesAsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (i + 8 <= text.size()) {
+            uint64_t eight;
+            std::memcpy(&eight, text.data() + i, 8);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         char32_t c;
-        std::size_t n = record::utf8Sequence(text, i, c);
+        const std::size_t n = record::utf8Sequence(text, i, c);
         if (n == 0) return false;
-        append(out, i, n, c);
         i += n;
     }
     return true;
 }
 
-// One character at a time, so that each keeps the place of its bytes.
-bool decodeLegacy(std::string_view text, const std::string& name, DecodedText& out) {
-    iconv_t cd = converters().fromCharset(name);
+// Whether the text decodes in the legacy charset: bytes that give no character may
+// not begin it, as the first step shows; the rest is converted in large pieces, into
+// a buffer used again and again.
+bool decodesAsLegacy(std::string_view text, const std::string& name) {
+    iconv_t cd = iconv_open("UTF-32LE", name.c_str());
     if (cd == Converters::invalid()) return false;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        char* in = const_cast<char*>(text.data() + at);
-        std::size_t inLeft = text.size() - at;
-        unsigned char buffer[8];
-        char* outp = reinterpret_cast<char*>(buffer);
-        std::size_t outLeft = 4;
-        std::size_t r = iconv(cd, &in, &inLeft, &outp, &outLeft);
-        if (r == std::size_t(-1) && errno == E2BIG && outLeft == 4) {
-            // One character that gives two (a base and a mark): room for both.
-            outLeft = 8;
-            r = iconv(cd, &in, &inLeft, &outp, &outLeft);
+    LegacyStep step;
+    bool ok = text.empty() || (legacyStep(cd, text, 0, step) && step.produced > 0);
+    char* in = const_cast<char*>(text.data()) + (ok ? step.used : 0);
+    std::size_t inLeft = ok && !text.empty() ? text.size() - step.used : 0;
+    char out[65536];
+    while (ok && inLeft > 0) {
+        char* outp = out;
+        std::size_t outLeft = sizeof out;
+        ok = iconv(cd, &in, &inLeft, &outp, &outLeft) != std::size_t(-1) || errno == E2BIG;
+    }
+    iconv_close(cd);
+    return ok;
+}
+
+}  // namespace
+
+record::Charset shownCharset(std::string_view text, const record::Charset& charset) {
+    using Kind = record::Charset::Kind;
+    const bool decodes = (charset.kind == Kind::Utf8 && decodesAsUtf8(text)) ||
+                         (charset.kind == Kind::Legacy && decodesAsLegacy(text, charset.name));
+    return decodes ? charset : record::cp437Charset();
+}
+
+TextReader::TextReader(std::string_view text, const record::Charset& shownAs)
+    : text_(text), kind_(shownAs.kind) {
+    if (kind_ != record::Charset::Kind::Legacy) return;
+    iconv_t cd = iconv_open("UTF-32LE", shownAs.name.c_str());
+    if (cd == Converters::invalid()) {
+        kind_ = record::Charset::Kind::Cp437;
+    } else {
+        converter_ = cd;
+    }
+}
+
+TextReader::~TextReader() {
+    if (converter_ != nullptr) iconv_close(static_cast<iconv_t>(converter_));
+}
+
+bool TextReader::next(TextChar& c) {
+    bool joins = false;
+    if (haveAhead_) {
+        c = ahead_;
+        haveAhead_ = false;
+    } else if (!readUnit(c, joins)) {
+        return false;
+    }
+    // What follows with no width of its own goes with this character.
+    while (readUnit(ahead_, joins)) {
+        if (!joins) {
+            haveAhead_ = true;
+            break;
         }
-        const std::size_t used = text.size() - at - inLeft;
-        const std::size_t produced = (outp - reinterpret_cast<char*>(buffer)) / 4;
-        if (r == std::size_t(-1) && errno != E2BIG) return false;
-        if (used == 0) return false;
-        if (produced == 0) {
-            // Bytes that give no character of their own stay with the one before.
-            if (out.chars.empty()) return false;
-            out.chars.back().size += used;
-        } else {
-            append(out, at, used, littleEndian(buffer));
-            if (produced > 1) out.chars.back().size = at + used - out.chars.back().offset;
-        }
-        at += used;
+        c.size = ahead_.offset + ahead_.size - c.offset;
     }
     return true;
 }
 
-}  // namespace
+bool TextReader::readUnit(TextChar& c, bool& joins) {
+    if (at_ >= text_.size()) return false;
+    joins = false;
+    if (kind_ == record::Charset::Kind::Utf8) {
+        char32_t code;
+        std::size_t n = record::utf8Sequence(text_, at_, code);
+        if (n > 0) {
+            c = {at_, n, shownCharOf(code)};
+            joins = code >= 0x80 && characterWidth(code) == 0;
+            at_ += n;
+            return true;
+        }
+    } else if (kind_ == record::Charset::Kind::Legacy && legacyUnit(c, joins)) {
+        return true;
+    }
+    // A byte a character; also where a text that was found to decode does not.
+    c = {at_, 1, ShownChar{0, static_cast<unsigned char>(text_[at_]), 1}};
+    ++at_;
+    return true;
+}
+
+bool TextReader::legacyUnit(TextChar& c, bool& joins) {
+    LegacyStep step;
+    if (!legacyStep(static_cast<iconv_t>(converter_), text_, at_, step)) return false;
+    c = {at_, step.used, shownCharOf(step.first)};
+    // Bytes that give no character of their own stay with the one before.
+    joins = step.produced == 0 || (step.first >= 0x80 && characterWidth(step.first) == 0);
+    at_ += step.used;
+    return true;
+}
 
 int characterWidth(char32_t c) {
     if (locale_t loc = widthLocale()) {
@@ -147,14 +244,9 @@ ShownChar shownCharOf(char32_t c) {
 
 DecodedText decodeText(std::string_view text, const record::Charset& charset) {
     DecodedText out;
-    bool decoded = false;
-    if (charset.kind == record::Charset::Kind::Utf8) {
-        decoded = decodeUtf8(text, out);
-    } else if (charset.kind == record::Charset::Kind::Legacy) {
-        decoded = decodeLegacy(text, charset.name, out);
-    }
-    if (!decoded) return asBytes(text);
-    out.shownAs = charset;
+    out.shownAs = shownCharset(text, charset);
+    TextReader reader(text, out.shownAs);
+    for (TextChar c; reader.next(c);) out.chars.push_back(c);
     return out;
 }
 
@@ -215,9 +307,9 @@ TypedKeys::Key TypedKeys::next() {
 }
 
 void writeShown(Screen& screen, std::string_view text, const record::Charset& charset, int cells) {
-    const DecodedText decoded = decodeText(text, charset);
+    TextReader reader(text, shownCharset(text, charset));
     int used = 0;
-    for (const TextChar& c : decoded.chars) {
+    for (TextChar c; reader.next(c);) {
         if (c.code() == 0 || used + c.shown.width > cells) break;
         screen.writeShownChar(c.shown);
         used += c.shown.width;

@@ -34,11 +34,44 @@ struct DecodedText {
     record::Charset shownAs;
 };
 
-// The characters of a text in the charset. ASCII characters and the control
+// The charset that a text shows in: the one asked for when the whole text decodes in
+// it, else code page 437. The text is read through once and nothing of it is kept,
+// so that a text of any size is decided in the memory of one character.
+record::Charset shownCharset(std::string_view text, const record::Charset& charset);
+
+// The characters of a text one at a time, in the charset that shownCharset gave for
+// it, holding only the character being read and the one after it: what a window shows
+// of a long text is decoded, and the rest is not. ASCII characters and the control
 // characters show as the bytes they are (through code page 437, so that none reaches
-// the terminal as a control sequence); other characters as themselves, or as '?'
-// when they cannot be shown; a character of no width (a combining mark) goes with
-// the character before it.
+// the terminal as a control sequence); other characters as themselves, or as '?' when
+// they cannot be shown; a character of no width (a combining mark), and bytes that
+// give no character of their own, go with the character before it.
+//
+// Each character is read from one unit of the text (readUnit): a rule of a record for
+// its line ends (CR LF as one line end) would make such a pair one unit there.
+class TextReader {
+public:
+    TextReader(std::string_view text, const record::Charset& shownAs);
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+    // The next character, false at the end of the text.
+    bool next(TextChar& c);
+
+private:
+    // One character as its bytes give it, and whether it joins the one before.
+    bool readUnit(TextChar& c, bool& joins);
+    bool legacyUnit(TextChar& c, bool& joins);
+
+    std::string_view text_;
+    record::Charset::Kind kind_;
+    void* converter_ = nullptr;  // an iconv descriptor for a legacy charset
+    std::size_t at_ = 0;
+    TextChar ahead_;
+    bool haveAhead_ = false;
+};
+
+// All the characters of a text in the charset, and the charset they are shown in.
 DecodedText decodeText(std::string_view text, const record::Charset& charset);
 // What a character of a text shows: itself one or two cells wide, a control character
 // as its byte, '?' for one that cannot be shown.

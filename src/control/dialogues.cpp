@@ -110,11 +110,20 @@ std::optional<std::string> scoreGame(ScoreContext& context, Node* node) {
 }
 
 void editNodeComment(Node* node, ui::Display& display) {
+    // The editor works on the comment itself, moved out of the tree and back, so that
+    // a long comment is held once; it goes back also when the editor fails.
+    tree::Property* comment = tree::findProp(node, tree::T_COMMENT);
     std::optional<std::string> text;
-    if (const tree::Property* p = tree::findProp(node, tree::T_COMMENT)) text = p->text();
-    display.editComment(text);
+    if (comment != nullptr) text = std::move(comment->text());
+    try {
+        display.editComment(text);
+    } catch (...) {
+        if (comment != nullptr && text) comment->text() = std::move(*text);
+        throw;
+    }
     // None only when there was no comment and the editor was left without saving.
-    if (text) tree::setComment(node, *text, "Memory allocation failure (editNodeComment)");
+    if (text)
+        tree::setComment(node, std::move(*text), "Memory allocation failure (editNodeComment)");
 }
 
 void nameNode(Node* node, ui::Display& display) {

@@ -295,7 +295,13 @@ bool Reader::readBlock() {
         makeRoom(kReadSize);
         char* at = data_ + filled_;
         const bool first = bytesRead_ == 0;
-        if (first) tree::pool::expectRecordBytes(fileSize(input_));
+        if (first) {
+            const std::size_t size = fileSize(input_);
+            tree::pool::expectRecordBytes(size);
+            // The bytes kept grow once to the file's size, not by doubling copies.
+            if (capture_ != nullptr)
+                capture_->reserve(capture_->size() + std::min<std::size_t>(size, kMaxRecordBytes));
+        }
         std::size_t got = std::fread(at, 1, kReadSize, input_);
         bytesRead_ += got;
         // The bytes as read, before any conversion: the games of a collection that
@@ -596,7 +602,13 @@ void Reader::doComment(Node* node, PropType type) {
                 text_ += c;
             }
         }
-        cell->text() = tree::dupstr(text_);
+        // A long text is handed over rather than copied, so that it is held once.
+        if (text_.size() >= kReadSize) {
+            cell->text() = std::move(text_);
+            text_.clear();
+        } else {
+            cell->text() = tree::dupstr(text_);
+        }
     } catch (const tree::OutOfMemory&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -672,13 +684,21 @@ void Reader::skipToFirstGame() {
     while (ensure(3) && std::memcmp(data_ + pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
     while (more() && data_[pos_] != '(') {
         std::size_t i = pos_;
+        // Whether the line so far holds only bytes that the game's reading would pass
+        // over as well, should the line be the last and never end.
+        bool inert = true;
         for (;; ++i) {
             if (i >= end_) {
+                // Such bytes are let go rather than kept in the window, so that a long
+                // line of them (a file of NUL bytes) takes the memory of a block.
+                if (inert) pos_ = i;
                 const std::size_t ahead = i - pos_;
                 if (!fill()) return;
                 i = pos_ + ahead;
             }
-            if (data_[i] == '\n' || data_[i] == '\r') break;
+            const char c = data_[i];
+            if (c == '\n' || c == '\r') break;
+            inert = inert && !isUpper(c) && c != '(' && c != ')' && c != '[' && c != ';';
         }
         pos_ = i + 1;
         if (data_[i] == '\r') passLfAfterCr();

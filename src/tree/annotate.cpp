@@ -101,4 +101,8 @@ void setComment(Node* node, const std::string& text, const char* failureMessage)
     findOrAdd(node, T_COMMENT, failureMessage)->text() = dupstr(text);
 }
 
+void setComment(Node* node, std::string&& text, const char* failureMessage) {
+    findOrAdd(node, T_COMMENT, failureMessage)->text() = std::move(text);
+}
+
 }  // namespace quib::tree

@@ -28,6 +28,9 @@ void setName(Node* node, const std::string& text);
 // be; running out of memory there throws OutOfMemory with the message.
 void setComment(Node* node, const std::string& text,
                 const char* failureMessage = "Memory allocation failure (setComment)");
+// The same, taking the text itself rather than a copy.
+void setComment(Node* node, std::string&& text,
+                const char* failureMessage = "Memory allocation failure (setComment)");
 // Removes the first entry equal to (x, y).
 void pointListRemove(int x, int y, board::PointList& list);
 // Removes (x, y) from every point set and point list of the properties.

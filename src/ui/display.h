@@ -110,6 +110,12 @@ public:
     // Word-wraps the text into the comment window; soft line breaks in the text
     // become spaces, so the caller's text changes.
     virtual void showText(std::string& text) = 0;
+    // Shows the text as showText does, leaving the text as it is; a display that
+    // wraps in place wraps a copy.
+    virtual void showUnchanged(const std::string& text) {
+        std::string copy = text;
+        showText(copy);
+    }
     virtual void clearText() = 0;
     // Draws the empty board and its surroundings; every point of the board becomes EMPTY.
     virtual void drawBoard(board::Board& board) = 0;
@@ -148,11 +154,8 @@ public:
                             std::string_view label) = 0;
 };
 
-// Shows a comment of the tree without changing it: showText wraps a copy, so that
-// looking at a record never alters what is saved.
-inline void showComment(Display& display, const std::string& text) {
-    std::string copy = text;
-    display.showText(copy);
-}
+// Shows a comment of the tree without changing it, so that looking at a record never
+// alters what is saved.
+inline void showComment(Display& display, const std::string& text) { display.showUnchanged(text); }
 
 }  // namespace quib::ui

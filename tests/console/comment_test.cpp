@@ -106,6 +106,16 @@ TEST_F(CommentTest, SpacesBeforeAFormerSoftBreakCountOnTheSecondShowing) {
     EXPECT_EQ(screen.rowText(3, 47, 56), "abc    def");
 }
 
+// A comment of the tree is shown without a copy and stays as it was: its second
+// showing is its first.
+TEST_F(CommentTest, ACommentShownUnchangedKeepsItsSoftBreaks) {
+    const std::string comment = "abc   \ndef";
+    display.showUnchanged(comment);
+    EXPECT_EQ(screen.rowText(3, 47, 56), "abc def   ");
+    display.showUnchanged(comment);
+    EXPECT_EQ(screen.rowText(3, 47, 56), "abc def   ");
+}
+
 TEST(WrapTextTest, KeepsAtMost300Lines) {
     std::string text;
     for (int i = 0; i < 400; ++i) text += std::string(33, char('a' + i % 26));

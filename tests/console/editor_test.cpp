@@ -155,6 +155,9 @@ TEST_F(EditorTest, KeysBuildTheText) {
          "ab"},
         {"a row of 33 runs on into the next", std::nullopt,
          Keys().text(std::string(33, 'a') + "b").key(kCtrlD), std::string(33, 'a') + "b"},
+        {"Enter in the last cell goes on to the next row, not the one after", std::nullopt,
+         Keys().text(std::string(32, 'a')).key(kEnter).text("x").key(kCtrlD),
+         std::string(32, 'a') + "\nx"},
     };
     for (const Case& c : cases) {
         keys.seen.clear();
@@ -240,6 +243,7 @@ TEST_F(EditorTest, ALongCommentComesBackByteForByte) {
         std::string(2000, 'x'),                        // rows that run on into the next
         std::string(40, '\n') + "end",                 // empty lines
         std::string(33 * 20, 'q'),                     // ends on the last cell of a row
+        std::string(32, 'n') + "\nnext",               // a newline in a row's last cell
         "a\n" + std::string(33 * 14, 'r') + "\n\n\n",  // ends in newlines
         bytes + bytes + bytes,                         // every byte but 0
     };
@@ -250,6 +254,29 @@ TEST_F(EditorTest, ALongCommentComesBackByteForByte) {
     }
     // Typing at the end of a long comment adds to it.
     EXPECT_EQ(edit(twoThousand, Keys().text("!").key(kCtrlD)), twoThousand + "!");
+}
+
+// Rows changed far up in a long comment, in rows of different blocks of it, change
+// their bytes and no others. The text is 2,000 digits, 33 a row: the cursor starts
+// on row 61, column 21.
+TEST_F(EditorTest, RowsChangedInsideALongCommentKeepTheRest) {
+    std::string digits;
+    for (int i = 0; i < 2000; ++i) digits += char('0' + i % 10);
+    Keys keys;
+    for (int i = 0; i < 20; ++i) keys.key(kCtrlP);  // row 41, column 21
+    keys.text("X");
+    for (int i = 0; i < 10; ++i) keys.key(kCtrlP);  // row 31, column 22
+    keys.text("Y");
+    std::string expected = digits;
+    expected[40 * 33 + 20] = 'X';
+    expected[30 * 33 + 21] = 'Y';
+    EXPECT_EQ(edit(digits, keys.key(kCtrlD)), expected);
+    // A row emptied at its start ends the text there.
+    Keys erase;
+    for (int i = 0; i < 30; ++i) erase.key(kCtrlP);  // row 31, column 21
+    for (int i = 0; i < 20; ++i) erase.key(kCtrlB);  // row 31, column 1
+    erase.key(kCtrlF).key(kBackspace).key(kCtrlD);
+    EXPECT_EQ(edit(digits, erase), digits.substr(0, 30 * 33));
 }
 
 // The window moves by eleven rows, as the comment window's pages do, when the cursor

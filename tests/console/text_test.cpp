@@ -72,6 +72,31 @@ TEST(TextTest, DecodesTextsInTheirCharset) {
     }
 }
 
+// Long texts in a legacy charset, where iconv reads the text in pieces: a character
+// cut off at the end or a bad byte far from the start is still found, and in a
+// charset with shift sequences every character keeps its bytes wherever the pieces
+// end.
+TEST(TextTest, DecodesLongTextsInALegacyCharset) {
+    const std::string wei = "\xCE\xA7";  // 围 in GBK
+    EXPECT_EQ(shownCharset(repeat(wei, 40000), kGbk), kGbk);
+    EXPECT_EQ(shownCharset(repeat(wei, 40000) + "\xC6", kGbk), kCp437);
+    EXPECT_EQ(shownCharset(repeat(wei, 40000) + "\xFF" + repeat(wei, 10), kGbk), kCp437);
+
+    // 亜 and "a" in turn, each after its shift sequences (those of 亜 longer than a
+    // piece): the sequences go with the character after them.
+    const record::Charset jis{record::Charset::Kind::Legacy, "ISO-2022-JP"};
+    const int n = 200;
+    const std::string text = repeat(repeat("\x1B(B\x1B$B", 3) + "\x30\x21\x1B(Ba", n);
+    std::string expected;
+    for (int k = 0; k < n; ++k) {
+        if (k > 0) expected += ' ';
+        expected +=
+            std::to_string(24 * k) + "+20:U20124/2 " + std::to_string(24 * k + 20) + "+4:b97/1";
+    }
+    EXPECT_EQ(decoded(text, jis), expected);
+    EXPECT_EQ(decodeText(text, jis).shownAs, jis);
+}
+
 TEST(TextTest, WidthsOfCharacters) {
     EXPECT_EQ(characterWidth(U'a'), 1);
     EXPECT_EQ(characterWidth(U'\x00E4'), 1);

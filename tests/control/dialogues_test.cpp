@@ -60,6 +60,15 @@ TEST_F(DialogueTest, EditNodeComment) {
     }
 }
 
+// The editor works on the comment itself; when it fails, the comment is the node's
+// again, as it was.
+TEST_F(DialogueTest, ACommentEditorThatFailsLeavesTheCommentInTheNode) {
+    read("(;C[old]B[aa])");
+    keys.type("!");  // then the keys run out, and reading one throws
+    EXPECT_THROW(editNodeComment(root, display), console::ScriptedKeys::Exhausted);
+    EXPECT_EQ(props(), "B[aa] C[old]");
+}
+
 TEST_F(DialogueTest, NameNodeAsksForAtMostFortyCharacters) {
     struct Case {
         const char* record;

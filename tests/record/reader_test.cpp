@@ -433,7 +433,8 @@ TEST(ReaderBlocks, AnEscapeOrAValueEndAtTheLastByteOfABlock) {
 // escapes, CR LF and zero bytes all along (a text drops them, a kept value keeps
 // them); a value that is no point, kept when it
 // ends on its line and scanned as tokens when it does not; and a last line without
-// a newline after a long run of blanks, which is read whatever it begins with.
+// a newline after a long run of blanks or zero bytes, which is read whatever it
+// begins with, while such a line that ends is passed over.
 TEST(ReaderBlocks, ALongValueSpansManyBlocks) {
     std::string text, textRead, kept, keptRead;
     for (int i = 0; i < 3000; ++i) {
@@ -442,7 +443,7 @@ TEST(ReaderBlocks, ALongValueSpansManyBlocks) {
         kept += std::string("p\\]q\r\n\0", 7);
         keptRead += std::string("p\\]q\n\0", 6);
     }
-    const std::string xs(20000, 'x'), blanks(20000, ' ');
+    const std::string xs(20000, 'x'), blanks(20000, ' '), zeros(20000, '\0');
     const struct {
         const char* what;
         std::string record;
@@ -456,6 +457,9 @@ TEST(ReaderBlocks, ALongValueSpansManyBlocks) {
          "AB[aa] | -B[cc]"},
         {"a last line without a newline", blanks + "(;B[aa])", "B[aa]"},
         {"a last line with a newline", blanks + "(;B[aa])\n", "none"},
+        {"a last line of zero bytes", zeros + "(;B[aa])", "B[aa]"},
+        {"a last line of zero bytes with a newline", zeros + "(;B[aa])\n", "none"},
+        {"a line of zero bytes before the game", zeros + "\n(;B[aa])\n", "B[aa]"},
     };
     for (const auto& c : cases) {
         for (std::size_t block : {std::size_t(7), std::size_t(4096), std::size_t(0)}) {

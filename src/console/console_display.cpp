@@ -52,6 +52,7 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // So do the text search and its repetition.
     if (c == CMD_UNBOUND && key == keycode::kFind) return CMD_FIND;
     if (c == CMD_UNBOUND && key == keycode::kFindAgain) return CMD_FIND_AGAIN;
+    if (c == CMD_UNBOUND && key == keycode::kSaveShown) return CMD_SAVE_SHOWN;
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;

@@ -61,11 +61,11 @@ void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     put(std::string(" ") + char(keycode::kFindAgain) + ": Find the same text again");
     put(std::string(" ") + char(tables.keyTable[CMD_GOTO_NODE]) +
         " then m and a number: Jump to that move of the line");
+    put(std::string(" ") + char(keycode::kSaveShown) + ": Save to the file shown, at once");
     put("");
     put(" In every question on the bottom line:");
     put("    Left, Right: Move the cursor   Home, End: To the start, the end");
     put("    Backspace: Erase before it     Delete: Erase under it");
-    put("");
     put("");
     put("");
     put("               Hit any key to return");

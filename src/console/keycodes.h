@@ -55,13 +55,16 @@ constexpr int kGameInfo = 'a';
 // The text search and its repetition, beside the table as the game information is.
 constexpr int kFind = '/';
 constexpr int kFindAgain = '\\';
+// Saving the record shown to its own file, and the board hints, beside the table too.
+constexpr int kSaveShown = 'o';
+constexpr int kHints = 'h';
 
 // The keys that give commands beside the command table, as the manual lists them:
 // the fixed keys of the command reader, the extended keys and the keys added to them.
-inline constexpr std::array<const char*, 21> keysBesideTheTable{{
-    "Space",      "?",        "Ctrl-F",     "Ctrl-L",  "ESC",       "Ctrl-C", "Right arrow",
-    "Left arrow", "Up arrow", "Down arrow", "Page Up", "Page Down", "Home",   "End",
-    "a",          "Ctrl-Z",   "Ctrl-Y",     "A",       "Z",         "/",      "\\",
+inline constexpr std::array<const char*, 22> keysBesideTheTable{{
+    "Space",    "?",          "Ctrl-F",  "Ctrl-L",    "ESC",  "Ctrl-C", "Right arrow", "Left arrow",
+    "Up arrow", "Down arrow", "Page Up", "Page Down", "Home", "End",    "a",           "Ctrl-Z",
+    "Ctrl-Y",   "A",          "Z",       "/",         "\\",   "o",
 }};
 
 }  // namespace quib::console::keycode

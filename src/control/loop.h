@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "../board/board.h"
 #include "../record/collection.h"
@@ -126,8 +127,15 @@ private:
     // What the position shows with the root of the tree just read.
     void noteTreeRead();
     void load();
-    // True when the tree was saved; a failure has been told.
-    bool save(const char* name);
+    // True when the tree was saved; a failure has been told. Asked, a save onto a file
+    // that is there asks first, unless it is the file shown or one saved in this
+    // session; written then gets the file as saved.
+    bool save(const char* name, bool askExisting = false, record::FileIdentity* written = nullptr);
+    // The save key: the record shown to its own file at once, or, when it has none,
+    // to the name asked for, which then becomes its own.
+    void saveShown();
+    // Saved: the changes are no longer counted, and the message line says so.
+    void noteSaved(const std::string& name);
     // What the file just read is, for the saves that follow.
     void noteFileRead();
 
@@ -147,6 +155,8 @@ private:
     // The files read and saved, as quib left them: a save onto one that has changed
     // since asks first.
     record::KnownFiles knownFiles_;
+    // The files saved in this session, as written: replaced again without a question.
+    std::vector<record::FileIdentity> savedFiles_;
 };
 
 }  // namespace quib::control

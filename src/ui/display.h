@@ -73,6 +73,9 @@ enum : CommandCode {
 enum : CommandCode { CMD_UNDO = CMD_VARIATION + 128, CMD_REDO };
 // The text search and its repetition, on keys of their own outside the key table.
 enum : CommandCode { CMD_FIND = CMD_REDO + 1, CMD_FIND_AGAIN };
+// Saving the record shown to its own file, and a change of the board hints (the
+// display has taken the next step of them), on keys of their own too.
+enum : CommandCode { CMD_SAVE_SHOWN = CMD_FIND_AGAIN + 1, CMD_HINTS };
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters

@@ -53,6 +53,10 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     if (c == CMD_UNBOUND && key == keycode::kFind) return CMD_FIND;
     if (c == CMD_UNBOUND && key == keycode::kFindAgain) return CMD_FIND_AGAIN;
     if (c == CMD_UNBOUND && key == keycode::kSaveShown) return CMD_SAVE_SHOWN;
+    if (c == CMD_UNBOUND && key == keycode::kHints) {
+        hintLevel_ = tree::nextHintLevel(hintLevel_);
+        return CMD_HINTS;
+    }
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;
@@ -132,6 +136,10 @@ CommandCode ConsoleDisplay::getScoreCommand() {
 }
 
 void ConsoleDisplay::parseOption(const char*& pos) {
+    if (std::optional<tree::HintLevel> level = readHintOption(pos)) {
+        hintLevel_ = *level;
+        return;
+    }
     readDisplayOption(pos, tables_, inverseVideo_);
 }
 

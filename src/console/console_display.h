@@ -68,6 +68,8 @@ public:
     ui::YesNo askYesNo(const std::string& question, ui::YesNo defaultAnswer) override;
     void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                     std::string_view label) override;
+    void eraseMarkup(const board::Board& board, const tree::MarkupPoint& markup) override;
+    tree::HintLevel hintLevel() const override { return hintLevel_; }
 
     // The terminal that mirrors the screen, or none (as in tests): refresh paints it,
     // drawBoard has it paint every cell anew, close gives it back, and a screen
@@ -98,8 +100,14 @@ private:
     void drawStatusLine(const ui::MoveInfo& info);
     void clearToNormal();
     uint8_t emptyGlyph(int x, int y) const;
-    // What a label shows in its point's cell: its first character that is not a blank.
-    ShownChar labelChar(std::string_view label) const;
+    // What a label shows: its first two characters from the first that is not a
+    // blank, of one cell each (a wide one ends it); the count is 0 to 2.
+    int labelChars(std::string_view label, ShownChar (&shown)[2]) const;
+    // The column of the first cell of a label of two cells at column x: the point's
+    // own, or on the last column the blank to its left. The other is the blank beside.
+    int labelColumn(int x) const;
+    // A label of two characters on the board's point, its cells in the attribute set.
+    void writeLabel(int x, int y, std::string_view label);
     uint8_t normalAttribute() const { return inverseVideo_ ? 0x70 : 0x07; }
 
     Screen& screen_;
@@ -109,6 +117,7 @@ private:
 
     KeyTables tables_;
     bool inverseVideo_ = false;
+    tree::HintLevel hintLevel_ = tree::HintLevel::Off;
     int16_t variationTop_ = 0;
     CommentWindow comment_;
 };

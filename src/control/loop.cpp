@@ -144,6 +144,8 @@ void CommandLoop::turn() {
         find(c == CMD_FIND_AGAIN);
     } else if (c == CMD_SAVE_SHOWN) {
         saveShown();
+    } else if (c == CMD_HINTS) {
+        position.relabel(currentNode);  // the board hints of the node shown, at their new step
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "../board/board.h"
+#include "../tree/hints.h"
 #include "../tree/markup.h"
 #include "../tree/node.h"
 
@@ -155,6 +156,14 @@ public:
     // dimming shows the point's own glyph dimmed, any other kind its glyph.
     virtual void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                             std::string_view label) = 0;
+    // Takes the markup drawn at the point away again: the point as the board holds it,
+    // and any cell beside it that the markup took.
+    virtual void eraseMarkup(const board::Board& board, const tree::MarkupPoint& markup) {
+        drawPoint(board, markup.x, markup.y);
+    }
+    // How much the board hints show (tree/hints.h); the display keeps it, as an option
+    // and a key set it.
+    virtual tree::HintLevel hintLevel() const { return tree::HintLevel::Off; }
 };
 
 // Shows a comment of the tree without changing it, so that looking at a record never

@@ -62,7 +62,8 @@ void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     put(std::string(" ") + char(tables.keyTable[CMD_GOTO_NODE]) +
         " then m and a number: Jump to that move of the line");
     put(std::string(" ") + char(keycode::kSaveShown) + ": Save to the file shown, at once");
-    put("");
+    put(std::string(" ") + char(keycode::kHints) +
+        ": Hints: last move, variations; again: move numbers; again: off");
     put(" In every question on the bottom line:");
     put("    Left, Right: Move the cursor   Home, End: To the start, the end");
     put("    Backspace: Erase before it     Delete: Erase under it");

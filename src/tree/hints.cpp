@@ -74,7 +74,8 @@ Markup boardHints(const Node* node, const board::Board& board, int size, int32_t
         board::Colour mover = board::Colour::Black;
         const std::optional<board::Point> p = movePoint(child, size, mover);
         if (p && board::boardGet(board, p->x, p->y) == board::EMPTY && !taken(out, *p))
-            out.push_back(MarkupPoint{p->x, p->y, MarkupKind::Label, std::string(1, char('A' + index))});
+            out.push_back(
+                MarkupPoint{p->x, p->y, MarkupKind::Label, std::string(1, char('A' + index))});
     }
     return out;
 }

@@ -18,7 +18,7 @@ namespace quib::tree {
 // numbers too.
 enum class HintLevel : uint8_t { Off, Moves, Numbers };
 constexpr HintLevel nextHintLevel(HintLevel level) {
-    return level == HintLevel::Off ? HintLevel::Moves
+    return level == HintLevel::Off     ? HintLevel::Moves
            : level == HintLevel::Moves ? HintLevel::Numbers
                                        : HintLevel::Off;
 }

@@ -44,8 +44,9 @@ protected:
 // draws them, on an empty point and over a stone. A step wipes them whole, Back draws
 // them again.
 TEST_F(BoardHintsTest, LabelsOfTwoCharactersAndTerritory) {
-    open("(;GM[1]FF[4]SZ[9]AB[cc]AW[hh]LB[ea:12][cc:xyz][ia:ab][ab:7]TB[gg][hh]TW[aa]"
-         ";B[ff])");
+    open(
+        "(;GM[1]FF[4]SZ[9]AB[cc]AW[hh]LB[ea:12][cc:xyz][ia:ab][ab:7]TB[gg][hh]TW[aa]"
+        ";B[ff])");
     auto expectDrawn = [&] {
         EXPECT_EQ(cell(13, 0), (Cell{'1', 0x07}));  // E9 and the blank after it
         EXPECT_EQ(cell(14, 0), (Cell{'2', 0x07}));
@@ -90,10 +91,10 @@ TEST_F(BoardHintsTest, TheHintKeyStepsThroughTheHints) {
     EXPECT_EQ(at(8, 8), empty);
 
     type("h");
-    EXPECT_EQ(at(6, 4), (Cell{'O', 0x09}));     // the glyph kept
-    EXPECT_EQ(at(8, 8), (Cell{'A', 0x07}));     // variation A at J1
-    EXPECT_EQ(at(7, 7), (Cell{'q', 0x07}));     // the record's label, not B
-    EXPECT_EQ(at(4, 4), (Cell{0xFE, 0x07}));    // C to an occupied point: nothing
+    EXPECT_EQ(at(6, 4), (Cell{'O', 0x09}));   // the glyph kept
+    EXPECT_EQ(at(8, 8), (Cell{'A', 0x07}));   // variation A at J1
+    EXPECT_EQ(at(7, 7), (Cell{'q', 0x07}));   // the record's label, not B
+    EXPECT_EQ(at(4, 4), (Cell{0xFE, 0x07}));  // C to an occupied point: nothing
     EXPECT_EQ(at(0, 0), (Cell{0xFE, 0x07}));
 
     type("h");
@@ -101,11 +102,11 @@ TEST_F(BoardHintsTest, TheHintKeyStepsThroughTheHints) {
     EXPECT_EQ(cell(18, 4), (Cell{'2', 0x09}));
     EXPECT_EQ(cell(13, 4), (Cell{'1', 0x70}));  // move 11, Black's
     EXPECT_EQ(cell(14, 4), (Cell{'1', 0x70}));
-    EXPECT_EQ(cell(9, 4), (Cell{'1', 0x0F}));   // move 10, White's
+    EXPECT_EQ(cell(9, 4), (Cell{'1', 0x0F}));  // move 10, White's
     EXPECT_EQ(cell(10, 4), (Cell{'0', 0x0F}));
-    EXPECT_EQ(at(4, 0), (Cell{'3', 0x70}));     // move 3: one digit
+    EXPECT_EQ(at(4, 0), (Cell{'3', 0x70}));  // move 3: one digit
     EXPECT_EQ(cell(14, 0), blank);
-    EXPECT_EQ(at(0, 0), (Cell{0xFE, 0x07}));    // moves 1 and 2 are not numbered
+    EXPECT_EQ(at(0, 0), (Cell{0xFE, 0x07}));  // moves 1 and 2 are not numbered
     EXPECT_EQ(at(2, 0), (Cell{'O', 0x07}));
     EXPECT_EQ(at(8, 8), (Cell{'A', 0x07}));
 

@@ -49,6 +49,8 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // Undo and redo have keys of their own, which a key bound in the table overrides.
     if (c == CMD_UNBOUND && key == keycode::kCtrlZ) return CMD_UNDO;
     if (c == CMD_UNBOUND && key == keycode::kCtrlY) return CMD_REDO;
+    if (c == CMD_UNBOUND && key == keycode::kHint) return CMD_HINT;
+    if (c == CMD_UNBOUND && key == keycode::kReply) return CMD_REPLY;
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;
@@ -121,6 +123,7 @@ CommandCode ConsoleDisplay::getScoreCommand() {
         if (key == keycode::kEsc || key == tables_.keyTable[CMD_QUIT]) return CMD_QUIT;
         if (key == keycode::kCtrlL) return CMD_REDRAW;
         if (keycode::isReturn(key)) return CMD_SCORE;
+        if (key == keycode::kHint && commandForKey(tables_, key) == CMD_UNBOUND) return CMD_HINT;
         if (key == ' ' || key == tables_.keyTable[CMD_MOVE]) return CMD_NONE;
         CommandCode c = commandForKey(tables_, key);
         if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {

@@ -27,11 +27,25 @@ void showOwnComment(ui::Display& display, Node* node) {
 
 // Takes the group under the cursor off the scoring board for each space or move key,
 // until the player scores, aborts or asks for a redraw; the command that ended it.
+// The engine's key takes its dead stones as the ones removed instead, which the player
+// may then add to.
 ui::CommandCode removeDeadStones(ScoreContext& context, Board& shown, Board& scoring) {
     const board::PlayState& play = context.play;
+    board::GameState& game = context.game;
+    const int32_t black = game.capturedBlack, white = game.capturedWhite;
+    const Board original = scoring;
     ui::CommandCode code = context.display.getScoreCommand();
-    while (code == ui::CMD_NONE) {
-        board::removeGroup(scoring, play.cursorX, play.cursorY, context.game);
+    while (code == ui::CMD_NONE || code == ui::CMD_HINT) {
+        if (code == ui::CMD_NONE) {
+            board::removeGroup(scoring, play.cursorX, play.cursorY, game);
+        } else if (auto dead = context.deadStones ? context.deadStones() : std::nullopt) {
+            scoring = original;
+            game.capturedBlack = black;
+            game.capturedWhite = white;
+            for (const board::Point p : *dead)
+                if (board::onBoard(p.x, p.y, game.boardSize))
+                    board::removeGroup(scoring, p.x, p.y, game);
+        }
         context.position.refreshBoard(shown, scoring);
         code = context.display.getScoreCommand();
     }

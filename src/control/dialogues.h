@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../board/board.h"
 #include "../board/stones.h"
@@ -25,6 +26,9 @@ struct ScoreContext {
     ui::Display& display;
     // The command loop's permission to change the tree.
     std::function<bool()> askModify;
+    // The engine's dead stones of the position (the engine's key), or none when it
+    // could not give them; none at all where no engine may be asked.
+    std::function<std::optional<std::vector<board::Point>>()> deadStones = {};
 };
 
 // The scoring dialogue on the position shown: dead stones are taken off a scoring

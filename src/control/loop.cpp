@@ -18,6 +18,7 @@ using tree::Node;
 CommandLoop::CommandLoop(Program& program, ui::Display& display)
     : position(program.game, program.play, display),
       history(rootNode, cutBuffer, program.counter),
+      engineKeys(program, display),
       program_(program),
       display_(display) {}
 
@@ -130,6 +131,8 @@ void CommandLoop::turn() {
         command(c);
     } else if (c == CMD_UNDO || c == CMD_REDO) {
         undoRedo(c == CMD_UNDO);
+    } else if (c == CMD_HINT || c == CMD_REPLY) {
+        engineCommand(c);
     }
 }
 
@@ -504,7 +507,13 @@ void CommandLoop::score() {
         history.noteProperties(currentNode);
         return true;
     };
-    ScoreContext context{position, program_.game, program_.play, display_, permit};
+    auto deadStones = [this] {
+        std::string message;
+        std::optional<std::vector<board::Point>> dead = engineKeys.deadStones(currentNode, message);
+        if (!dead) display_.showMessage(message);
+        return dead;
+    };
+    ScoreContext context{position, program_.game, program_.play, display_, permit, deadStones};
     history.begin(place());
     const std::optional<std::string> result = scoreGame(context, shownBoard, currentNode);
     history.commit(place());
@@ -514,6 +523,23 @@ void CommandLoop::score() {
     history.noteProperties(rootNode);
     tree::setKeptValue(rootNode, "RE", *result);
     history.commit(place());
+}
+
+void CommandLoop::engineCommand(CommandCode c) {
+    if (c == CMD_HINT) {
+        notice_ = engineKeys.hint(currentNode);
+        return;
+    }
+    const EngineKeys::Move reply = engineKeys.reply(currentNode);
+    notice_ = reply.message;
+    if (reply.kind == EngineKeys::Move::Kind::None) return;
+    const Node* before = currentNode;
+    if (reply.kind == EngineKeys::Move::Kind::Play) {
+        program_.play.cursorX = reply.point.x;
+        program_.play.cursorY = reply.point.y;
+    }
+    command(reply.kind == EngineKeys::Move::Kind::Play ? CMD_MOVE : CMD_PASS);
+    engineKeys.replied(currentNode, currentNode != before);
 }
 
 // A pass of the side to move is recorded as a move is, and the other side is to move.

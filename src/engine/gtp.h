@@ -22,13 +22,13 @@ namespace quib::engine {
 // What a request came to.
 struct Answer {
     enum class Status {
-        Success,     // "=": text holds the answer
-        Failure,     // "?": text holds the engine's reason
-        NoEngine,    // no command to start, or it could not be started
-        Died,        // the engine ended
-        Hung,        // no answer within the time limit: the engine was ended
-        Garbage,     // a line that is no answer: the engine was ended
-        Stopped,     // the caller stopped the wait; the engine goes on
+        Success,   // "=": text holds the answer
+        Failure,   // "?": text holds the engine's reason
+        NoEngine,  // no command to start, or it could not be started
+        Died,      // the engine ended
+        Hung,      // no answer within the time limit: the engine was ended
+        Garbage,   // a line that is no answer: the engine was ended
+        Stopped,   // the caller stopped the wait; the engine goes on
     };
     Status status = Status::Success;
     std::string text;
@@ -49,7 +49,7 @@ public:
     static constexpr std::size_t kMaxAnswer = 1 << 20;
 
 private:
-    std::string pending_;  // bytes of a line not yet ended
+    std::string pending_;             // bytes of a line not yet ended
     std::vector<std::string> lines_;  // the lines of the answer being read
     std::vector<Answer> ready_;
     bool garbage_ = false;

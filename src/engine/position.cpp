@@ -54,9 +54,9 @@ struct Plays {
             const bool setup = p->type == tree::T_ADDBLACK || p->type == tree::T_ADDWHITE;
             if (p->type == tree::T_ADDEMPTY && !p->noPoints()) return false;
             if (!move && !setup) continue;
-            const int16_t colour =
-                (p->type == tree::T_BLACK || p->type == tree::T_ADDBLACK) ? board::BLACK
-                                                                          : board::WHITE;
+            const int16_t colour = (p->type == tree::T_BLACK || p->type == tree::T_ADDBLACK)
+                                       ? board::BLACK
+                                       : board::WHITE;
             if (move && p->noPoints()) {
                 commands.push_back(std::string("play ") + (colour == board::BLACK ? "B" : "W") +
                                    " pass");

@@ -8,11 +8,22 @@
 #   garbage  writes a line that is no GTP answer
 #   silent   ends at once, before any answer
 #   noload   as ok, but does not list loadsgf
-# Every command read is appended to the file $FAKE_LOG when it is set; the move is
-# $FAKE_MOVE (C3 by default), the dead stones $FAKE_DEAD.
+# Every command read is appended to the file $FAKE_LOG when it is set. The moves are
+# the words of $FAKE_MOVES (C3 by default), one for each genmove, the last one over
+# again; reg_genmove gives the next without playing it. The dead stones: $FAKE_DEAD.
 mode=${1:-ok}
 log=${FAKE_LOG:-/dev/null}
-move=${FAKE_MOVE:-C3}
+played=0
+# The move of the genmove after the ones played.
+next_move() {
+    i=0
+    for m in ${FAKE_MOVES:-C3}; do
+        last=$m
+        [ $i -eq $played ] && break
+        i=$((i + 1))
+    done
+    echo "$last"
+}
 echo "fake engine starting in mode $mode" >&2
 [ "$mode" = silent ] && exit 3
 answer() { printf '= %s\n\n' "$1"; }
@@ -34,7 +45,11 @@ while IFS= read -r line; do
         die) exit 1 ;;
         hang) exec sleep 600 ;;
         garbage) printf 'this is no answer\n\n' ;;
-        *) if [ "$1" = final_status_list ]; then answer "${FAKE_DEAD:-}"; else answer "$move"; fi ;;
+        *) case "$1" in
+           final_status_list) answer "${FAKE_DEAD:-}" ;;
+           genmove) answer "$(next_move)"; played=$((played + 1)) ;;
+           *) answer "$(next_move)" ;;
+           esac ;;
         esac ;;
     estimate_score) answer "B+2.5 (upper bound: 3.5, lower: 1.5)" ;;
     quit) answer ""; exit 0 ;;

@@ -45,7 +45,7 @@ TEST(GtpPosition, SetupAndMovesAsPlays) {
     tree::Node* root = line(counter, {"KM[6.5]AB[cc][gg]AW[cg]", "W[ee]", "B[]", "W[ec]"});
     GtpPosition p = positionOf(lastOf(root), 9, 1);
     const std::vector<std::string> expected = {
-        "boardsize 9", "clear_board", "komi 6.5", "play B C7",   "play B G3",
+        "boardsize 9", "clear_board", "komi 6.5",    "play B C7", "play B G3",
         "play W C3",   "play W E5",   "play B pass", "play W E7",
     };
     EXPECT_EQ(p.commands, expected);
@@ -63,7 +63,7 @@ TEST(GtpPosition, WhatPlaysCannotTellGoesAsARecord) {
     const Case cases[] = {
         {{"AB[aa][ba]", "AE[aa]"}, "(;FF[4]GM[1]SZ[5]KM[0]AB[ba]PL[W])\n"},
         {{"AB[ab][ba]", "AW[aa]"}, "(;FF[4]GM[1]SZ[5]KM[0]AB[ab][ba]AW[aa]PL[W])\n"},  // suicide
-        {{"AB[aa]", "AW[aa]"}, "(;FF[4]GM[1]SZ[5]KM[0]AW[aa]PL[W])\n"},        // taken point
+        {{"AB[aa]", "AW[aa]"}, "(;FF[4]GM[1]SZ[5]KM[0]AW[aa]PL[W])\n"},            // taken point
         {{"AB[ab]AW[aa]", "AB[ba]"}, "(;FF[4]GM[1]SZ[5]KM[0]AB[ab][ba]PL[W])\n"},  // a capture
         {{"AB[ab]AW[aa]", "B[ba]"}, ""},  // the same capture as a move
     };
@@ -72,8 +72,10 @@ TEST(GtpPosition, WhatPlaysCannotTellGoesAsARecord) {
         tree::Node* root = line(counter, c.nodes);
         GtpPosition p = positionOf(lastOf(root), 5, 0);
         EXPECT_EQ(p.record, c.record) << c.nodes.back();
-        if (p.record.empty()) EXPECT_EQ(p.commands.back(), "play B B5");
-        else EXPECT_EQ(p.commands, std::vector<std::string>{"komi 0"});
+        if (p.record.empty())
+            EXPECT_EQ(p.commands.back(), "play B B5");
+        else
+            EXPECT_EQ(p.commands, std::vector<std::string>{"komi 0"});
         tree::freeTree(root);
     }
 }

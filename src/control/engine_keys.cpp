@@ -127,8 +127,8 @@ bool EngineKeys::tell(const tree::Node* node, std::string& message) {
             return false;
         }
         const char* tmp = std::getenv("TMPDIR");
-        std::string name = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") +
-                           "/quib-position-XXXXXX";
+        std::string name =
+            std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/quib-position-XXXXXX";
         const int fd = mkstemp(name.data());
         if (fd < 0 || write(fd, position.record.data(), position.record.size()) !=
                           ssize_t(position.record.size())) {
@@ -168,8 +168,7 @@ std::string EngineKeys::hint(const tree::Node* node) {
     engine::Engine& e = engine();
     // reg_genmove leaves the position as it was; genmove plays, and is taken back.
     const bool reg = e.offers("reg_genmove");
-    std::optional<std::string> move =
-        ask((reg ? "reg_genmove " : "genmove ") + colour(), message);
+    std::optional<std::string> move = ask((reg ? "reg_genmove " : "genmove ") + colour(), message);
     if (!move) return message;
     if (!reg) {
         if (!e.offers("undo") || !ask("undo", message)) e.told.clear();
@@ -208,8 +207,8 @@ EngineKeys::Move EngineKeys::reply(const tree::Node* node) {
     } else if (*move == "pass" || *move == "PASS") {
         result.kind = Move::Kind::Pass;
     } else if (*move == "resign") {
-        result.message = std::string("Engine: ") + (program_.play.toMove == 1 ? "Black" : "White") +
-                         " resigns";
+        result.message =
+            std::string("Engine: ") + (program_.play.toMove == 1 ? "Black" : "White") + " resigns";
     } else {
         result.message = shortened("The engine's move is no point: " + *move);
     }

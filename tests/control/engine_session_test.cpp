@@ -93,7 +93,8 @@ TEST_F(EngineSessionTest, ReplyIsPlayedSavedAndUndone) {
     EXPECT_EQ(at(2, 6), board::BLACK);
     const std::string saved = folder.file("saved.sgf");
     type("w" + saved + "\r");
-    EXPECT_NE(fileBytes(saved).find("White[gg]\n;\nBlack[cg]\n)"), std::string::npos) << fileBytes(saved);
+    EXPECT_NE(fileBytes(saved).find("White[gg]\n;\nBlack[cg]\n)"), std::string::npos)
+        << fileBytes(saved);
     type("t");
     EXPECT_EQ(at(3, 5), board::WHITE);
     const std::string read = commandsRead();

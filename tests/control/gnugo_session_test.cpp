@@ -66,15 +66,15 @@ TEST_F(GnuGoSessionTest, ReplyIsPlayedAndSaved) {
     EXPECT_EQ(program.game.capturedWhite, 8);
     const std::string saved = folder.file("saved.sgf");
     type("w" + saved + "\r");
-    EXPECT_NE(fileBytes(saved).find(";\nBlack[fa]\n)"), std::string::npos)
-        << fileBytes(saved);
+    EXPECT_NE(fileBytes(saved).find(";\nBlack[fa]\n)"), std::string::npos) << fileBytes(saved);
 }
 
 // Walls on columns D and F, a white stone dead at B8 in Black's side and a black one
 // at H2 in White's: GNU Go names both, and the count takes them as prisoners.
 TEST_F(GnuGoSessionTest, DeadStonesOfAFinishedGameAndTheCount) {
-    open("(;GM[1]SZ[9]KM[6.5]AB[da][db][dc][dd][de][df][dg][dh][di][hh]"
-         "AW[fa][fb][fc][fd][fe][ff][fg][fh][fi][bb])");
+    open(
+        "(;GM[1]SZ[9]KM[6.5]AB[da][db][dc][dd][de][df][dg][dh][di][hh]"
+        "AW[fa][fb][fc][fd][fe][ff][fg][fh][fi][bb])");
     std::string black, white;
     keys.type("sh\r");
     keys.then([&] {

@@ -27,18 +27,19 @@ engine_group() { pgrep -P "$(quib_pid)" | head -n 1; }
 
 start_quib game.sgf
 check "no engine runs before the first engine key" [ -z "$(engine_group)" ]
+keys e  # after White's A9
 keys h
 check "the hint is named" wait_message "Engine: Black F9, estimate"
 wait_stable
 group=$(engine_group)
 check "the engine runs" [ -n "$group" ]
 check "the cursor stands on F9" [ "$(_tmux display-message -p -t "$SESSION" '#{cursor_x},#{cursor_y}')" = "14,2" ]
-expect_row 3 "  9│· · · O · · ■ · ·│ 9│"
+expect_row 3 "  9│O · · O · · ■ · ·│ 9│"
 keys t
 check "the reply asks to change the record" wait_message "Modify tree"
 keys y Enter
-wait_message "Black #1 at 'F9'"
-expect_row 3 "  9│· · · O · ■ ■ · ·│ 9│"
+wait_message "Black #2 at 'F9'"
+expect_row 3 "  9│O · · O · ■ ■ · ·│ 9│"
 expect_row 4 "  8│· · · O ■ · ■ · ·│ 8│"
 keys w
 keys -l "saved.sgf"

@@ -23,6 +23,7 @@ CommandLoop::CommandLoop(Program& program, ui::Display& display)
     : positions(program.game),
       position(program.game, display),
       history(rootNode, cutBuffer, program.counter),
+      engineKeys(program, display),
       program_(program),
       display_(display) {}
 
@@ -142,6 +143,8 @@ void CommandLoop::turn() {
         undoRedo(c == CMD_UNDO);
     } else if (c == CMD_FIND || c == CMD_FIND_AGAIN) {
         find(c == CMD_FIND_AGAIN);
+    } else if (c == CMD_HINT || c == CMD_REPLY) {
+        engineCommand(c);
     }
 }
 
@@ -585,10 +588,20 @@ void CommandLoop::score() {
         history.noteProperties(currentNode);
         return true;
     };
-    ScoreContext context{
-        position, program_.game, program_.play, captures, display_, permit, [this](CommandCode c) {
-            stepCursor(c);
-        }};
+    auto deadStones = [this] {
+        std::string message;
+        std::optional<std::vector<board::Point>> dead = engineKeys.deadStones(currentNode, message);
+        if (!dead) display_.showMessage(message);
+        return dead;
+    };
+    ScoreContext context{position,
+                         program_.game,
+                         program_.play,
+                         captures,
+                         display_,
+                         permit,
+                         [this](CommandCode c) { stepCursor(c); },
+                         deadStones};
     history.begin(place());
     const std::optional<std::string> result = scoreGame(context, currentNode);
     history.commit(place());
@@ -598,6 +611,23 @@ void CommandLoop::score() {
     history.noteProperties(rootNode);
     tree::setKeptValue(rootNode, "RE", *result);
     history.commit(place());
+}
+
+void CommandLoop::engineCommand(CommandCode c) {
+    if (c == CMD_HINT) {
+        notice_ = engineKeys.hint(currentNode);
+        return;
+    }
+    const EngineKeys::Move reply = engineKeys.reply(currentNode);
+    notice_ = reply.message;
+    if (reply.kind == EngineKeys::Move::Kind::None) return;
+    const Node* before = currentNode;
+    if (reply.kind == EngineKeys::Move::Kind::Play) {
+        program_.play.cursorX = reply.point.x;
+        program_.play.cursorY = reply.point.y;
+    }
+    command(reply.kind == EngineKeys::Move::Kind::Play ? CMD_MOVE : CMD_PASS);
+    engineKeys.replied(currentNode, currentNode != before);
 }
 
 // A pass of the side to move is recorded as a move is, and the other side is to move.

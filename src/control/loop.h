@@ -17,6 +17,7 @@
 #include "../tree/shortcuts.h"
 #include "../ui/display.h"
 #include "../ui/position.h"
+#include "engine_keys.h"
 #include "program.h"
 
 namespace quib::control {
@@ -72,6 +73,8 @@ public:
     // What the walks to the end of a line and to a node number found; forgotten
     // whenever the tree changes.
     tree::Shortcuts shortcuts;
+    // The engine's keys; the engine starts on the first of them.
+    EngineKeys engineKeys;
 
 private:
     void command(ui::CommandCode c);
@@ -84,6 +87,8 @@ private:
     void gameCommand(ui::CommandCode c);
     void forward();
     void score();
+    // The engine's move shown, or played as the move key plays one.
+    void engineCommand(ui::CommandCode c);
     void pass();
     // Takes back the last change (back) or makes the last one undone again.
     void undoRedo(bool back);

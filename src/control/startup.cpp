@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "../console/terminal.h"
+#include "../engine/process.h"
 #include "../record/record_file.h"
 #include "../record/save_file.h"
 #include "../ui/version.h"
@@ -193,6 +194,8 @@ void shutdown(Program& program, ui::Display& display) {
     display.refresh();
     display.close();
     display.clearScreen();
+    // The engine's last words join the diagnostics.
+    engine::endAllChildren();
     program.diagnostics.writeTo(stderr);
     std::fputs("Thank you for using quib\n", stdout);
     std::fflush(stdout);

@@ -69,10 +69,17 @@ enum : CommandCode {
     CMD_NONE,       // 43
     CMD_VARIATION,  // 44 + n
 };
-// Undo and redo, on keys of their own outside the key table, past the variations.
-enum : CommandCode { CMD_UNDO = CMD_VARIATION + 128, CMD_REDO };
-// The text search and its repetition, on keys of their own outside the key table.
-enum : CommandCode { CMD_FIND = CMD_REDO + 1, CMD_FIND_AGAIN };
+// Undo and redo, on keys of their own outside the key table, past the variations;
+// the text search and its repetition; then the engine's keys: its move shown (in the
+// scoring dialogue, its dead stones taken) and its move played.
+enum : CommandCode {
+    CMD_UNDO = CMD_VARIATION + 128,
+    CMD_REDO,
+    CMD_FIND,
+    CMD_FIND_AGAIN,
+    CMD_HINT,
+    CMD_REPLY
+};
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters
@@ -152,6 +159,9 @@ public:
     // dimming shows the point's own glyph dimmed, any other kind its glyph.
     virtual void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                             std::string_view label) = 0;
+    // True when a key has been typed and waits to be read: a wait for outside input
+    // (an engine's answer) ends for it. A display without a keyboard never has one.
+    virtual bool keyWaiting() { return false; }
 };
 
 // Shows a comment of the tree without changing it, so that looking at a record never

@@ -4,7 +4,6 @@
 
 #include "../ui/cursor.h"
 #include "editor.h"
-#include "game_info.h"
 #include "help.h"
 #include "keycodes.h"
 #include "prompts.h"
@@ -80,42 +79,8 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
         case CMD_UNBOUND:
             // The game information's key, unless the table binds it.
             if (key != keycode::kGameInfo) return c;
-            showGameInfo(current);
-            return CMD_NONE;
+            return showGameInfo(current, -1);
         default: return c;
-    }
-}
-
-// The game information stands in the comment window until the next key, which brings
-// back what the window showed and does nothing else, as a key that leaves the help
-// page does; only the keys that scroll the comment window scroll it meanwhile.
-void ConsoleDisplay::showGameInfo(const tree::Node* current) {
-    const tree::Node* root = current;
-    while (root != nullptr && root->parent != nullptr) root = root->parent;
-    const CommentWindow saved = comment_;
-    GameInfoLines info = gameInfoLines(root, textCharset());
-    comment_.show(std::move(info.lines), info.shownAs);
-    drawCommentWindow(screen_, comment_);
-    for (;;) {
-        placeCursor(context_.play.cursorX, context_.play.cursorY);
-        const int key = keys_.readKey();
-        if (key == 0) {
-            keys_.readKey();  // an extended key is one key: its scan code goes with it
-            break;
-        }
-        const CommandCode c = commandForKey(tables_, key);
-        if (c == CMD_COMMENT_DOWN || c == CMD_COMMENT_UP) {
-            if (c == CMD_COMMENT_DOWN ? comment_.pageDown() : comment_.pageUp())
-                drawCommentWindow(screen_, comment_);
-            continue;
-        }
-        break;
-    }
-    comment_ = saved;
-    if (comment_.shown()) {
-        drawCommentWindow(screen_, comment_);
-    } else {
-        clearCommentWindow(screen_);
     }
 }
 
@@ -173,12 +138,22 @@ void ConsoleDisplay::showMessage(const std::string& text) {
 
 void ConsoleDisplay::clearMessage() { console::clearMessage(screen_); }
 
-int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int maximum,
-                           ui::Answer kind) {
+PromptTexts ConsoleDisplay::promptTexts(ui::Answer kind) const {
     PromptTexts texts{terminalCharset(), record::cp437Charset(), true};
     if (kind == ui::Answer::RecordText) texts = {terminalCharset(), textCharset(), false};
     if (kind == ui::Answer::FileName) texts.answer = terminalCharset();
-    return console::prompt(screen_, keys_, question, answer, maximum, texts);
+    return texts;
+}
+
+int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int maximum,
+                           ui::Answer kind) {
+    return console::prompt(screen_, keys_, question, answer, maximum, promptTexts(kind));
+}
+
+std::optional<std::string> ConsoleDisplay::editAnswer(const std::string& question,
+                                                      const std::string& given, int maximum,
+                                                      ui::Answer kind) {
+    return console::editAnswer(screen_, keys_, question, given, maximum, promptTexts(kind));
 }
 
 ui::YesNo ConsoleDisplay::askYesNo(const std::string& question, ui::YesNo defaultAnswer) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../board/board.h"
 #include "../record/charset.h"
@@ -18,7 +19,9 @@
 #include "commands.h"
 #include "comment.h"
 #include "keys.h"
+#include "info_fields.h"
 #include "layout.h"
+#include "prompts.h"
 #include "screen.h"
 #include "terminal.h"
 
@@ -69,6 +72,10 @@ public:
     ui::YesNo askYesNo(const std::string& question, ui::YesNo defaultAnswer) override;
     void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                     std::string_view label) override;
+    std::optional<std::string> editAnswer(const std::string& question, const std::string& given,
+                                          int maximum, ui::Answer kind) override;
+    // The game information view (info_view.cpp).
+    ui::CommandCode showGameInfo(tree::Node* current, int marked) override;
 
     // The terminal that mirrors the screen, or none (as in tests): refresh paints it,
     // drawBoard has it paint every cell anew, close gives it back, and a screen
@@ -94,8 +101,10 @@ public:
 
 private:
     void drawNodeInfo(tree::Node* node);
-    // Shows the game information of the current node's record until the next key.
-    void showGameInfo(const tree::Node* current);
+    // The editable fields of the record, one a row, the marked one in reverse video,
+    // scrolled so that it shows.
+    void drawMarkedFields(const tree::Node* root, const std::vector<InfoField>& fields, int marked);
+    PromptTexts promptTexts(ui::Answer kind) const;
     void drawStatusLine(const ui::MoveInfo& info);
     void clearToNormal();
     uint8_t emptyGlyph(int x, int y) const;
@@ -112,6 +121,8 @@ private:
     bool inverseVideo_ = false;
     int16_t variationTop_ = 0;
     CommentWindow comment_;
+    // The first field shown while one is marked.
+    int infoTop_ = 0;
 };
 
 }  // namespace quib::console

@@ -22,7 +22,7 @@ using tree::Node;
 CommandLoop::CommandLoop(Program& program, ui::Display& display)
     : positions(program.game),
       position(program.game, display),
-      history(rootNode, cutBuffer, program.counter),
+      history(rootNode, cutBuffer, program.counter, &program.game.boardSize),
       engineKeys(program, display),
       program_(program),
       display_(display) {}
@@ -145,6 +145,8 @@ void CommandLoop::turn() {
         find(c == CMD_FIND_AGAIN);
     } else if (c == CMD_HINT || c == CMD_REPLY) {
         engineCommand(c);
+    } else if (c >= CMD_INFO_FIELD && c < CMD_INFO_FIELD + kInfoFieldCodes) {
+        editGameInfo(c - CMD_INFO_FIELD);
     }
 }
 
@@ -651,12 +653,14 @@ void CommandLoop::undoRedo(bool back) {
     // tree is as it was before the change: before a redo, after an undo.
     if (!back && history.redoCount() > 0) positions.treeChanged(history.redoSite());
     shortcuts.forget();
+    const int16_t size = program_.game.boardSize;
     std::optional<tree::Place> at = back ? history.undo() : history.redo();
     if (!at) {
         notice_ = back ? "Nothing to undo." : "Nothing to redo.";
         return;
     }
     if (back) positions.treeChanged(at->node);
+    gameInfoChanged(size);
     board::PlayState& play = program_.play;
     show(at->node);
     play.cursorX = at->cursorX;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../board/board.h"
+#include "../console/info_fields.h"
 #include "../record/collection.h"
 #include "../record/save_file.h"
 #include "../tree/edit.h"
@@ -90,6 +91,12 @@ private:
     // The engine's move shown, or played as the move key plays one.
     void engineCommand(ui::CommandCode c);
     void pass();
+    // The game information edited from its view, the field given first
+    // (info_edit.cpp); an edit, and the game beside the tree brought in line with the
+    // root after an edit, an undo or a redo.
+    void editGameInfo(int field);
+    void editInfoField(console::InfoField field);
+    void gameInfoChanged(int16_t sizeBefore);
     // Takes back the last change (back) or makes the last one undone again.
     void undoRedo(bool back);
     // Where the player stands, as the history keeps it with a change.

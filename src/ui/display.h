@@ -78,8 +78,11 @@ enum : CommandCode {
     CMD_FIND,
     CMD_FIND_AGAIN,
     CMD_HINT,
-    CMD_REPLY
+    CMD_REPLY,
+    // A field of the game information to edit: CMD_INFO_FIELD + the field's number.
+    CMD_INFO_FIELD,
 };
+constexpr int kInfoFieldCodes = 32;
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters
@@ -141,6 +144,25 @@ public:
     // a file name, in the terminal's.
     virtual int prompt(const std::string& question, std::string& answer, int maximum,
                        Answer kind = Answer::Ascii) = 0;
+    // Asks as prompt does, with the answer begun as the text given, to be edited; none
+    // when ESC or Ctrl-C left it, so that a cancel is no emptied answer. A display
+    // that cannot begin an answer asks afresh.
+    virtual std::optional<std::string> editAnswer(const std::string& question,
+                                                  const std::string& given, int maximum,
+                                                  Answer kind) {
+        (void)given;
+        std::string answer;
+        prompt(question, answer, maximum, kind);
+        return answer;
+    }
+    // The game information of the current node's record, with the field given marked
+    // (none: as the view opens); CMD_INFO_FIELD + n when Enter chose field n to edit,
+    // else CMD_NONE once another key left it.
+    virtual CommandCode showGameInfo(tree::Node* current, int marked) {
+        (void)current;
+        (void)marked;
+        return CMD_NONE;
+    }
     virtual void placeCursor(int x, int y) = 0;
     virtual void highlightPoint(const board::Board& board, int x, int y) = 0;
     virtual void drawLabel(int x, int y, char c) = 0;

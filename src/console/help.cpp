@@ -47,7 +47,8 @@ const char* const editorHelpLines[] = {
 };
 
 // The page of the keys added for everyday use: the text search, the move numbers of
-// the jump prompt and the editing keys of the prompts.
+// the jump prompt, the editing keys of the prompts and the keys of the game
+// information.
 void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     screen.clearWindow();
     int line = kEditorPageRow;
@@ -66,8 +67,9 @@ void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     put("    Left, Right: Move the cursor   Home, End: To the start, the end");
     put("    Backspace: Erase before it     Delete: Erase under it");
     put("");
-    put("");
-    put("");
+    put(std::string(" In the game information (") + char(keycode::kGameInfo) +
+        "): Up, Down: Mark a field");
+    put("    Enter: Edit the marked field   Any other key: Leave");
     put("               Hit any key to return");
 }
 

@@ -23,7 +23,8 @@ bool holdsMoves(const tree::Node* root) {
     tree::Node* const start = const_cast<tree::Node*>(root);
     tree::Node* n = start;
     do {
-        if (tree::findProp(n, tree::T_BLACK) != nullptr || tree::findProp(n, tree::T_WHITE) != nullptr)
+        if (tree::findProp(n, tree::T_BLACK) != nullptr ||
+            tree::findProp(n, tree::T_WHITE) != nullptr)
             return true;
         n = tree::nextInOrder(n);
     } while (n != start);

@@ -130,9 +130,9 @@ int prompt(Screen& screen, KeySource& keys, const std::string& question, std::st
 // The text given is read as characters of the answer's charset (byte by byte when it
 // does not decode in it), the cursor after them, so that what is typed goes on at its
 // end; it may hold more than the maximum, which then bounds only what is typed.
-std::optional<std::string> editAnswer(Screen& screen, KeySource& keys,
-                                      const std::string& question, const std::string& given,
-                                      int maximum, const PromptTexts& texts) {
+std::optional<std::string> editAnswer(Screen& screen, KeySource& keys, const std::string& question,
+                                      const std::string& given, int maximum,
+                                      const PromptTexts& texts) {
     LineEdit answer;
     for (const TextChar& c : decodeText(given, texts.answer).chars)
         answer.insert(given.substr(c.offset, c.size), c.shown);

@@ -22,14 +22,12 @@ bool allDigits(const std::string& s) {
     return true;
 }
 
-// A real number of FF[4]: a sign, digits and a fraction of digits after a point.
+// A real number of FF[4]: a sign, digits, and a fraction of digits after a point.
 bool decimalNumber(std::string s) {
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.erase(0, 1);
     const std::size_t point = s.find('.');
     if (point == std::string::npos) return allDigits(s);
-    const std::string whole = s.substr(0, point), fraction = s.substr(point + 1);
-    return (whole.empty() || allDigits(whole)) && (fraction.empty() || allDigits(fraction)) &&
-           !(whole.empty() && fraction.empty());
+    return allDigits(s.substr(0, point)) && allDigits(s.substr(point + 1));
 }
 
 // A whole number from low to high, in at most two digits.
@@ -158,7 +156,8 @@ void setInfoField(tree::Node* root, InfoField field, const std::string& typed,
             if (value.empty()) {
                 if (name != nullptr) tree::removeProperty(root, name);
             } else if (name == nullptr) {
-                name = tree::newProperty(tree::T_GAMENAME, "Memory allocation failure (setInfoField)");
+                name =
+                    tree::newProperty(tree::T_GAMENAME, "Memory allocation failure (setInfoField)");
                 tree::pushProp(root, name);
                 name->text() = tree::dupstr(value);
             } else {

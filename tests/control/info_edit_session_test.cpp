@@ -119,7 +119,7 @@ TEST_F(InfoEditSessionTest, TheMarkerListsEveryFieldAndEditsTheMarkedOne) {
 TEST_F(InfoEditSessionTest, EachFieldEditedEmptiedAndFilled) {
     struct Case {
         InfoField field;
-        const char* id;   // none: the game name
+        const char* id;     // none: the game name
         const char* typed;  // after the value given
         const char* edited;
         const char* filled;
@@ -182,8 +182,10 @@ TEST_F(InfoEditSessionTest, RefusedValuesAndACancelKeepTheOldValue) {
     } cases[] = {
         {InfoField::Komi, "KM", "6,5", " Komi: a decimal number, as 6.5, 0 or -3."},
         {InfoField::Handicap, "HA", "1", " Handicap: a whole number from 2 to 9, or nothing."},
-        {InfoField::Result, "RE", "B+", " Result: B+ or W+ and a number, R, T or F; or 0, Draw, Void or ?."},
-        {InfoField::Date, "DT", "31.12.2026", " Date: as 2026-12-31, 2026-12 or 2026, a list with commas."},
+        {InfoField::Result, "RE", "B+",
+         " Result: B+ or W+ and a number, R, T or F; or 0, Draw, Void or ?."},
+        {InfoField::Date, "DT", "31.12.2026",
+         " Date: as 2026-12-31, 2026-12 or 2026, a list with commas."},
         {InfoField::Format, "FF", "5", " Format: a whole number from 1 to 4 (4 for FF[4])."},
     };
     startWith({kRecord});
@@ -322,10 +324,13 @@ TEST(InfoRefusal, TheCheckedFormats) {
         InfoField field;
         std::vector<const char*> taken, refused;
     } cases[] = {
-        {InfoField::Komi, {"6.5", "-3", "+0.5", "0", " 5.5 ", ""}, {"6,5", "abc", "+", ".", ".5", "7.", "1e3"}},
+        {InfoField::Komi,
+         {"6.5", "-3", "+0.5", "0", " 5.5 ", ""},
+         {"6,5", "abc", "+", ".", ".5", "7.", "1e3"}},
         {InfoField::Handicap, {"2", "9", ""}, {"0", "1", "10", "2.5", "two"}},
         {InfoField::Result,
-         {"B+R", "W+3.5", "B+Resign", "W+T", "B+Time", "W+F", "B+Forfeit", "0", "Draw", "Void", "?"},
+         {"B+R", "W+3.5", "B+Resign", "W+T", "B+Time", "W+F", "B+Forfeit", "0", "Draw", "Void",
+          "?"},
          {"B+", "X+R", "B+3x", "Draw!", "B+-3", "W+r", "b+R"}},
         {InfoField::Date,
          {"2026-12-31", "2026-12", "2026", "1846-09-11,12,14", "1996-05,06", "1996,1997",
@@ -338,7 +343,8 @@ TEST(InfoRefusal, TheCheckedFormats) {
     for (const Case& c : cases) {
         for (const char* v : c.taken)
             EXPECT_EQ(infoRefusal(nullptr, c.field, v), std::nullopt) << v;
-        for (const char* v : c.refused) EXPECT_NE(infoRefusal(nullptr, c.field, v), std::nullopt) << v;
+        for (const char* v : c.refused)
+            EXPECT_NE(infoRefusal(nullptr, c.field, v), std::nullopt) << v;
     }
 }
 

@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
 
     quib::board::GameState game;
     quib::tree::NodeCounter counter;
-    quib::record::Reader reader(game, counter);
+    quib::record::Reader reader(counter);
     reader.resetReader();
-    quib::tree::Node* root = reader.readGame(f);
+    quib::tree::Node* root = reader.readGame(f).root;
     std::fclose(f);
     const auto read = Clock::now();
 
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
             std::FILE* again = std::fopen(argv[1], "rb");
             const auto from = Clock::now();
             reader.resetReader();
-            quib::tree::Node* tree = reader.readGame(again);
+            quib::tree::Node* tree = reader.readGame(again).root;
             const auto to = Clock::now();
             std::fclose(again);
             quib::tree::freeTree(tree);

@@ -49,16 +49,14 @@ struct PointList {
     int size() const;
 };
 
-// The writer's header flag, the capture counters and the board size.
+// The capture counters and the board size.
 struct GameState {
-    int16_t headerPending = 0;
     // Wide enough for the captures of any line a file can hold.
     int32_t capturedBlack = 0;
     int32_t capturedWhite = 0;
+    // The size of the board of the game shown: the command loop sets it from each game
+    // read, and a game that gives no size is shown at the one in force.
     int16_t boardSize = 19;
-    // The size that the record asks for when it is larger than any board quib shows
-    // (the board is then shown in part, and the record may not be changed); else 0.
-    int32_t askedSize = 0;
     // The capture counter of a stone value: BLACK gives capturedBlack, WHITE capturedWhite.
     int32_t& captured(int16_t stone) { return stone == BLACK ? capturedBlack : capturedWhite; }
 };

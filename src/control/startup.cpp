@@ -42,7 +42,6 @@ void initialize(Program& program, ui::Display& display) {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
     // A write beyond the file size limit then fails with EFBIG, and the save with it.
     std::signal(SIGXFSZ, SIG_IGN);
-    program.reader.setDiagnostics(program.diagnostics.stream());
     program.reader.setStopRequest(&console::interruptRequested);
     program.reader.resetReader();
     program.game.boardSize = 19;

@@ -26,7 +26,7 @@ public:
         : stream_(stream), game_(game), short_(shortFormat) {}
 
     bool write(const Node* root) {
-        game_.headerPending = 1;
+        headerPending_ = true;
         if (root != nullptr) writeTree(root);
         flush();
         return !failed_;
@@ -97,13 +97,13 @@ private:
 
     void writeNode(const Node* node) {
         put(short_ ? ";" : ";\n");
-        if (game_.headerPending) {
+        if (headerPending_) {
             char header[64];
             std::snprintf(header, sizeof header,
                           short_ ? "GM[1]VW[]SZ[%d]" : "GaMe[1]\nVieW[]\nSiZe[%d]\n",
                           int(game_.boardSize));
             put(header);
-            game_.headerPending = 0;
+            headerPending_ = false;
         }
         bool kept = false;
         tree::Property held;
@@ -199,6 +199,8 @@ private:
     std::FILE* stream_;
     board::GameState& game_;
     bool short_;
+    // The header goes into the first node of the record.
+    bool headerPending_ = true;
     bool failed_ = false;
     std::string buffer_;
     std::string value_;

@@ -75,7 +75,6 @@ TEST(GameState, CapturesAreCountedByStoneValue) {
     EXPECT_EQ(g.capturedWhite, 1);
     EXPECT_EQ(g.capturedBlack, 2);
     EXPECT_EQ(g.boardSize, 19);
-    EXPECT_EQ(g.headerPending, 0);
 }
 
 }  // namespace

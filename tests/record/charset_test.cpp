@@ -178,8 +178,8 @@ TEST(Charset, Utf16RecordsReadThroughConversion) {
         testing::writeFile(folder.file("r.sgf"), c.bytes);
         std::FILE* f = std::fopen(folder.file("r.sgf").c_str(), "rb");
         ASSERT_NE(f, nullptr);
-        Reader reader(game, counter);
-        tree::Node* root = reader.readGame(f);
+        Reader reader(counter);
+        tree::Node* root = reader.readGame(f).root;
         std::fclose(f);
         EXPECT_EQ(describe(root), want) << c.what;
         EXPECT_EQ(reader.readAsUtf16(), c.utf16) << c.what;
@@ -199,8 +199,8 @@ TEST(Charset, AnAsciiRecordWithUtf16TextsIsReadAsBytes) {
     testing::writeFile(folder.file("r.sgf"), bytes);
     std::FILE* f = std::fopen(folder.file("r.sgf").c_str(), "rb");
     ASSERT_NE(f, nullptr);
-    Reader reader(game, counter);
-    tree::Node* root = reader.readGame(f);
+    Reader reader(counter);
+    tree::Node* root = reader.readGame(f).root;
     std::fclose(f);
     EXPECT_FALSE(reader.readAsUtf16());
     ASSERT_NE(root, nullptr);
@@ -228,8 +228,8 @@ TEST(Charset, Utf16ConversionAcrossReads) {
         ASSERT_NE(f, nullptr);
         board::GameState game;
         tree::NodeCounter counter;
-        Reader reader(game, counter);
-        tree::Node* root = reader.readGame(f);
+        Reader reader(counter);
+        tree::Node* root = reader.readGame(f).root;
         std::fclose(f);
         ASSERT_NE(root, nullptr);
         const tree::Property* c = tree::findProp(root, tree::T_COMMENT);

@@ -22,19 +22,33 @@ using testing::writeFile;
 const std::string kShortTree = "(;GM[1]VW[]SZ[19]B[aa])";
 const std::string kLongTree = "(\n;\nGaMe[1]\nVieW[]\nSiZe[19]\nBlack[aa]\n)\n";
 
+// What a file of those bytes keeps beside its tree: all of a collection, the text
+// around the game of a file of one game, nothing of a file without a game.
+void expectKept(const RecordFile& file, const std::string& bytes) {
+    if (file.games.size() == 1) {
+        EXPECT_EQ(file.cut, file.games[0]);
+        EXPECT_EQ(file.kept, bytes.substr(0, file.cut.begin) + bytes.substr(file.cut.end));
+    } else {
+        EXPECT_EQ(file.cut, GameSpan{});
+        EXPECT_EQ(file.kept, file.games.empty() ? "" : bytes);
+    }
+}
+
 // Reads the file's bytes as the program does and saves the first game, shown as it
 // was read, in the form given.
 std::string resave(const TempFolder& folder, const std::string& bytes, bool shortFormat) {
     writeFile(folder.file("in.sgf"), bytes);
-    board::GameState game;
     tree::NodeCounter counter;
-    Reader reader(game, counter);
+    Reader reader(counter);
     reader.resetReader();
-    RecordFile file;
     std::FILE* input = std::fopen(folder.file("in.sgf").c_str(), "rb");
-    tree::Node* root = readRecordFile(reader, input, "in.sgf", game, counter, file);
+    const RecordRead read = readRecordFile(reader, input, "in.sgf", board::kMaxSize, counter);
     std::fclose(input);
-    EXPECT_EQ(file.bytes, bytes);
+    const RecordFile& file = read.file;
+    expectKept(file, bytes);
+    board::GameState game;
+    game.boardSize = read.first.boardSize;
+    tree::Node* root = read.first.root;
     if (root == nullptr) root = tree::newnode(counter);
     EXPECT_EQ(saveGame(folder.file("out.sgf"), root, game, shortFormat,
                        surroundingsOf(file, 0, shortFormat)),
@@ -96,23 +110,23 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
         "(;GN[one]SZ[9];B[aa])\n(;GN[two];W[bb]\n(;B[cc])(;B[dd]))junk C[x] ;B[ee]\n"
         "(;SZ[25]GN[three])(;GN[four \\) (];B[tt])\ntrailing words";
     writeFile(folder.file("in.sgf"), bytes);
-    board::GameState game;
-    game.boardSize = 13;
     tree::NodeCounter counter;
-    Reader reader(game, counter);
+    Reader reader(counter);
     reader.resetReader();
-    RecordFile file;
     std::FILE* input = std::fopen(folder.file("in.sgf").c_str(), "rb");
-    ::testing::internal::CaptureStderr();
-    tree::Node* root = readRecordFile(reader, input, "in.sgf", game, counter, file);
-    ::testing::internal::GetCapturedStderr();
+    const RecordRead read = readRecordFile(reader, input, "in.sgf", 13, counter);
     std::fclose(input);
+    const RecordFile& file = read.file;
+    tree::Node* root = read.first.root;
     EXPECT_EQ(testing::describe(root), "N[one] | -B[aa]");
-    EXPECT_EQ(game.boardSize, 9);
-    EXPECT_EQ(game.askedSize, 0);
+    EXPECT_EQ(read.first.boardSize, 9);
+    EXPECT_EQ(read.first.askedSize, 0);
     EXPECT_EQ(counter.nextNodeNumber, 2);
-    EXPECT_EQ(file.bytes, bytes);
+    EXPECT_EQ(file.kept, bytes);
     EXPECT_EQ(file.sizeBefore, 13);
+    // The warnings of every game read: "C[x]" comes before any node of the third.
+    EXPECT_EQ(read.warnings.count(), 1);
+    EXPECT_TRUE(read.first.warnings.empty());
     ASSERT_EQ(file.games.size(), 4u);
     const std::vector<std::string> spans = {
         "(;GN[one]SZ[9];B[aa])", "(;GN[two];W[bb]\n(;B[cc])(;B[dd]))", ";B[ee]\n(;SZ[25]GN[three])",
@@ -125,16 +139,19 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
         SCOPED_TRACE(i);
         const GameSpan span = file.games[std::size_t(i)];
         EXPECT_EQ(bytes.substr(span.begin, span.end - span.begin), spans[std::size_t(i)]);
-        tree::Node* again = readGameOf(reader, file, i, game);
-        EXPECT_EQ(testing::describe(again), trees[std::size_t(i)]);
-        EXPECT_EQ(game.boardSize, sizes[std::size_t(i)]);
-        EXPECT_EQ(game.askedSize, asked[std::size_t(i)]);
-        tree::freeTree(again);
+        const GameRead again = readGameOf(reader, file, i);
+        EXPECT_EQ(testing::describe(again.root), trees[std::size_t(i)]);
+        EXPECT_EQ(again.boardSize, sizes[std::size_t(i)]);
+        EXPECT_EQ(again.askedSize, asked[std::size_t(i)]);
+        tree::freeTree(again.root);
     }
-    EXPECT_EQ(readGameOf(reader, file, 4, game), nullptr);
+    EXPECT_EQ(readGameOf(reader, file, 4).root, nullptr);
 
     // A save of the second game puts it in its place among the others as read.
-    tree::Node* second = readGameOf(reader, file, 1, game);
+    const GameRead read2 = readGameOf(reader, file, 1);
+    tree::Node* second = read2.root;
+    board::GameState game;
+    game.boardSize = read2.boardSize;
     for (bool shortFormat : {true, false}) {
         ASSERT_EQ(saveGame(folder.file("out.sgf"), second, game, shortFormat,
                            surroundingsOf(file, 1, shortFormat)),
@@ -166,26 +183,25 @@ TEST(RecordFile, FindsTheGamesInTheSamePlacesInBlocksOfAnySize) {
     for (std::size_t block :
          {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5), std::size_t(0)}) {
         SCOPED_TRACE(block);
-        board::GameState game;
         tree::NodeCounter counter;
-        Reader reader(game, counter);
+        Reader reader(counter);
         if (block > 0) reader.setBlockSize(block);
         reader.resetReader();
-        RecordFile file;
         std::FILE* input = std::fopen(folder.file("in.sgf").c_str(), "rb");
         ASSERT_NE(input, nullptr);
-        tree::Node* root = readRecordFile(reader, input, "in.sgf", game, counter, file);
+        const RecordRead read = readRecordFile(reader, input, "in.sgf", 19, counter);
         std::fclose(input);
-        EXPECT_EQ(testing::describe(root), trees[0]);
-        tree::freeTree(root);
-        EXPECT_EQ(file.bytes, bytes);
+        const RecordFile& file = read.file;
+        EXPECT_EQ(testing::describe(read.first.root), trees[0]);
+        tree::freeTree(read.first.root);
+        EXPECT_EQ(file.kept, bytes);
         ASSERT_EQ(file.games.size(), spans.size());
         for (std::size_t i = 0; i < spans.size(); ++i) {
             const GameSpan span = file.games[i];
             EXPECT_EQ(bytes.substr(span.begin, span.end - span.begin), spans[i]);
-            tree::Node* again = readGameOf(reader, file, int(i), game);
-            EXPECT_EQ(testing::describe(again), trees[i]);
-            tree::freeTree(again);
+            const GameRead again = readGameOf(reader, file, int(i));
+            EXPECT_EQ(testing::describe(again.root), trees[i]);
+            tree::freeTree(again.root);
         }
         const Surroundings around = surroundingsOf(file, 0, true);
         EXPECT_EQ(around.before, "\xEF\xBB\xBFnotes\r\n");

@@ -193,7 +193,6 @@ TEST(Charset, AnAsciiRecordWithUtf16TextsIsReadAsBytes) {
     std::string text;
     for (int i = 0; i < 200; ++i) text += std::string("h\0a\0l\0l\0o\0", 10);
     const std::string bytes = "(;FF[4]CA[UTF-16LE]C[" + text + "];B[pd])";
-    board::GameState game;
     tree::NodeCounter counter;
     testing::TempFolder folder;
     testing::writeFile(folder.file("r.sgf"), bytes);
@@ -226,7 +225,6 @@ TEST(Charset, Utf16ConversionAcrossReads) {
         testing::writeFile(folder.file("r.sgf"), bytes);
         std::FILE* f = std::fopen(folder.file("r.sgf").c_str(), "rb");
         ASSERT_NE(f, nullptr);
-        board::GameState game;
         tree::NodeCounter counter;
         Reader reader(counter);
         tree::Node* root = reader.readGame(f).root;

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace quib::record {
 namespace {
 
+using testing::describe;
 using testing::fileBytes;
 using testing::TempFolder;
 using testing::writeFile;
@@ -75,6 +77,8 @@ TEST(RecordFile, ASaveKeepsWhatSurroundsTheGame) {
          kLongTree + "(;W [bb]XY[1]\n)\n"},
         {"CR LF line ends", "(;B[aa])\r\n\r\n(;W[bb])\r\n", kShortTree + "\r\n\r\n(;W[bb])\r\n",
          kLongTree + "\r\n(;W[bb])\r\n"},
+        {"a tree without a node before the game", "(CA[x])\n(;B[aa])\n", "(CA[x])\n" + kShortTree,
+         "(CA[x])\n" + kLongTree},
         {"a game that the end of the file cuts", "(;B[aa]C[open", "(;GM[1]VW[]SZ[19]C[open]B[aa])",
          ""},
         {"no game", "junk\n", "(;GM[1]VW[]SZ[19])", ""},
@@ -206,6 +210,123 @@ TEST(RecordFile, FindsTheGamesInTheSamePlacesInBlocksOfAnySize) {
         const Surroundings around = surroundingsOf(file, 0, true);
         EXPECT_EQ(around.before, "\xEF\xBB\xBFnotes\r\n");
     }
+}
+
+// A file of one game keeps the text around it and never the game, wherever the reads
+// from the file end: in the text before it, in a tree without a node that is no game,
+// in the game and after it.
+TEST(RecordFile, AFileOfOneGameKeepsOnlyTheTextAroundIt) {
+    std::string line;
+    for (int i = 0; i < 2000; ++i) line += ";B[" + std::string{char('a' + i % 19), 'd'} + "]\n";
+    const std::string bytes = std::string(100000, 'x') + "\n(" + std::string(70000, 'y') +
+                              ")\n(;C[start]\n" + line + line + line + ")\n" +
+                              std::string(90000, 'z') + "\n";
+    TempFolder folder;
+    writeFile(folder.file("in.sgf"), bytes);
+    for (std::size_t block : {std::size_t(0), std::size_t(7)}) {
+        SCOPED_TRACE(block);
+        tree::NodeCounter counter;
+        Reader reader(counter);
+        if (block > 0) reader.setBlockSize(block);
+        reader.resetReader();
+        std::FILE* input = std::fopen(folder.file("in.sgf").c_str(), "rb");
+        ASSERT_NE(input, nullptr);
+        const RecordRead read = readRecordFile(reader, input, "in.sgf", 19, counter);
+        std::fclose(input);
+        ASSERT_EQ(read.file.games.size(), 1u);
+        EXPECT_EQ(read.file.games[0].begin, bytes.find("(;C[start]"));
+        EXPECT_EQ(testing::countNodes(read.first.root), 6001);
+        expectKept(read.file, bytes);
+        const Surroundings around = surroundingsOf(read.file, 0, true);
+        EXPECT_TRUE(around.before == bytes.substr(0, read.file.games[0].begin));
+        EXPECT_TRUE(around.after == bytes.substr(read.file.games[0].end));
+        tree::freeTree(read.first.root);
+    }
+}
+
+// A stream that cannot be read again from its start (a pipe, say) keeps every byte
+// while it is read, then gives back those of a game that proves to be alone: what it
+// keeps, and every game read from it, are those of a file.
+TEST(RecordFile, AStreamReadOnceKeepsWhatAFileKeeps) {
+    struct Source {
+        std::string bytes;
+        std::size_t at = 0;
+    };
+    auto streamOf = [](Source& source) {
+        cookie_io_functions_t functions{};
+        functions.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+            auto* s = static_cast<Source*>(cookie);
+            const std::size_t n = std::min(size, s->bytes.size() - s->at);
+            std::memcpy(buffer, s->bytes.data() + s->at, n);
+            s->at += n;
+            return ssize_t(n);
+        };
+        return fopencookie(&source, "r", functions);
+    };
+    TempFolder folder;
+    for (const std::string& bytes :
+         {std::string("notes\n(;B[aa]C[x])\nthe end\n"),
+          std::string("(;GN[one];B[aa])\n(C[x])(;GN[two]SZ[9];W[bb])\ntrailing\n"),
+          std::string("no game\n")}) {
+        SCOPED_TRACE(bytes);
+        writeFile(folder.file("in.sgf"), bytes);
+        std::vector<RecordRead> reads;
+        for (bool seekable : {true, false}) {
+            tree::NodeCounter counter;
+            Reader reader(counter);
+            reader.resetReader();
+            Source source{bytes};
+            std::FILE* input =
+                seekable ? std::fopen(folder.file("in.sgf").c_str(), "rb") : streamOf(source);
+            ASSERT_NE(input, nullptr);
+            reads.push_back(readRecordFile(reader, input, "in.sgf", 19, counter));
+            std::fclose(input);
+            expectKept(reads.back().file, bytes);
+            // Numbered as the first game's nodes are read, however often it is read.
+            EXPECT_EQ(counter.nextNodeNumber, testing::countNodes(reads.back().first.root));
+        }
+        const RecordFile &file = reads[0].file, &once = reads[1].file;
+        EXPECT_EQ(once.kept, file.kept);
+        EXPECT_EQ(once.cut, file.cut);
+        EXPECT_EQ(once.games, file.games);
+        EXPECT_EQ(describe(reads[1].first.root), describe(reads[0].first.root));
+        EXPECT_EQ(reads[1].warnings, reads[0].warnings);
+        tree::NodeCounter counter;
+        Reader reader(counter);
+        for (int i = 1; i < int(file.games.size()); ++i) {
+            const GameRead a = readGameOf(reader, file, i), b = readGameOf(reader, once, i);
+            EXPECT_EQ(describe(b.root), describe(a.root));
+            EXPECT_EQ(b.boardSize, a.boardSize);
+            tree::freeTree(a.root);
+            tree::freeTree(b.root);
+        }
+        for (RecordRead& read : reads) tree::freeTree(read.first.root);
+    }
+}
+
+// The games of a collection in UTF-16 are found in the UTF-8 made of it, which is what
+// the file keeps: each reads as it was written.
+TEST(RecordFile, TheGamesOfAUtf16CollectionReadAsWritten) {
+    const std::u16string units = u"\xFEFF(;GN[\x4E00];B[aa])\r\n(;GN[\x4E8C]SZ[9];W[bb])\r\n";
+    std::string bytes;
+    for (char16_t u : units) bytes += {char(u & 0xFF), char(u >> 8)};
+    TempFolder folder;
+    writeFile(folder.file("in.sgf"), bytes);
+    tree::NodeCounter counter;
+    Reader reader(counter);
+    reader.resetReader();
+    std::FILE* input = std::fopen(folder.file("in.sgf").c_str(), "rb");
+    ASSERT_NE(input, nullptr);
+    const RecordRead read = readRecordFile(reader, input, "in.sgf", 19, counter);
+    std::fclose(input);
+    EXPECT_TRUE(read.readAsUtf16);
+    EXPECT_EQ(describe(read.first.root), "N[\xE4\xB8\x80] | -B[aa]");
+    ASSERT_EQ(read.file.games.size(), 2u);
+    const GameRead second = readGameOf(reader, read.file, 1);
+    EXPECT_EQ(describe(second.root), "N[\xE4\xBA\x8C] | -W[bb]");
+    EXPECT_EQ(second.boardSize, 9);
+    tree::freeTree(second.root);
+    tree::freeTree(read.first.root);
 }
 
 TEST(RecordFile, SameFileFollowsLinksAndNeedsTheFile) {

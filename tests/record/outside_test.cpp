@@ -79,7 +79,6 @@ TEST(OpenRecord, OnlyRegularFilesUpToTheLimitAreOpened) {
     // What a regular file opened gives is read as ever.
     std::FILE* stream = nullptr;
     ASSERT_EQ(openRecord(folder.file("game.sgf").c_str(), stream), OpenResult::Opened);
-    board::GameState game;
     tree::NodeCounter counter;
     Reader reader(counter);
     reader.resetReader();
@@ -147,7 +146,6 @@ TEST(ReaderStop, ARequestEndsTheReadOfInputWithoutEnd) {
         endless.stopAt = 1 << 20;
         std::FILE* input = endless.open();
         ASSERT_NE(input, nullptr);
-        board::GameState game;
         tree::NodeCounter counter;
         Reader reader(counter);
         reader.setStopRequest(&endless.stop);
@@ -170,7 +168,6 @@ TEST(ReaderStop, ARequestMadeBeforeTheReadReadsNothing) {
     EndlessStream endless{"(;B[aa])", ' ', true};
     endless.stop = 1;
     std::FILE* input = endless.open();
-    board::GameState game;
     tree::NodeCounter counter;
     Reader reader(counter);
     reader.setStopRequest(&endless.stop);
@@ -197,7 +194,6 @@ TEST(ReaderStop, ARequestMadeBeforeTheReadReadsNothing) {
 TEST(ReaderStop, InputWithoutEndEndsAtTheLargestRecord) {
     EndlessStream endless{"", ' ', true};
     std::FILE* input = endless.open();
-    board::GameState game;
     tree::NodeCounter counter;
     Reader reader(counter);
     reader.resetReader();

@@ -301,7 +301,6 @@ TEST(Reader, StartsAfreshAfterResetReader) {
         {"junk\n(;W[bb];B[cc])\n", "W[bb] | -B[cc]"},
         {"(;B[dd])", "B[dd]"},
     };
-    board::GameState game;
     tree::NodeCounter counter;
     Reader reader(counter);
     for (const auto& [bytes, expected] : files) {
@@ -509,7 +508,6 @@ TEST(ReaderBlocks, AUtf16RecordReadsTheSameInSmallBlocks) {
         SCOPED_TRACE(block);
         std::FILE* f = std::fopen(folder.file("r.sgf").c_str(), "rb");
         ASSERT_NE(f, nullptr);
-        board::GameState game;
         tree::NodeCounter counter;
         Reader reader(counter);
         if (block > 0) reader.setBlockSize(block);

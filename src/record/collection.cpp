@@ -92,17 +92,17 @@ RecordRead readRecordFile(Reader& reader, std::FILE* input, const std::string& n
     // once it proves to hold one game.
     const off_t start = input != nullptr ? ftello(input) : -1;
     const bool rereadable = start >= 0 && fseeko(input, start, SEEK_SET) == 0;
-    bool again = false;
-    RecordRead read =
-        readOnce(reader, input, name, sizeInForce, counter, !rereadable, start, again);
+    bool whole = !rereadable, again = false;
+    RecordRead read = readOnce(reader, input, name, sizeInForce, counter, whole, start, again);
     if (again) {
         tree::freeTree(read.first.root);
         read.first.root = nullptr;
         counter.nextNodeNumber = firstNumber;
         reader.resetReader();
-        read = readOnce(reader, input, name, sizeInForce, counter, true, start, again);
+        whole = true;
+        read = readOnce(reader, input, name, sizeInForce, counter, whole, start, again);
     }
-    keepAroundOneGame(read.file, !rereadable);
+    keepAroundOneGame(read.file, whole);
     return read;
 }
 

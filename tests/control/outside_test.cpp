@@ -102,5 +102,18 @@ TEST_F(OutsideTest, TheReadersDiagnosticsAreKept) {
               "Error - property w/o node in data\n");
 }
 
+// Those of a collection: every game is read when the file is, each once, and a game
+// shown anew is read again.
+TEST_F(OutsideTest, TheWarningsOfACollectionAreKeptAsItsGamesAreRead) {
+    const std::string both = file("both.sgf", "(;B[aa])\n(C[x];W[bb])\n");
+    startWith({both});
+    EXPECT_EQ(program.diagnostics.text(), "Error - property w/o node in data\n");
+    type("f");
+    EXPECT_NE(tree::findProp(loop.rootNode, tree::T_WHITE), nullptr);
+    EXPECT_EQ(program.diagnostics.text(),
+              "Error - property w/o node in data\n"
+              "Error - property w/o node in data\n");
+}
+
 }  // namespace
 }  // namespace quib::control

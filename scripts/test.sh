@@ -32,7 +32,23 @@ run_ctest() {
     rm -f "$log"
     return "$status"
 }
+# Fails when a quib of this checkout's builds still runs after its tests: each test
+# ends what it started, and one left behind would run on after the command.
+check_none_left() {
+    local top left="" d exe
+    top=$(pwd -P)
+    for d in /proc/[0-9]*; do
+        exe=$(readlink "$d/exe" 2>/dev/null) || continue
+        case "$exe" in "$top"/build*/quib | "$top"/build*/"quib (deleted)") left="$left ${d#/proc/}" ;; esac
+    done
+    [ -z "$left" ] && return 0
+    echo "quib processes left running by the tests:$left"
+    ps -o pid,ppid,stat,pcpu,etime,args -p "${left# }" || true
+    kill -KILL $left 2>/dev/null || true
+    return 1
+}
 run_ctest build
+check_none_left
 
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
@@ -41,6 +57,7 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
     -DQUIB_SANITIZE=ON -DQUIB_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 run_ctest build-asan
+check_none_left
 
 fuzzers=$(ls fuzz/*.cpp 2>/dev/null || true)
 if [ -n "$fuzzers" ]; then

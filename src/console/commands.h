@@ -1,12 +1,11 @@
-// Keys and commands: the key and glyph tables, the command each key stands for, the
-// display options of the QUIB variable that replace the tables, and the cursor steps.
+// Keys and commands: the key and glyph tables, the command each key stands for, and the
+// display options of the QUIB variable that replace the tables.
 // All of it is pure: no screen and no key source.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "../board/board.h"
 #include "../ui/display.h"
 
 namespace quib::console {
@@ -54,9 +53,5 @@ CommandCode commandForScanCode(int scan);
 // "ASCINV") into the tables and the video mode; pos moves past the keyword only, so
 // that the scan of the value goes on inside a copied field. Other text changes nothing.
 void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo);
-
-// Moves the board cursor for one of the eight cursor commands, each step wrapping
-// around the edge of a size x size board; other commands change nothing.
-void stepCursor(board::PlayState& play, CommandCode command, int size);
 
 }  // namespace quib::console

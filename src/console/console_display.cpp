@@ -2,6 +2,7 @@
 // message line; the drawing of the board and its surroundings is in render.cpp.
 #include "console_display.h"
 
+#include "../ui/cursor.h"
 #include "editor.h"
 #include "game_info.h"
 #include "help.h"
@@ -123,7 +124,7 @@ CommandCode ConsoleDisplay::getScoreCommand() {
         if (key == ' ' || key == tables_.keyTable[CMD_MOVE]) return CMD_NONE;
         CommandCode c = commandForKey(tables_, key);
         if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {
-            stepCursor(play, c, context_.game.boardSize);
+            ui::stepCursor(play, c, context_.game.boardSize);
             placeCursor(play.cursorX, play.cursorY);
         }
     }

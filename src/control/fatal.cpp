@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace quib::control {
 
 namespace {
@@ -14,11 +16,14 @@ std::function<void()>& terminalRestorer() {
 
 void setTerminalRestorer(std::function<void()> restore) { terminalRestorer() = std::move(restore); }
 
+void leaveTerminalSession() { setsid(); }
+
 void fatalError(const char* message) {
     if (terminalRestorer()) terminalRestorer()();
     for (int i = 0; i < 24; ++i) std::fputc('\n', stderr);
     std::fprintf(stderr, "%s\n", message);
     std::fflush(stderr);
+    leaveTerminalSession();
     std::exit(1);
 }
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "../board/stones.h"
-#include "../console/console_display.h"
 #include "../tree/annotate.h"
 #include "../tree/traverse.h"
+#include "../ui/cursor.h"
 #include "dialogues.h"
 
 namespace quib::control {
@@ -467,7 +467,7 @@ void CommandLoop::command(CommandCode c) {
 
 void CommandLoop::moveCursor(CommandCode c) {
     board::PlayState& play = program_.play;
-    console::stepCursor(play, c, program_.game.boardSize);
+    ui::stepCursor(play, c, program_.game.boardSize);
     display_.placeCursor(play.cursorX, play.cursorY);
     display_.refresh();
 }

@@ -13,6 +13,7 @@
 #include "../record/reader.h"
 #include "../tree/node.h"
 #include "../ui/display.h"
+#include "config.h"
 #include "kept_messages.h"
 
 namespace quib::control {
@@ -43,15 +44,34 @@ struct Program {
     record::Reader reader{counter};
     // The reader's warnings while the display is up; shutdown writes them out.
     KeptMessages diagnostics;
+    // What the configuration file held; its messages are kept with the diagnostics.
+    Config config;
 };
+
+// What -h (--help) and -V (--version) ask for: a text on standard output instead of
+// a run.
+enum class Information { None, Help, Version };
 
 // Opens the display, reads the QUIB options, installs the interrupt handlers (and
 // ignores SIGXFSZ, so that a save beyond the file size limit fails as a save), makes
 // the reader stop on an interrupt, resets the reader and sets the board size to 19.
 void initialize(Program& program, ui::Display& display);
+// Reads the configuration file, keeps its messages with the diagnostics, and hands the
+// display its options and then those of QUIB, which win key by key.
+void readOptions(Program& program, ui::Display& display);
 void readEnvironmentOptions(ui::Display& display);
+// The first of -h, --help, -V and --version on the command line, read as
+// parseArguments reads it (the word after -m is its value, "--" ends the options),
+// or None; a bad option before it leaves it unread, so that the usage error stands.
+Information informationAsked(int argc, char** argv);
+// Writes the help text or the version line to out; false when the write failed.
+bool writeInformation(Information asked, std::FILE* out);
+// The program's answer to -h and -V before anything else, terminal or not: the text
+// on standard output and the exit status (0, or 1 when it could not be written);
+// none when neither was asked.
+std::optional<int> answerInformation(int argc, char** argv);
 // Reads flags and file names and opens the first file; a bad command line ends the
-// program through usageError.
+// program through usageError, and -h or -V with its text and status 0.
 void parseArguments(Program& program, ui::Display& display, int argc, char** argv);
 // The same, without the way out: the message of the usage error, or none when the
 // command line was good and the first file (if any) is open.
@@ -67,8 +87,9 @@ std::string openFailure(const char* name);
 // Clears and closes the display, writes the kept warnings to the error stream and
 // the farewell line, exits with exitStatus.
 [[noreturn]] void shutdown(Program& program, ui::Display& display);
-// Closes the display, writes the message and the usage text, exits with status 2.
-[[noreturn]] void usageError(ui::Display& display, const char* message);
+// Closes the display, writes the kept diagnostics (a configuration file's messages),
+// the message and the usage text, exits with status 2.
+[[noreturn]] void usageError(Program& program, ui::Display& display, const char* message);
 // Signal handler of SIGINT, SIGTERM and SIGHUP: only notes the request; the key read
 // and the command loop after a read that it stopped act on it through shutdown.
 extern "C" void onInterrupt(int signal);

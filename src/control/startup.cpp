@@ -9,6 +9,7 @@
 #include "../console/terminal.h"
 #include "../record/record_file.h"
 #include "../ui/version.h"
+#include "fatal.h"
 #include "program.h"
 
 namespace quib::control {
@@ -26,6 +27,36 @@ const OptionEntry optionTable[] = {
     {"-s", &Program::shortFormat, nullptr},
 };
 
+const OptionEntry* findOption(const char* arg) {
+    for (const OptionEntry& e : optionTable)
+        if (std::strcmp(arg, e.text) == 0) return &e;
+    return nullptr;
+}
+
+Information informationOption(const char* arg) {
+    if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) return Information::Help;
+    if (std::strcmp(arg, "-V") == 0 || std::strcmp(arg, "--version") == 0)
+        return Information::Version;
+    return Information::None;
+}
+
+bool endsOptions(const char* arg) { return std::strcmp(arg, "--") == 0; }
+
+const char helpText[] =
+    "                   QUIB %s\n"
+    "\n"
+    "Usage: quib [opts] [files]\n"
+    "[opts] is any of:\n"
+    "-m filename        mail mode.  Autosave on quit.\n"
+    "-s                 use short format when saving.\n"
+    "-h, --help         show this text.\n"
+    "-V, --version      show the version.\n"
+    "--                 end of the options: every later word is a file name.\n"
+    "\n"
+    "The options of the QUIB variable may also stand in the file\n"
+    "$XDG_CONFIG_HOME/quib/config (~/.config/quib/config), one a line without\n"
+    "the leading \"_\"; QUIB wins option by option.  See man quib.\n";
+
 }  // namespace
 
 extern "C" void onInterrupt(int signal) {
@@ -35,7 +66,7 @@ extern "C" void onInterrupt(int signal) {
 
 void initialize(Program& program, ui::Display& display) {
     display.open();
-    readEnvironmentOptions(display);
+    readOptions(program, display);
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
@@ -45,6 +76,14 @@ void initialize(Program& program, ui::Display& display) {
     program.reader.setStopRequest(&console::interruptRequested);
     program.reader.resetReader();
     program.game.boardSize = 19;
+}
+
+void readOptions(Program& program, ui::Display& display) {
+    program.config = readConfig(configPath());
+    for (const std::string& message : program.config.messages)
+        std::fprintf(program.diagnostics.stream(), "%s\n", message.c_str());
+    applyConfigOptions(program.config, std::getenv("QUIB"), display);
+    readEnvironmentOptions(display);
 }
 
 void readEnvironmentOptions(ui::Display& display) {
@@ -57,23 +96,61 @@ void readEnvironmentOptions(ui::Display& display) {
     }
 }
 
+Information informationAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] != '-') continue;
+        if (endsOptions(arg)) break;
+        if (Information asked = informationOption(arg); asked != Information::None) return asked;
+        const OptionEntry* entry = findOption(arg);
+        if (entry == nullptr) break;
+        if (entry->value != nullptr) ++i;
+    }
+    return Information::None;
+}
+
+bool writeInformation(Information asked, std::FILE* out) {
+    if (asked == Information::Help) std::fprintf(out, helpText, ui::kVersion);
+    if (asked == Information::Version) std::fprintf(out, "quib %s\n", ui::kVersion);
+    return std::fflush(out) == 0 && !std::ferror(out);
+}
+
+std::optional<int> answerInformation(int argc, char** argv) {
+    const Information asked = informationAsked(argc, argv);
+    if (asked == Information::None) return std::nullopt;
+    if (writeInformation(asked, stdout)) return 0;
+    // A full disk or a closed pipe is no success.
+    std::fprintf(stderr, "quib: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
+
 void parseArguments(Program& program, ui::Display& display, int argc, char** argv) {
+    if (informationAsked(argc, argv) != Information::None) {
+        display.close();
+        program.diagnostics.writeTo(stderr);
+        std::exit(answerInformation(argc, argv).value_or(0));
+    }
     if (std::optional<std::string> error = readArguments(program, argc, argv))
-        usageError(display, error->c_str());
+        usageError(program, display, error->c_str());
 }
 
 std::optional<std::string> readArguments(Program& program, int argc, char** argv) {
     program.fileCount = 0;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (arg[0] != '-') {
+        if (optionsEnded || arg[0] != '-') {
             program.fileNames[program.fileCount++] = arg;
             if (program.fileCount == kMaxFiles + 1) return "Too many files specified";
             continue;
         }
-        const OptionEntry* entry = nullptr;
-        for (const OptionEntry& e : optionTable)
-            if (std::strcmp(arg, e.text) == 0) entry = &e;
+        if (endsOptions(arg)) {
+            optionsEnded = true;
+            continue;
+        }
+        // parseArguments has answered these before.
+        if (informationOption(arg) != Information::None) continue;
+        const OptionEntry* entry = findOption(arg);
         if (entry == nullptr) return "Bad option";
         if (entry->value != nullptr) {
             if (i + 1 >= argc) return "String expected on option";
@@ -114,11 +191,15 @@ void shutdown(Program& program, ui::Display& display) {
     program.diagnostics.writeTo(stderr);
     std::fputs("Thank you for using quib\n", stdout);
     std::fflush(stdout);
+    leaveTerminalSession();
     std::exit(program.exitStatus);
 }
 
-void usageError(ui::Display& display, const char* message) {
+void usageError(Program& program, ui::Display& display, const char* message) {
     display.close();
+    // What was kept so far can only be the configuration file's messages: no record
+    // has been read yet.
+    program.diagnostics.writeTo(stderr);
     std::fprintf(stderr, "\nERROR: %s\n\n", message);
     std::fprintf(stderr, "                   QUIB %s\n", ui::kVersion);
     std::fputs("\nUsage: quib [opts] [files]\n", stderr);
@@ -126,6 +207,7 @@ void usageError(ui::Display& display, const char* message) {
     std::fputs("-m filename        mail mode.  Autosave on quit.\n", stderr);
     std::fputs("-s                 use short format when saving.\n\n", stderr);
     std::fflush(stderr);
+    leaveTerminalSession();
     std::exit(2);
 }
 

@@ -1,6 +1,6 @@
 // The manual page against the program's key tables: every key of the command table
 // and of the comment editor has its entry in the page, and the page lists no key
-// that does nothing.
+// that does nothing; and against the help text: the page's options are the program's.
 //
 // A key counts as listed only where the page lists keys: as a bold word of the tag
 // of a tagged paragraph (the line after ".TP", written with .B or .BR) in the
@@ -17,6 +17,7 @@
 
 #include "console/console_display.h"
 #include "console/keycodes.h"
+#include "control/program.h"
 #include "ui/version.h"
 
 namespace quib::console {
@@ -91,12 +92,13 @@ std::map<std::string, std::set<std::string>> listedKeys(std::istream& page) {
         }
         if (!tagNext) continue;
         tagNext = false;
-        // .B makes every argument bold; .BR the first, third and so on; .RB the others.
+        // .B makes every argument bold; .BR and .BI the first, third and so on; .RB the
+        // others.
         size_t first, step;
         if (line.rfind(".B ", 0) == 0) {
             first = 0;
             step = 1;
-        } else if (line.rfind(".BR ", 0) == 0) {
+        } else if (line.rfind(".BR ", 0) == 0 || line.rfind(".BI ", 0) == 0) {
             first = 0;
             step = 2;
         } else if (line.rfind(".RB ", 0) == 0) {
@@ -183,6 +185,33 @@ TEST_F(ManualTest, ListsExactlyTheKeysOfTheCommentEditor) {
     std::set<std::string> names;
     for (const keycode::NamedKey& k : keycode::editorKeys) names.insert(k.name);
     EXPECT_EQ(keys["COMMENT EDITOR"], names);
+}
+
+// The options of the help text ("-h, --help   show this text.") are the bold words
+// beginning with "-" of the tags under OPTIONS, no more and no fewer.
+TEST_F(ManualTest, ListsTheOptionsOfTheHelpText) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    ASSERT_TRUE(control::writeInformation(control::Information::Help, out));
+    std::fclose(out);
+    std::istringstream help(std::string(buffer, size));
+    std::free(buffer);
+    std::set<std::string> options;
+    for (std::string line; std::getline(help, line);) {
+        if (line.empty() || line[0] != '-') continue;
+        std::istringstream words(line.substr(0, line.find("  ")));
+        for (std::string word; words >> word;) {
+            if (word.back() == ',') word.pop_back();
+            if (word[0] == '-') options.insert(word);
+        }
+    }
+    EXPECT_EQ(options,
+              (std::set<std::string>{"-m", "-s", "-h", "--help", "-V", "--version", "--"}));
+    std::set<std::string> listed;
+    for (const std::string& word : keys["OPTIONS"])
+        if (word[0] == '-') listed.insert(word);
+    EXPECT_EQ(listed, options);
 }
 
 // The title line names the version that the help page and the usage text show.

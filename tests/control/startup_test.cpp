@@ -1,10 +1,15 @@
 // The command line, the QUIB options and the ways out of start-up.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "../support/session_fixture.h"
+#include "control/config.h"
 #include "control/fatal.h"
 
 namespace quib::control {
@@ -96,6 +101,86 @@ TEST_F(StartupTest, UsageErrors) {
     }
 }
 
+TEST_F(StartupTest, DoubleDashEndsTheOptions) {
+    std::string a = existing("e.sgf");
+    parse({"-s", "--", a, "-m", "--", "-h", "-"});
+    EXPECT_TRUE(program.shortFormat);
+    EXPECT_FALSE(program.mailMode);
+    ASSERT_EQ(program.fileCount, 5);
+    EXPECT_STREQ(program.fileNames[1], "-m");
+    EXPECT_STREQ(program.fileNames[2], "--");
+    EXPECT_STREQ(program.fileNames[3], "-h");
+    EXPECT_STREQ(program.fileNames[4], "-");
+    EXPECT_EQ(program.currentFileName, a);
+    std::fclose(program.inputFile);
+
+    // The value of -m is taken before "--" can end anything.
+    parse({"-m", "--", "-s", a});
+    EXPECT_STREQ(program.mailFileName, "--");
+    EXPECT_TRUE(program.shortFormat);
+    EXPECT_EQ(program.fileCount, 1);
+    std::fclose(program.inputFile);
+
+    // After "--" a name that looks like an option is still looked for as a file.
+    EXPECT_EXIT(parse({"--", "-x"}), ::testing::ExitedWithCode(2), "ERROR: File not found\n");
+}
+
+TEST_F(StartupTest, HelpAndVersionAreTheFirstOfThemThatTheCommandLineAsks) {
+    using enum Information;
+    struct Case {
+        std::vector<std::string> args;
+        Information asked;
+    } cases[] = {
+        {{"-h"}, Help},
+        {{"--help"}, Help},
+        {{"-V"}, Version},
+        {{"--version"}, Version},
+        {{"-s", "game.sgf", "-m", "reply.sgf", "--version"}, Version},
+        {{"-V", "--help"}, Version},
+        {{}, None},
+        {{"-m", "--help"}, None},  // the mail file is named --help
+        {{"--", "--help"}, None},  // a file
+        {{"-x", "--help"}, None},  // the bad option stands
+        {{"--helpme"}, None},
+        {{"-hV"}, None},
+        {{"-v"}, None},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "quib");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(informationAsked(int(args.size()), argv.data()), c.asked)
+            << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(StartupTest, HelpListsEveryOptionAndTheFileAndVersionIsOneLine) {
+    auto written = [](Information asked) {
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* out = open_memstream(&buffer, &size);
+        EXPECT_TRUE(writeInformation(asked, out));
+        std::fclose(out);
+        std::string text(buffer, size);
+        std::free(buffer);
+        return text;
+    };
+    const std::string help = written(Information::Help);
+    for (const char* line :
+         {"\nUsage: quib [opts] [files]\n", "\n-m filename ", "\n-s ", "\n-h, --help ",
+          "\n-V, --version ", "\n-- ", "$XDG_CONFIG_HOME/quib/config", "~/.config/quib/config"})
+        EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
+    EXPECT_EQ(help.find("ERROR"), std::string::npos);
+    EXPECT_EQ(help.rfind("                   QUIB 2.1\n\n", 0), 0u) << help;
+    EXPECT_EQ(written(Information::Version), "quib 2.1\n");
+
+    // The in-memory run answers them too, without a word on the error stream.
+    EXPECT_EXIT(parse({"-s", "--help"}), ::testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(parse({"-V", "-x"}), ::testing::ExitedWithCode(0), "^$");
+}
+
 TEST_F(StartupTest, FatalErrorWritesTwentyFourNewlinesAndTheMessage) {
     EXPECT_EXIT(fatalError("Memory allocation failure (newnode)"), ::testing::ExitedWithCode(1),
                 "^\n{24}Memory allocation failure \\(newnode\\)\n$");
@@ -127,6 +212,154 @@ TEST_F(StartupTest, EnvironmentOptions) {
     normalVideo();
     readEnvironmentOptions(session.display);
     EXPECT_FALSE(session.display.inverseVideo());
+}
+
+// The configuration file, in a folder of the test's own named by XDG_CONFIG_HOME.
+class ConfigTest : public quib::testing::SessionTest {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldConfigHome_ = old;
+        home_ = ::testing::TempDir() + "quib-config-" + std::to_string(getpid());
+        std::filesystem::remove_all(home_);
+        std::filesystem::create_directories(home_ + "/quib");
+        setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+        unsetenv("QUIB");
+        unsetenv("QUIB_ENGINE");
+    }
+    void TearDown() override {
+        setenv("XDG_CONFIG_HOME", oldConfigHome_.c_str(), 1);
+        unsetenv("QUIB");
+        unsetenv("QUIB_ENGINE");
+        std::filesystem::remove_all(home_);
+    }
+    std::string path() const { return home_ + "/quib/config"; }
+    void write(const std::string& text) { std::ofstream(path(), std::ios::binary) << text; }
+    std::string keys() const {
+        const auto& t = session.display.tables().keyTable;
+        return std::string(t.begin(), t.end());
+    }
+    std::string glyphs() const {
+        const auto& t = session.display.tables().glyphTable;
+        return std::string(t.begin(), t.end());
+    }
+
+    static constexpr const char* kDefaultKeys = "q><.,eb}{][gkijuwzxv!lm#^cdns&prf123467890X";
+    // The default keys with + and - for Forward and Back, and with = and _.
+    static constexpr const char* kPlusKeys = "q+-.,eb}{][gkijuwzxv!lm#^cdns&prf123467890X";
+    static constexpr const char* kEqualsKeys = "q=_.,eb}{][gkijuwzxv!lm#^cdns&prf123467890X";
+    std::string home_;
+    std::string oldConfigHome_;
+};
+
+TEST_F(ConfigTest, OptionsOfTheFileTakeEffect) {
+    write(std::string("# keys and glyphs of my own\n"
+                      "  ASCCOM:") +
+          kPlusKeys +
+          "\n"
+          "\n"
+          "ASCCHAR:\\x2b\\x2BO=bw.+|-_++\r\n"  // escapes, and a line end of another system
+          "\tASCINV  \n"
+          "QUIB_ENGINE=gnugo --mode gtp\n");
+    start({});
+    EXPECT_EQ(program.diagnostics.text(), "");
+    EXPECT_EQ(keys(), kPlusKeys);
+    EXPECT_EQ(glyphs(), "++O=bw.+|-_++");  // an underscore is one more character
+    EXPECT_TRUE(session.display.inverseVideo());
+    EXPECT_EQ(program.config.setting("QUIB_ENGINE"), "gnugo --mode gtp");
+    EXPECT_EQ(program.config.setting("NOT_THERE_AT_ALL"), std::nullopt);
+}
+
+TEST_F(ConfigTest, TheEnvironmentWinsOptionByOption) {
+    write(std::string("ASCCOM:") + kPlusKeys +
+          "\nASCCHAR:XO=bw.+|-++++\nASCINV\nQUIB_ENGINE=file\n");
+    setenv("QUIB", (std::string("_ASCCOM:") + kEqualsKeys).c_str(), 1);
+    setenv("QUIB_ENGINE", "environment", 1);
+    start({});
+    EXPECT_EQ(keys(), kEqualsKeys);
+    EXPECT_EQ(glyphs(), "XO=bw.+|-++++");
+    EXPECT_TRUE(session.display.inverseVideo());
+    EXPECT_EQ(program.config.setting("QUIB_ENGINE"), "environment");
+    // What QUIB names is QUIB's, as the display reads it: after any "_".
+    EXPECT_EQ(environmentKeys("x_ASCII:abc_ASCINV_ASCCOM_ASCCHAR:"),
+              (std::set<std::string>{"ASCII", "ASCINV", "ASCCHAR"}));
+}
+
+TEST_F(ConfigTest, ALineThatDoesNotReadIsNamedAndPassedOver) {
+    write(std::string("ASCNIV\n"
+                      "ASCINV now\n"
+                      "ASCCOM:q><.,\n"
+                      "ASCCHAR\n"
+                      "ASCCHAR:\\xZ+O=bw.+|-++++\n"
+                      "ASCCHAR:XO=bw.+|-+++\\x00\n"
+                      "QUIB_ENGINE\n"
+                      "\x1b[31mred\n"
+                      ":ASCINV\n"
+                      "   # a comment\n"
+                      "ASCCOM:") +
+          kPlusKeys + "\n");
+    start({});
+    const std::string p = path();
+    EXPECT_EQ(program.diagnostics.text(),
+              p + ":1: Unknown option \"ASCNIV\"\n" +                      //
+                  p + ":2: \"ASCINV\" takes no value\n" +                  //
+                  p + ":3: \"ASCCOM:\" needs 43 characters, not 5\n" +     //
+                  p + ":4: \"ASCCHAR\" needs \":\" and 13 characters\n" +  //
+                  p + ":5: \"\\x\" needs two hex digits\n" +               //
+                  p + ":6: \"\\x00\" is no key and no character\n" +       //
+                  p + ":7: \"QUIB_ENGINE\" needs \"=\" and its value\n" +  //
+                  p + ":8: Unknown option \"\\x1b[31mred\"\n" +            //
+                  p + ":9: Unknown option \":ASCINV\"\n");
+    EXPECT_EQ(keys(), kPlusKeys);  // the line that reads
+    const console::KeyTables defaults;
+    EXPECT_EQ(glyphs(), std::string(defaults.glyphTable.begin(), defaults.glyphTable.end()));
+    EXPECT_FALSE(session.display.inverseVideo());
+}
+
+TEST_F(ConfigTest, AFileThatCannotBeReadIsNamedOnceAndNoFileIsNothing) {
+    start({});
+    EXPECT_EQ(program.diagnostics.text(), "");
+    EXPECT_EQ(keys(), kDefaultKeys);
+
+    std::filesystem::create_directory(path());
+    EXPECT_EQ(readConfig(path()).messages, std::vector<std::string>{"Cannot read " + path()});
+    std::filesystem::remove(path());
+    // A FIFO is refused at once: nothing writes to it, and the start does not wait.
+    ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
+    EXPECT_EQ(readConfig(path()).messages,
+              std::vector<std::string>{"Not a regular file: " + path()});
+    std::filesystem::remove(path());
+    write(std::string(kMaxConfigBytes - 6, '#') + "\nASCINV");
+    EXPECT_EQ(readConfig(path()).messages, std::vector<std::string>{"File too large: " + path()});
+    EXPECT_TRUE(readConfig(path()).options.empty());
+}
+
+TEST_F(ConfigTest, TheMessagesComeBeforeAUsageError) {
+    write("NOPE\n");
+    EXPECT_EXIT(start({"-x"}), ::testing::ExitedWithCode(2),
+                "^" + path() + ":1: Unknown option \"NOPE\"\n\nERROR: Bad option\n");
+}
+
+TEST_F(ConfigTest, ThePathOfTheFile) {
+    struct Case {
+        const char* configHome;  // none: not set
+        const char* home;
+        std::string path;
+    } cases[] = {
+        {"/etc/mine", "/home/u", "/etc/mine/quib/config"},
+        {nullptr, "/home/u", "/home/u/.config/quib/config"},
+        {"", "/home/u", "/home/u/.config/quib/config"},
+        {"relative", "/home/u", "/home/u/.config/quib/config"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+    };
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    for (const Case& c : cases) {
+        c.configHome ? setenv("XDG_CONFIG_HOME", c.configHome, 1) : unsetenv("XDG_CONFIG_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(configPath(), c.path) << (c.configHome ? c.configHome : "(unset)");
+    }
+    oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ fi
 rm -f "$prefix.log"
 
 source "$(dirname "$0")/../terminal/harness.sh" "$prefix/bin/quib"
-trap '_cleanup; rm -rf "$prefix"' EXIT
+trap 'status=$?; rm -rf "$prefix"; _cleanup $status' EXIT
 
 installed=$(cd "$prefix" && find . ! -type d | sort | tr '\n' ' ')
 check "the install holds bin/quib and the page, nothing else (it holds: $installed)" \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cpack builds the Debian package, which holds the program, the compressed manual
-# page and the copyright file, and names ncursesw among its dependencies:
+# page, the copyright file and the bash completion, and names ncursesw among its
+# dependencies:
 # test_package.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$(readlink -f "${1:?usage: test_package.sh BUILD_DIR SOURCE_DIR}")
@@ -32,8 +33,8 @@ deb=${debs[0]}
 
 dpkg-deb -c "$deb" > "$work/contents"
 files=$(awk '$1 !~ /^d/ { print $6 }' "$work/contents" | sort | tr '\n' ' ')
-check "the package holds the program, the page and the copyright file (it holds: $files)" \
-    [ "$files" = "./usr/bin/quib ./usr/share/doc/quib/copyright ./usr/share/man/man1/quib.1.gz " ]
+check "the package holds the program, the page, the copyright file and the completion (it holds: $files)" \
+    [ "$files" = "./usr/bin/quib ./usr/share/bash-completion/completions/quib ./usr/share/doc/quib/copyright ./usr/share/man/man1/quib.1.gz " ]
 check "the program is root's and executable" \
     grep -Eq '^-rwxr-xr-x root/root .* \./usr/bin/quib$' "$work/contents"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -45,6 +46,14 @@ check "the packaged page is doc/quib.1" \
     cmp -s <(gzip -dc "$work/root/usr/share/man/man1/quib.1.gz") "$source_dir/doc/quib.1"
 check "the packaged copyright file is doc/copyright" \
     cmp -s "$work/root/usr/share/doc/quib/copyright" "$source_dir/doc/copyright"
+check "the packaged completion is doc/quib.bash-completion" \
+    cmp -s "$work/root/usr/share/bash-completion/completions/quib" "$source_dir/doc/quib.bash-completion"
+check "the completion is no program (mode 644)" \
+    grep -Eq '^-rw-r--r-- root/root .* \./usr/share/bash-completion/completions/quib$' "$work/contents"
+# Loaded as bash-completion loads it, it completes the options of quib.
+options=$(bash -c 'source "$1"; COMP_WORDS=(quib --v); COMP_CWORD=1; _quib; echo "${COMPREPLY[*]}"' \
+    _ "$work/root/usr/share/bash-completion/completions/quib")
+check "the packaged completion completes --v to --version (it gave '$options')" [ "$options" = --version ]
 # The packaged (stripped) program loads and runs: without a terminal it says so.
 status=0
 "$work/root/usr/bin/quib" < /dev/null > /dev/null 2> "$work/stderr" || status=$?

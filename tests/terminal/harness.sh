@@ -13,6 +13,9 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/quib-term.XXXXXX")
 SESSION="quib-$$-$RANDOM"
 SOCKET="$WORK/tmux.sock"
 FAILED=0
+# quib reads no configuration file of whoever runs the tests: the folder of
+# configuration files is the test's own, empty unless the test writes quib/config.
+export XDG_CONFIG_HOME="$WORK/config"
 
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
 
@@ -27,9 +30,40 @@ require_corpus() {
 
 _tmux() { tmux -S "$SOCKET" "$@"; }
 
+# The process ids of the quibs this test started, one a line: each must be gone once
+# its terminal is (end_quib and the end of the test check it).
+STARTED="$WORK/started"
+: > "$STARTED"
+
+# Waits up to about 10 s for every quib this test started to end; one still running
+# then fails the test and is ended, with whatever it started (a sanitizer's tracer).
+_reap_started() {
+    local pid i
+    while read -r pid; do
+        for i in $(seq 1 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "FAIL: quib (pid $pid) still running after its terminal was closed"
+            ps -o pid,ppid,stat,pcpu,etime,args -p "$pid" 2>/dev/null
+            pkill -KILL -P "$pid" 2>/dev/null
+            kill -KILL "$pid" 2>/dev/null
+            FAILED=1
+        fi
+    done < "$STARTED"
+    : > "$STARTED"
+}
+
+# The trap at the end of the test; a test with a trap of its own calls it with the
+# status it had: trap 'status=$?; ...; _cleanup $status' EXIT
 _cleanup() {
+    local status=${1:-$?}
     _tmux kill-server 2>/dev/null
+    _reap_started
     rm -rf "$WORK"
+    [ "$FAILED" -ne 0 ] && [ "$status" -eq 0 ] && status=1
+    exit "$status"
 }
 trap _cleanup EXIT
 
@@ -77,6 +111,13 @@ RUN
         "env LANG=${LANG_WANTED:-C.UTF-8} LC_ALL=${LANG_WANTED:-C.UTF-8} TERM=${TERM_WANTED:-xterm-256color} QUIB=\"${QUIB:-}\" bash $WORK/run.sh"
     _tmux set-option -t "$SESSION" status off >/dev/null
     sleep 0.3
+    local pid="" i
+    for i in $(seq 1 20); do
+        pid=$(quib_pid 2>/dev/null)
+        [ -n "$pid" ] || [ -f "$WORK/status" ] && break
+        sleep 0.1
+    done
+    [ -n "$pid" ] && echo "$pid" >> "$STARTED"
     wait_stable
 }
 
@@ -90,6 +131,7 @@ end_quib() {
         [ -n "$server" ] && kill -0 "$server" 2>/dev/null || break
         sleep 0.1
     done
+    _reap_started
     rm -f "$SOCKET" "$WORK/status"
 }
 
@@ -148,6 +190,8 @@ _screen_has() { screen | grep -qF -- "$1"; }
 expect_screen_has() { check "the screen shows '$1'" _screen_has "$1"; }
 
 finish() {
+    _tmux kill-server 2>/dev/null
+    _reap_started
     if [ "$FAILED" -ne 0 ]; then
         echo "FAILED $TEST_NAME"
         exit 1

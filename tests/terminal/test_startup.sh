@@ -40,6 +40,15 @@ for sig in TERM HUP; do
     end_quib
 done
 
+# The terminal closed while quib is on its way out, again and again: every quib ends
+# (end_quib fails the test for one still running).
+for i in 1 2 3 4 5 6 7 8; do
+    start_quib shusaku-gennan.sgf
+    _tmux send-keys -t "$SESSION" Escape
+    sleep "0.0$i"
+    end_quib
+done
+
 # Usage errors: status 2 and the whole usage text on the error stream.
 usage_text() {
     printf '\nERROR: %s\n\n                   QUIB 2.1\n\nUsage: quib [opts] [files]\n[opts] is any of:\n-m filename        mail mode.  Autosave on quit.\n-s                 use short format when saving.\n\n' "$1"

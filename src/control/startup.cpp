@@ -81,7 +81,7 @@ void initialize(Program& program, ui::Display& display) {
 void readOptions(Program& program, ui::Display& display) {
     program.config = readConfig(configPath());
     for (const std::string& message : program.config.messages)
-        std::fprintf(program.diagnostics.stream(), "%s\n", message.c_str());
+        program.diagnostics.keep(message);
     applyConfigOptions(program.config, std::getenv("QUIB"), display);
     readEnvironmentOptions(display);
 }

@@ -80,8 +80,7 @@ void initialize(Program& program, ui::Display& display) {
 
 void readOptions(Program& program, ui::Display& display) {
     program.config = readConfig(configPath());
-    for (const std::string& message : program.config.messages)
-        program.diagnostics.keep(message);
+    for (const std::string& message : program.config.messages) program.diagnostics.keep(message);
     applyConfigOptions(program.config, std::getenv("QUIB"), display);
     readEnvironmentOptions(display);
 }

@@ -1,11 +1,16 @@
 #include "collection.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+
+#include "record_file.h"
 
 namespace quib::record {
 
@@ -45,11 +50,40 @@ void keepAroundOneGame(RecordFile& file, bool gameKept) {
     }
 }
 
+// The bytes of the first game, which a pass that kept all but them went past, read
+// again from the file into their place in the text kept, which then holds every byte
+// read so far. False, with the text as it was, when the file does not give them.
+bool keepFirstGame(std::FILE* input, off_t start, RecordFile& file) {
+    const GameSpan first = file.games.front();
+    const std::size_t length = first.end - first.begin;
+    if (first.begin > file.kept.size()) return false;
+    std::string all;
+    // Room for the whole file at once, so that keeping the rest of it copies nothing.
+    struct stat status {};
+    const off_t size = fstat(fileno(input), &status) == 0 ? status.st_size - start : 0;
+    all.reserve(std::max(file.kept.size() + length,
+                         std::size_t(std::clamp<off_t>(size, 0, off_t(kMaxRecordBytes)))));
+    all.append(file.kept, 0, first.begin);
+    all.resize(first.begin + length);
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t got = pread(fileno(input), all.data() + first.begin + done, length - done,
+                                  start + off_t(first.begin + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += std::size_t(got);
+    }
+    all.append(file.kept, first.begin);
+    file.kept.swap(all);
+    return true;
+}
+
 // One pass over the input. With whole, every byte is kept and every game found;
-// without, the first game's bytes are not kept, and the pass ends at a second game
-// when the input can be read again from start (again is then set), since a collection
-// keeps every byte. A stream that cannot be read again goes on to its end, and its
-// other games stay in the text after the first.
+// without, the first game's bytes are not kept until a second game proves a
+// collection, which keeps every byte: they are then read again from the file, or,
+// when they cannot be (a record in UTF-16, whose places are those of its UTF-8), the
+// pass ends there so that the input is read again from start (again is then set).
+// A stream that cannot be read again goes on to its end, and its other games stay in
+// the text after the first.
 RecordRead readOnce(Reader& reader, std::FILE* input, const std::string& name, int16_t sizeInForce,
                     tree::NodeCounter& counter, bool whole, off_t start, bool& again) {
     again = false;
@@ -65,7 +99,10 @@ RecordRead readOnce(Reader& reader, std::FILE* input, const std::string& name, i
             read.file.games.push_back(read.first.span);
             reader.keepInput(&read.file.kept, true);
             findOtherGames(reader, input, counter, read, whole ? SIZE_MAX : 2);
-            if (!whole && read.file.games.size() > 1) {
+            if (!whole && read.file.games.size() > 1 && !reader.stopped() && !read.readAsUtf16 &&
+                keepFirstGame(input, start, read.file)) {
+                findOtherGames(reader, input, counter, read, SIZE_MAX);
+            } else if (!whole && read.file.games.size() > 1) {
                 again = !reader.stopped() && start >= 0 && fseeko(input, start, SEEK_SET) == 0;
                 if (!again) {
                     if (!reader.stopped()) findOtherGames(reader, input, counter, read, SIZE_MAX);

@@ -41,9 +41,10 @@ struct RecordRead {
 
 // Reads the input of the named file: the first game's tree and board, with the size
 // in force for a game that gives none, and the file as a save and the other games
-// need it. Nodes are numbered as the first game's are read, from the counter. A
-// collection is read twice when its stream allows (once to find that it is one, then
-// keeping every byte), so that a file of one game is never held twice in memory.
+// need it. Nodes are numbered as the first game's are read, from the counter. The
+// first game's bytes are kept only once a second game proves a collection: from a
+// file they are then read again at their place (a file in UTF-16 is read again from
+// its start), so that a file of one game is never held twice in memory.
 RecordRead readRecordFile(Reader& reader, std::FILE* input, const std::string& name,
                           int16_t sizeInForce, tree::NodeCounter& counter);
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
 
 #include "record_file.h"
@@ -176,11 +175,6 @@ Surroundings surroundingsOf(const RecordFile& file, int index, bool shortFormat)
         }
     }
     return Surroundings{kept.substr(from, begin - from), after};
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 }  // namespace quib::record

@@ -127,11 +127,11 @@ Figures measure(const std::string& file, long moves) {
     });
     f.plainFindMiddle =
         bestOf([&] { sink = sink + tree::findNodeByNumber(root, int32_t(moves / 2))->number; });
-    ui::Position& position = run->session.loop.position;
-    position.forgetTree();
+    tree::PositionCache& positions = run->session.loop.positions;
+    positions.forgetTree();
     run->type("b");
     const auto t = Clock::now();
-    position.prepareLine(root);
+    positions.prepareLine(root);
     f.prepare = since(t);
     return f;
 }

@@ -1,14 +1,13 @@
 // Writes the large and deep records that read_bench is measured on into a folder
-// (they are too large to keep in the repository). Usage: make_inputs FOLDER [-large]
+// (they are too large to keep in the repository). Usage: make_inputs FOLDER
 //   line-1m.sgf       a line of 1,000,000 moves, one a line
+//   line-20m.sgf      a line of 20,000,000 moves, one a line, about 140 MB
 //   review-100k.sgf   a review tree of 100,000 nodes with variations, comments and
 //                     marks, about 7.8 MB
 //   oneline-5mb.sgf   a tree of about 5 MB written on one line, as the short form is
 //   nested-100k.sgf   variations nested 100,000 deep
 //   nested-3501.sgf   variations nested 3,501 deep
 //   comment-1mb.sgf   one comment of 1 MB
-// With -large also (140 MB, so only when asked for):
-//   line-20m.sgf      a line of 20,000,000 moves, one a line
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -141,18 +140,17 @@ std::string longComment(long bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool large = argc == 3 && std::string(argv[2]) == "-large";
-    if (argc != 2 && !large) {
-        std::fprintf(stderr, "usage: %s FOLDER [-large]\n", argv[0]);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1];
     bool ok = save(folder + "/line-1m.sgf", lineOfMoves(1000000)) &&
+              save(folder + "/line-20m.sgf", lineOfMoves(20000000)) &&
               save(folder + "/review-100k.sgf", reviewTree(100000, 130, "\n")) &&
               save(folder + "/oneline-5mb.sgf", reviewTree(82000, 100, "")) &&
               save(folder + "/nested-100k.sgf", nested(100000)) &&
               save(folder + "/nested-3501.sgf", nested(3501)) &&
-              save(folder + "/comment-1mb.sgf", longComment(1000000)) &&
-              (!large || save(folder + "/line-20m.sgf", lineOfMoves(20000000)));
+              save(folder + "/comment-1mb.sgf", longComment(1000000));
     return ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
-// The cost of showing a position. A rebuild from the root (gotoNode with nothing
-// kept) at the end of a 300-move record and of a line of a million moves, per move
-// replayed, each against its floor: the same path replayed onto one plain board,
-// every stone set without a capture test. A jump from the root to the end once the
+// The cost of showing a position. A rebuild from the root (the cache asked with
+// nothing kept, the view drawing the value) at the end of a 300-move record and of a line of a
+// million moves, per move replayed, each against its floor: the same path replayed onto one plain
+// board, every stone set without a capture test. A jump from the root to the end once the
 // checkpoints of the line are kept. And the cells a Forward step onto a capture
 // writes to the screen, against a full drawBoard. And one Back step at the end of
 // each line, which undoes the Forward step before it, against a rebuild of the same
@@ -18,10 +18,12 @@
 #include "../tests/support/recording_display.h"
 #include "../tests/support/scripted_keys.h"
 #include "../tests/support/tree_fixtures.h"
+#include "../tests/support/viewer.h"
 #include "console/console_display.h"
 #include "console/cp437.h"
 #include "record/reader.h"
 #include "tree/node.h"
+#include "tree/positions.h"
 #include "tree/traverse.h"
 #include "ui/position.h"
 
@@ -87,30 +89,32 @@ double secondsPerCall(F f) {
     return best;
 }
 
-int checksum(const Board& b) {
+// Of the size x size corner, the only part a replay sets.
+int checksum(const Board& b, int size) {
     int sum = 0;
-    for (int16_t v : b.cells) sum = sum * 3 + v;
+    for (int x = 0; x < size; ++x)
+        for (int y = 0; y < size; ++y) sum = sum * 3 + board::boardGet(b, x, y);
     return sum;
 }
 
 // A rebuild of the node from the root against its floor, and a jump to it from the
 // root with the checkpoints of the line kept.
 void timeGotoNode(const char* what, Node* node, board::GameState& game) {
-    board::PlayState play;
     fixture::RecordingDisplay display;
     display.recording = false;
-    ui::Position position(game, play, display);
-    Board shown, floorBoard;
+    fixture::Viewer view(game, display);
+    tree::PositionCache& positions = view.positions;
+    Board floorBoard;
     std::vector<const Node*> path;
     volatile int sink = 0;
     double rebuild = secondsPerCall([&] {
-        position.forgetTree();
-        position.gotoNode(node, shown);
+        positions.forgetTree();
+        view.gotoNode(node);
     });
-    const double moves = double(position.state.moveCount);
+    const double moves = double(view.position.state.moveCount);
     double floor = secondsPerCall([&] {
         plainReplay(node, floorBoard, game.boardSize, path);
-        sink = sink + checksum(floorBoard);
+        sink = sink + checksum(floorBoard, game.boardSize);
     });
     std::printf(
         "%s: %d moves, rebuild %.1f us (%.1f ns a move), floor %.1f us (%.1f ns a move), "
@@ -119,35 +123,34 @@ void timeGotoNode(const char* what, Node* node, board::GameState& game) {
         rebuild / floor);
     Node* root = node;
     while (root->parent != nullptr) root = root->parent;
-    position.forgetTree();
-    position.gotoNode(root, shown);
-    position.prepareLine(root);
+    positions.forgetTree();
+    view.gotoNode(root);
+    positions.prepareLine(root);
     double jumps = 0;
     long calls = 0;
     int64_t applied = 0;
     for (int round = 0; round < 20; ++round) {
-        position.gotoNode(root, shown);
+        view.gotoNode(root);
         const auto start = std::chrono::steady_clock::now();
-        position.gotoNode(node, shown);
+        view.gotoNode(node);
         jumps += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        applied = std::max(applied, position.lastWork().applied);
+        applied = std::max(applied, positions.lastWork().applied);
         ++calls;
     }
     std::printf("%s: jump from the root to the end %.1f us, %ld nodes replayed, %d checkpoints\n",
-                what, jumps / double(calls) * 1e6, long(applied), position.checkpointsKept());
+                what, jumps / double(calls) * 1e6, long(applied), positions.checkpointsKept());
 }
 
 // Back from the node to its parent, each time after a Forward onto the node (not
 // timed), against gotoNode of the parent.
 void timeBack(const char* what, Node* node, board::GameState& game) {
-    board::PlayState play;
     fixture::RecordingDisplay display;
     display.recording = false;
-    ui::Position position(game, play, display);
-    Board shown;
+    fixture::Viewer view(game, display);
+    tree::PositionCache& positions = view.positions;
     Node* parent = node->parent;
-    position.gotoNode(parent, shown);
-    const int kept = position.stepsKept();
+    view.gotoNode(parent);
+    const int kept = positions.stepsKept();
     bool undone = true;
     using Clock = std::chrono::steady_clock;
     double best = 1e30;
@@ -156,20 +159,20 @@ void timeBack(const char* what, Node* node, board::GameState& game) {
         double backs = 0;
         const auto start = Clock::now();
         do {
-            position.stepToNode(node, shown);
+            view.stepToNode(node);
             const auto before = Clock::now();
-            position.backToNode(parent, shown);
+            view.gotoNode(parent);
             backs += std::chrono::duration<double>(Clock::now() - before).count();
-            undone = undone && position.stepsKept() == kept;
+            undone = undone && positions.stepsKept() == kept;
             ++calls;
         } while (std::chrono::duration<double>(Clock::now() - start).count() < 0.2);
         best = std::min(best, backs / double(calls));
     }
     if (!undone) std::printf("Back did not undo the step\n");
-    const int depth = int(position.state.moveCount) + 1;
+    const int depth = int(view.position.state.moveCount) + 1;
     double rebuild = secondsPerCall([&] {
-        position.forgetTree();
-        position.gotoNode(parent, shown);
+        positions.forgetTree();
+        view.gotoNode(parent);
     });
     std::printf(
         "%s: Back from move %d, one step %.2f us, a rebuild of the parent %.1f us, "
@@ -211,17 +214,16 @@ void measureStep(Node* root, board::GameState& game) {
     console::Screen screen;
     console::ScriptedKeys keys;
     console::ConsoleDisplay display(screen, keys, {game, play, fileName});
-    ui::Position position(game, play, display);
-    Board shown;
+    fixture::Viewer view(game, display);
     display.open();
 
     screen.cellsWritten = 0;
-    display.drawBoard(shown);
+    display.drawBoard(view.shown);
     const long boardCells = screen.cellsWritten;
     const int boardChanged = dirtyCells(screen);  // a fresh screen: every cell is sent
     const long boardBytes = terminalBytes(screen);
 
-    position.gotoNode(root, shown);
+    view.gotoNode(root);
     Node* node = root;
     for (;;) {
         Node* next = tree::stepForward(node);
@@ -229,17 +231,17 @@ void measureStep(Node* root, board::GameState& game) {
             std::printf("no capture on the main line\n");
             return;
         }
-        int before = game.capturedBlack + game.capturedWhite;
+        int before = view.captures.black + view.captures.white;
         screen.takeDirty();
         screen.cellsWritten = 0;
-        position.stepToNode(next, shown);
+        view.stepToNode(next);
         node = next;
-        if (game.capturedBlack + game.capturedWhite > before) break;
+        if (view.captures.black + view.captures.white > before) break;
     }
     std::printf(
         "Forward onto the capture at move %d: %ld cells written (%.1f %% of drawBoard's %ld), "
         "%d cells changed (%.1f %% of %d), about %ld terminal bytes (%.1f %% of %ld)\n",
-        int(position.state.moveCount), screen.cellsWritten,
+        int(view.position.state.moveCount), screen.cellsWritten,
         100.0 * double(screen.cellsWritten) / double(boardCells), boardCells, dirtyCells(screen),
         100.0 * dirtyCells(screen) / boardChanged, boardChanged, terminalBytes(screen),
         100.0 * double(terminalBytes(screen)) / double(boardBytes), boardBytes);

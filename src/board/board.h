@@ -1,5 +1,6 @@
 // Boards, point sets and point lists: the small value types in which positions and
-// sets of points are held, with the game state that goes with them.
+// sets of points are held, the colour of a side and the prisoners each has lost, and
+// the game state that goes with them.
 #pragma once
 
 #include <array>
@@ -18,14 +19,40 @@ enum : int16_t {
     PENDING = 6,
 };
 
+// The largest board that quib shows; a record of a larger board is shown in part.
 constexpr int kMaxSize = 19;
+// The largest board that a record can name (a point is two of 52 letters): a board
+// holds a position of any of them.
+constexpr int kMaxBoardSize = 52;
 
-// A position: 19 x 19 values, point (x, y) stored as element x * 19 + y (by columns).
-// Only the boardSize corner is ever used.
+// A side of the game. Board cells, property types and the texts that name a side
+// each have their own form of it; they are converted where they meet a colour.
+enum class Colour : uint8_t { Black, White };
+constexpr Colour opponent(Colour c) { return c == Colour::Black ? Colour::White : Colour::Black; }
+// The board value of a stone of the colour.
+constexpr int16_t stoneOf(Colour c) { return c == Colour::Black ? BLACK : WHITE; }
+
+// The stones of each colour taken off the board: the prisoners. Wide enough for the
+// captures of any line a file can hold.
+struct Captures {
+    int32_t black = 0;
+    int32_t white = 0;
+    // The counter of a stone value: BLACK gives black, WHITE white.
+    int32_t& of(int16_t stone) { return stone == BLACK ? black : white; }
+    bool operator==(const Captures&) const = default;
+};
+
+// A position: values for a board of up to 52 x 52, point (x, y) stored as element
+// x * kStride + y (by columns). Only the boardSize corner is ever used, so the work on
+// a board goes by its size (boardClear, boardCopy, a column at a time) and a smaller
+// board costs no more than it would in a board of its own size.
 struct Board {
-    std::array<int16_t, kMaxSize * kMaxSize> cells{};
+    static constexpr int kStride = kMaxBoardSize;
+    static constexpr int kCells = kStride * kStride;
+    std::array<int16_t, kCells> cells{};
     bool operator==(const Board&) const = default;
 };
+constexpr int cellOf(int x, int y) { return x * Board::kStride + y; }
 
 // A bitmap of 46 bytes; point (x, y) is bit x + 19 * y, least significant bit first.
 struct PointSet {
@@ -49,28 +76,26 @@ struct PointList {
     int size() const;
 };
 
-// The capture counters and the board size.
+// The board size and the record's format, which the command loop sets from each
+// game read.
 struct GameState {
-    // Wide enough for the captures of any line a file can hold.
-    int32_t capturedBlack = 0;
-    int32_t capturedWhite = 0;
-    // The size of the board of the game shown: the command loop sets it from each game
-    // read, and a game that gives no size is shown at the one in force.
+    // The size of the board of the game shown: a game that gives no size is shown at
+    // the one in force.
     int16_t boardSize = 19;
-    // The capture counter of a stone value: BLACK gives capturedBlack, WHITE capturedWhite.
-    int32_t& captured(int16_t stone) { return stone == BLACK ? capturedBlack : capturedWhite; }
+    // The record declares FF[4]: a line end in its texts is a line break.
+    bool modern = false;
 };
 
-// The board cursor and the side to move, owned by the command loop; showing a
-// position moves the cursor onto the last point its replay set.
+// The board cursor and the side to move, written by the command loop alone: it sets
+// them from the position of each node it shows and from the player's commands.
 struct PlayState {
     int16_t cursorX = 0;
     int16_t cursorY = 0;
-    int16_t toMove = 1;  // as the type of the next move: 1 black, 0 white
+    Colour toMove = Colour::Black;
 };
 
-inline int16_t boardGet(const Board& b, int x, int y) { return b.cells[x * kMaxSize + y]; }
-inline void boardSet(Board& b, int x, int y, int16_t v) { b.cells[x * kMaxSize + y] = v; }
+inline int16_t boardGet(const Board& b, int x, int y) { return b.cells[cellOf(x, y)]; }
+inline void boardSet(Board& b, int x, int y, int16_t v) { b.cells[cellOf(x, y)] = v; }
 // Sets the size x size corner to EMPTY; the rest is left alone.
 void boardClear(Board& b, int size);
 // Copies the size x size corner of source into destination.

@@ -14,7 +14,7 @@ int stoneBits(int16_t value) { return value == BLACK ? 1 : value == WHITE ? 2 : 
 
 }  // namespace
 
-int noteNeighbour(int16_t value, std::array<int, kMaxSize>& stack, int& count, int x) {
+int noteNeighbour(int16_t value, std::array<int, kMaxBoardSize>& stack, int& count, int x) {
     if (value == EMPTY) {
         stack[count++] = x;
         return 0;
@@ -25,7 +25,7 @@ int noteNeighbour(int16_t value, std::array<int, kMaxSize>& stack, int& count, i
 }
 
 int floodRegion(Board& board, int x0, int y, int size) {
-    std::array<int, kMaxSize> above{}, below{};
+    std::array<int, kMaxBoardSize> above{}, below{};
     int nAbove = 0, nBelow = 0, mask = 0;
     auto run = [&](int x) {
         boardSet(board, x, y, PENDING);
@@ -106,26 +106,47 @@ std::string points(int tenths, bool decimal) {
 
 }  // namespace
 
+std::optional<Komi> addToKomi(const std::optional<Komi>& komi, int added) {
+    if (added == 0) return komi;
+    Komi sum = komi.value_or(Komi{});
+    sum.tenths += added * 10;
+    sum.written = points(sum.tenths, sum.decimal);
+    return sum;
+}
+
 std::string scoreText(const std::array<int, 2>& territory, int capturedBlack, int capturedWhite,
                       const std::optional<Komi>& komi) {
-    int black = territory[0] + capturedWhite;
-    int white = territory[1] + capturedBlack;
+    return tallyText(Tally{{territory[0], capturedWhite}, {territory[1], capturedBlack}}, komi);
+}
+
+std::string tallyText(const Tally& tally, const std::optional<Komi>& komi) {
+    const int black = tally.black[0] + tally.black[1];
+    const int white = tally.white[0] + tally.white[1];
     char text[200];
     if (!komi || komi->tenths == 0) {
         std::snprintf(text, sizeof text,
-                      "Black: %d + %d = %d\n\nWhite: %d + %d = %d\n\n%s wins by %d.", territory[0],
-                      capturedWhite, black, territory[1], capturedBlack, white,
+                      "Black: %d + %d = %d\n\nWhite: %d + %d = %d\n\n%s wins by %d.",
+                      tally.black[0], tally.black[1], black, tally.white[0], tally.white[1], white,
                       winnerNames[black > white ? 0 : 1], std::abs(black - white));
         return text;
     }
     // In tenths of a point, so that a komi of 6.5 counts exactly.
     const int blackTenths = black * 10, whiteTenths = white * 10 + komi->tenths;
-    std::snprintf(text, sizeof text, "Black: %d + %d = %d\n\nWhite: %d + %d + ", territory[0],
-                  capturedWhite, black, territory[1], capturedBlack);
+    std::snprintf(text, sizeof text, "Black: %d + %d = %d\n\nWhite: %d + %d + ", tally.black[0],
+                  tally.black[1], black, tally.white[0], tally.white[1]);
     std::string result = text + komi->written + " = " + points(whiteTenths, komi->decimal) + "\n\n";
     if (blackTenths == whiteTenths) return result + "Jigo.";
     return result + winnerNames[blackTenths > whiteTenths ? 0 : 1] + " wins by " +
            points(std::abs(blackTenths - whiteTenths), komi->decimal) + ".";
+}
+
+std::string resultValue(const Tally& tally, const std::optional<Komi>& komi) {
+    const int komiTenths = komi ? komi->tenths : 0;
+    const int margin = (tally.black[0] + tally.black[1]) * 10 -
+                       ((tally.white[0] + tally.white[1]) * 10 + komiTenths);
+    if (margin == 0) return "Draw";
+    const bool decimal = komi && komi->tenths != 0 && komi->decimal;
+    return std::string(margin > 0 ? "B+" : "W+") + points(std::abs(margin), decimal);
 }
 
 }  // namespace quib::board

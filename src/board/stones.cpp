@@ -11,7 +11,8 @@ namespace {
 constexpr int16_t kStone = 1;
 constexpr int16_t kLiberty = 2;
 
-constexpr int kCells = kMaxSize * kMaxSize;
+constexpr int kCells = Board::kCells;
+constexpr int kStride = Board::kStride;
 
 // The points of one group as a scan reaches them, as indexes into a board's cells.
 struct Group {
@@ -60,13 +61,13 @@ bool gatherGroup(const Board& board, int cell, int size, Group& group, bool stop
     group.cells[group.size++] = int16_t(cell);
     for (int next = 0; next < group.size; ++next) {
         const int at = group.cells[next];
-        const int x = at / kMaxSize, y = at % kMaxSize;
+        const int x = at / kStride, y = at % kStride;
         // The neighbours on the board, as cells: below, right, left, above.
         int around[4];
         int n = 0;
         if (y + 1 < size) around[n++] = at + 1;
-        if (x + 1 < size) around[n++] = at + kMaxSize;
-        if (x > 0) around[n++] = at - kMaxSize;
+        if (x + 1 < size) around[n++] = at + kStride;
+        if (x > 0) around[n++] = at - kStride;
         if (y > 0) around[n++] = at - 1;
         for (int i = 0; i < n; ++i) {
             const int16_t v = board.cells[around[i]];
@@ -82,14 +83,14 @@ bool gatherGroup(const Board& board, int cell, int size, Group& group, bool stop
 }
 
 // Empties the gathered stones and counts them as prisoners of their value.
-void takeOff(Board& board, const Group& group, GameState& game) {
-    game.captured(board.cells[group.cells[0]]) += group.size;
+void takeOff(Board& board, const Group& group, Captures& captures) {
+    captures.of(board.cells[group.cells[0]]) += group.size;
     for (int i = 0; i < group.size; ++i) board.cells[group.cells[i]] = EMPTY;
 }
 
 bool hasLiberty(const Board& board, int x, int y, int size) {
     Group group;
-    return gatherGroup(board, x * kMaxSize + y, size, group, true);
+    return gatherGroup(board, cellOf(x, y), size, group, true);
 }
 
 }  // namespace
@@ -113,16 +114,14 @@ int countLiberties(const Board& board, int x, int y, int size) {
     return floodGroup(board, scratch, x, y, boardGet(board, x, y), size);
 }
 
-void removeGroup(Board& board, int x, int y, GameState& game) {
-    const int size = game.boardSize;
+void removeGroup(Board& board, int x, int y, int size, Captures& captures) {
     if (boardGet(board, x, y) == EMPTY) return;
     Group group;
-    gatherGroup(board, x * kMaxSize + y, size, group, false);
-    takeOff(board, group, game);
+    gatherGroup(board, cellOf(x, y), size, group, false);
+    takeOff(board, group, captures);
 }
 
-int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game) {
-    const int size = game.boardSize;
+int captureIfDead(Board& board, int x, int y, int16_t value, int size, Captures& captures) {
     if (!onBoard(x, y, size)) return 0;
     int16_t v = boardGet(board, x, y);
     if (v == EMPTY || v == value) return 0;
@@ -133,33 +132,32 @@ int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game) {
     if (x > 0 && boardGet(board, x - 1, y) == EMPTY) return 0;
     if (y > 0 && boardGet(board, x, y - 1) == EMPTY) return 0;
     Group group;
-    if (gatherGroup(board, x * kMaxSize + y, size, group, true)) return 0;
-    takeOff(board, group, game);
+    if (gatherGroup(board, cellOf(x, y), size, group, true)) return 0;
+    takeOff(board, group, captures);
     return 1;
 }
 
-bool placeStone(Board& board, int x, int y, int16_t value, GameState& game) {
-    if (!onBoard(x, y, game.boardSize)) return false;
+bool placeStone(Board& board, int x, int y, int16_t value, int size, Captures& captures) {
+    if (!onBoard(x, y, size)) return false;
     boardSet(board, x, y, value);
-    captureIfDead(board, x, y - 1, value, game);
-    captureIfDead(board, x, y + 1, value, game);
-    captureIfDead(board, x - 1, y, value, game);
-    captureIfDead(board, x + 1, y, value, game);
+    captureIfDead(board, x, y - 1, value, size, captures);
+    captureIfDead(board, x, y + 1, value, size, captures);
+    captureIfDead(board, x - 1, y, value, size, captures);
+    captureIfDead(board, x + 1, y, value, size, captures);
     return true;
 }
 
-MoveCheck legalMove(const Board& board, int16_t colour, int x, int y, const GameState& game) {
-    const int size = game.boardSize;
-    const int16_t opponent = colour == BLACK ? WHITE : BLACK;
+MoveCheck legalMove(const Board& board, Colour colour, int x, int y, int size) {
+    const int16_t stone = stoneOf(colour), other = stoneOf(opponent(colour));
     if (boardGet(board, x, y) != EMPTY) return MoveCheck::Occupied;
     // The test stone goes on a copy, so the caller's board is never touched.
     Board test;
     boardCopy(board, test, size);
-    boardSet(test, x, y, colour);
+    boardSet(test, x, y, stone);
     const int neighbours[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
     for (const auto& n : neighbours) {
         if (!onBoard(n[0], n[1], size)) continue;
-        if (boardGet(test, n[0], n[1]) == opponent && !hasLiberty(test, n[0], n[1], size))
+        if (boardGet(test, n[0], n[1]) == other && !hasLiberty(test, n[0], n[1], size))
             return MoveCheck::Legal;
     }
     return hasLiberty(test, x, y, size) ? MoveCheck::Legal : MoveCheck::Suicide;

@@ -13,28 +13,31 @@ namespace quib::board {
 int floodGroup(const Board& board, Board& scratch, int x, int y, int16_t value, int size);
 // The number of distinct empty points next to the group on (x, y), a stone.
 int countLiberties(const Board& board, int x, int y, int size);
-// Empties every point of the group on (x, y) and adds its stones to the capture
-// counter of their value; nothing when the point is empty.
-void removeGroup(Board& board, int x, int y, GameState& game);
+// Empties every point of the group on (x, y) of a size x size board and adds its
+// stones to the prisoners of their value; nothing when the point is empty.
+void removeGroup(Board& board, int x, int y, int size, Captures& captures);
 // Removes the group on (x, y) when it is of another value than the one given and has
 // no liberty: 1 when it did, 0 otherwise (also off the board and on an empty point).
 // The test stops at the first liberty it finds, and marks the points it has seen
 // with a stamp of its own, so no scratch board is cleared for it.
-int captureIfDead(Board& board, int x, int y, int16_t value, GameState& game);
+int captureIfDead(Board& board, int x, int y, int16_t value, int size, Captures& captures);
 
 // What legalMove found.
 enum class MoveCheck {
     Legal,
     Occupied,  // a stone stands on the point
     Suicide,   // the stone would have no liberty and capture nothing
+    // Found by the repetition check of entered moves, never by legalMove:
+    Ko,       // it would retake a ko at once
+    Superko,  // it would bring back a position of the line
 };
 
-// Whether a stone of the colour (BLACK or WHITE) may be played at (x, y) of the game's
-// board. The board is not changed.
-MoveCheck legalMove(const Board& board, int16_t colour, int x, int y, const GameState& game);
+// Whether a stone of the colour may be played at (x, y) of a size x size board. The
+// board is not changed.
+MoveCheck legalMove(const Board& board, Colour colour, int x, int y, int size);
 // Sets the point to the value (BLACK, WHITE or EMPTY) and removes dead neighbouring
 // groups; the group of the point itself always stays, so a recorded suicide is kept.
-// Nothing happens off the board; the result says whether the point was set.
-bool placeStone(Board& board, int x, int y, int16_t value, GameState& game);
+// Nothing happens off the size x size board; the result says whether the point was set.
+bool placeStone(Board& board, int x, int y, int16_t value, int size, Captures& captures);
 
 }  // namespace quib::board

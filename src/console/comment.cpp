@@ -10,7 +10,8 @@ namespace quib::console {
 
 using namespace layout;
 
-WrappedText wrapText(const std::string& text, int width, const record::Charset& charset) {
+WrappedText wrapText(const std::string& text, int width, const record::Charset& charset,
+                     bool lineBreaks) {
     const int limit = std::clamp(width, 1, kMaxCommentWidth);
     const DecodedText decoded = decodeText(text, charset);
     const std::vector<TextChar>& chars = decoded.chars;
@@ -44,15 +45,26 @@ WrappedText wrapText(const std::string& text, int width, const record::Charset& 
         return out.lines.size() < size_t(kMaxCommentLines);
     };
 
-    for (std::size_t i = at(0) == '\n' ? 1 : 0;; ++i) {
+    for (std::size_t i = at(0) == '\n' && !lineBreaks ? 1 : 0;; ++i) {
         const char32_t c = at(i);
         if (c == '\0') {
             endLine(line.size());
             break;
         }
+        if (c == '\t' && lineBreaks) {
+            // Blanks to the next tab stop of the line, each a piece of the one byte,
+            // which becomes a blank.
+            rewritten[chars[i].offset] = ' ';
+            const int blanks = std::min(8 - cells % 8, limit - cells);
+            for (int k = 0; k < blanks; ++k) line.push_back({chars[i].offset, 1, 1});
+            cells += blanks;
+            word = line.size();
+            if (cells >= limit && !endLine(line.size())) break;
+            continue;
+        }
         if (c == '\n') {
             const char32_t next = at(i + 1);
-            const bool soft = at(i - 1) != '\n' && next != '\n' && next != ' ';
+            const bool soft = !lineBreaks && at(i - 1) != '\n' && next != '\n' && next != ' ';
             if (!soft) {
                 if (!endLine(line.size())) break;
                 continue;

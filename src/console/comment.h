@@ -38,8 +38,12 @@ struct WrappedText {
 // width ends after its last space, the word being read going on to the next line; a
 // word longer than the width is cut into pieces. A wide character that would cross
 // the width counts as filling the line: it goes on to the next line.
+//
+// With lineBreaks (the texts of an FF[4] record) every newline is a line break, none
+// is skipped, and a tab stands for blanks up to the next multiple of 8 cells.
 WrappedText wrapText(const std::string& text, int width,
-                     const record::Charset& charset = record::cp437Charset());
+                     const record::Charset& charset = record::cp437Charset(),
+                     bool lineBreaks = false);
 
 class CommentWindow {
 public:

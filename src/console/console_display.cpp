@@ -49,6 +49,9 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // Undo and redo have keys of their own, which a key bound in the table overrides.
     if (c == CMD_UNBOUND && key == keycode::kCtrlZ) return CMD_UNDO;
     if (c == CMD_UNBOUND && key == keycode::kCtrlY) return CMD_REDO;
+    // So do the text search and its repetition.
+    if (c == CMD_UNBOUND && key == keycode::kFind) return CMD_FIND;
+    if (c == CMD_UNBOUND && key == keycode::kFindAgain) return CMD_FIND_AGAIN;
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;
@@ -114,7 +117,7 @@ void ConsoleDisplay::showGameInfo(const tree::Node* current) {
 }
 
 CommandCode ConsoleDisplay::getScoreCommand() {
-    board::PlayState& play = context_.play;
+    const board::PlayState& play = context_.play;
     placeCursor(play.cursorX, play.cursorY);
     for (;;) {
         int key = keys_.readKey();
@@ -123,10 +126,7 @@ CommandCode ConsoleDisplay::getScoreCommand() {
         if (keycode::isReturn(key)) return CMD_SCORE;
         if (key == ' ' || key == tables_.keyTable[CMD_MOVE]) return CMD_NONE;
         CommandCode c = commandForKey(tables_, key);
-        if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) {
-            ui::stepCursor(play, c, context_.game.boardSize);
-            placeCursor(play.cursorX, play.cursorY);
-        }
+        if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) return c;
     }
 }
 
@@ -140,7 +140,8 @@ record::Charset ConsoleDisplay::textCharset() const {
 }
 
 void ConsoleDisplay::showText(std::string& text) {
-    WrappedText wrapped = wrapText(text, layout::kCommentWidth, textCharset());
+    WrappedText wrapped =
+        wrapText(text, layout::kCommentWidth, textCharset(), context_.game.modern);
     text = std::move(wrapped.text);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
     drawCommentWindow(screen_, comment_);
@@ -169,7 +170,7 @@ int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int
     return console::prompt(screen_, keys_, question, answer, maximum, texts);
 }
 
-int ConsoleDisplay::askYesNo(const std::string& question, int defaultAnswer) {
+ui::YesNo ConsoleDisplay::askYesNo(const std::string& question, ui::YesNo defaultAnswer) {
     return console::askYesNo(screen_, keys_, question, defaultAnswer);
 }
 

@@ -1,9 +1,10 @@
-// The display on the text console: the 21 display operations drawn on the screen
-// model and read from a key source. The same object runs on the terminal (the sink
-// mirrors the model) and in tests (the model alone, with scripted keys). The parts
-// that need no display state live beside it: the key tables and the commands of keys
-// (commands.h), the comment window's value (comment.h), the message line (prompts.h),
-// the comment editor (editor.h), the help pages and the capture (help.h).
+// The display on the text console: the display port's operations drawn on the
+// screen model and read from a key source. The same object runs on the terminal
+// (the sink mirrors the model) and in tests (the model alone, with scripted keys).
+// The parts that need no display state live beside it: the key tables and the
+// commands of keys (commands.h), the comment window's value (comment.h), the message
+// line (prompts.h), the comment editor (editor.h), the help pages and the capture
+// (help.h).
 #pragma once
 
 #include <cstdint>
@@ -26,11 +27,13 @@ namespace quib::console {
 // Column names on screen: the letters without I.
 inline constexpr char columnLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
 
-// What the console reads of the program's state to draw it: the charset of the record
-// shown is that of its comments and names (code page 437 when none is given).
+// What the console reads of the program's state to draw it, and never writes: the
+// board size, the cursor, the file name, and the charset of the record shown, that of
+// its comments and names (code page 437 when none is given).
 struct DisplayContext {
-    board::GameState& game;
-    board::PlayState& play;
+    const board::GameState& game;
+    const board::PlayState& play;
+    // The file name row as it is shown.
     const std::string& currentFileName;
     const record::Charset* charset = nullptr;
 };
@@ -39,7 +42,7 @@ class ConsoleDisplay : public ui::Display {
 public:
     ConsoleDisplay(Screen& screen, KeySource& keys, DisplayContext context);
 
-    // Display operations, in slot order.
+    // Display operations.
     void open() override;
     void close() override;
     void refresh() override;
@@ -50,7 +53,7 @@ public:
     void clearScreen() override;
     ui::CommandCode getCommand(tree::Node* current) override;
     void showNodeInfo(tree::Node* node) override;
-    void showMoveInfo(int x, int y, int moveNumber, int mover) override;
+    void showMoveInfo(const ui::MoveInfo& info) override;
     void parseOption(const char*& pos) override;
     void showMessage(const std::string& text) override;
     void clearMessage() override;
@@ -61,7 +64,7 @@ public:
     void drawLabel(int x, int y, char c) override;
     ui::CommandCode getScoreCommand() override;
     void editComment(std::optional<std::string>& text) override;
-    int askYesNo(const std::string& question, int defaultAnswer) override;
+    ui::YesNo askYesNo(const std::string& question, ui::YesNo defaultAnswer) override;
     void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                     std::string_view label) override;
 
@@ -91,7 +94,7 @@ private:
     void drawNodeInfo(tree::Node* node);
     // Shows the game information of the current node's record until the next key.
     void showGameInfo(const tree::Node* current);
-    void drawStatusLine();
+    void drawStatusLine(const ui::MoveInfo& info);
     void clearToNormal();
     uint8_t emptyGlyph(int x, int y) const;
     // What a label shows in its point's cell: its first character that is not a blank.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "../tree/annotate.h"
 #include "../tree/kept_values.h"
 #include "comment.h"
 #include "layout.h"
@@ -55,8 +56,7 @@ std::vector<std::string> gameInfoFields(const tree::Node* root) {
     add("Place", kept("PC"));
     add("Rules", kept("RU"));
     add("Time", joined(kept("TM"), kept("OT"), ", "));
-    if (const tree::Property* name = tree::findProp(root, tree::T_NAME))
-        add("Game name", oneLine(name->text()));
+    if (const tree::Property* name = tree::shownName(root)) add("Game name", oneLine(name->text()));
     add("Source", kept("SO"));
     add("Annotator", kept("AN"));
     add("User", kept("US"));

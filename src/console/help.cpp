@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "../ui/display.h"
 #include "../ui/version.h"
@@ -44,6 +45,41 @@ const char* const editorHelpLines[] = {
     "",
     "               Hit any key to return",
 };
+
+// The page of the keys added for everyday use: the text search, the move numbers of
+// the jump prompt and the editing keys of the prompts.
+void showEveryDayPage(Screen& screen, const KeyTables& tables) {
+    screen.clearWindow();
+    int line = kEditorPageRow;
+    auto put = [&](const std::string& text) {
+        screen.moveCursor(kEditorPageColumn, line++);
+        screen.writeText(text);
+    };
+    put("                   More Keys");
+    put("");
+    put(std::string(" ") + char(keycode::kFind) + ": Find a text in the comments and node names");
+    put(std::string(" ") + char(keycode::kFindAgain) + ": Find the same text again");
+    put(std::string(" ") + char(tables.keyTable[CMD_GOTO_NODE]) +
+        " then m and a number: Jump to that move of the line");
+    put("");
+    put(" In every question on the bottom line:");
+    put("    Left, Right: Move the cursor   Home, End: To the start, the end");
+    put("    Backspace: Erase before it     Delete: Erase under it");
+    put("");
+    put("");
+    put("");
+    put("               Hit any key to return");
+}
+
+template <std::size_t N>
+void showPage(Screen& screen, const char* const (&lines)[N]) {
+    screen.clearWindow();
+    int line = kEditorPageRow;
+    for (const char* text : lines) {
+        screen.moveCursor(kEditorPageColumn, line++);
+        screen.writeText(text);
+    }
+}
 
 // The plain stand-in of a byte in a capture outside UTF-8 locales: the frame as the
 // line-drawing set shows it, other bytes as on the terminal.
@@ -130,14 +166,13 @@ void showHelp(Screen& screen, KeySource& keys, const KeyTables& tables) {
     screen.writeText(": Cursor movement");
     screen.moveCursor(kHintColumn, layout::kMessageRow);
     screen.writeText("Hit return to return, any key to continue");
+    // Each page but the last leaves on Return and goes on at any other key.
     if (!keycode::isReturn(keys.readKey())) {
-        screen.clearWindow();
-        int line = kEditorPageRow;
-        for (const char* text : editorHelpLines) {
-            screen.moveCursor(kEditorPageColumn, line++);
-            screen.writeText(text);
+        showPage(screen, editorHelpLines);
+        if (!keycode::isReturn(keys.readKey())) {
+            showEveryDayPage(screen, tables);
+            keys.readKey();
         }
-        keys.readKey();
     }
     screen.restoreScreen(saved);
 }

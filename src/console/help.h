@@ -9,7 +9,8 @@
 namespace quib::console {
 
 // Shows the keys page, with the keys of the tables, and after any key but Return the
-// comment editor's page; the screen is then as it was.
+// comment editor's page, and after any key but Return there the page of the search,
+// the move numbers and the editing keys of the prompts; the screen is then as it was.
 void showHelp(Screen& screen, KeySource& keys, const KeyTables& tables);
 // Asks for a file name and appends the screen to that file as 25 lines of text, in
 // UTF-8 or, when utf8 is false, in plain look-alikes of the drawing characters.

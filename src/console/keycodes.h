@@ -52,13 +52,16 @@ inline constexpr std::array<NamedKey, 10> editorKeys{{
 // Shows the game information. The key stands outside the command table: where the
 // table binds it to a command (through QUIB), it gives that command instead.
 constexpr int kGameInfo = 'a';
+// The text search and its repetition, beside the table as the game information is.
+constexpr int kFind = '/';
+constexpr int kFindAgain = '\\';
 
 // The keys that give commands beside the command table, as the manual lists them:
 // the fixed keys of the command reader, the extended keys and the keys added to them.
-inline constexpr std::array<const char*, 19> keysBesideTheTable{{
+inline constexpr std::array<const char*, 21> keysBesideTheTable{{
     "Space",      "?",        "Ctrl-F",     "Ctrl-L",  "ESC",       "Ctrl-C", "Right arrow",
     "Left arrow", "Up arrow", "Down arrow", "Page Up", "Page Down", "Home",   "End",
-    "a",          "Ctrl-Z",   "Ctrl-Y",     "A",       "Z",
+    "a",          "Ctrl-Z",   "Ctrl-Y",     "A",       "Z",         "/",      "\\",
 }};
 
 }  // namespace quib::console::keycode

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "keycodes.h"
+#include "keys.h"
 #include "layout.h"
+#include "line_edit.h"
 #include "text.h"
 
 namespace quib::console {
@@ -32,57 +34,6 @@ void clearMessage(Screen& screen) {
 
 namespace {
 
-// An answer as typed: its characters, each with its bytes and what it shows.
-class Answer {
-public:
-    struct Piece {
-        std::string bytes;
-        ShownChar shown;
-    };
-    void add(std::string bytes, ShownChar shown) {
-        cells_ += shown.width;
-        pieces_.push_back({std::move(bytes), shown});
-    }
-    void removeLast() {
-        cells_ -= pieces_.back().shown.width;
-        pieces_.pop_back();
-    }
-    void clear() {
-        pieces_.clear();
-        cells_ = 0;
-    }
-    bool empty() const { return pieces_.empty(); }
-    int characters() const { return int(pieces_.size()); }
-    int bytes() const {
-        int n = 0;
-        for (const Piece& p : pieces_) n += int(p.bytes.size());
-        return n;
-    }
-    const Piece& last() const { return pieces_.back(); }
-    std::string text() const {
-        std::string s;
-        for (const Piece& p : pieces_) s += p.bytes;
-        return s;
-    }
-    // Draws the answer from the start column: the whole of it when it fits in the
-    // visible cells, else as much of its end as fits; the rest of the row is cleared.
-    // The cells it took.
-    int draw(Screen& screen, int start, int visible) const {
-        std::size_t first = 0;
-        int cells = cells_;
-        while (cells > visible && first < pieces_.size()) cells -= pieces_[first++].shown.width;
-        screen.moveCursor(start, kMessageRow);
-        for (std::size_t i = first; i < pieces_.size(); ++i)
-            screen.writeShownChar(pieces_[i].shown);
-        screen.clearToEndOfRow();
-        return cells;
-    }
-
-private:
-    std::vector<Piece> pieces_;
-    int cells_ = 0;
-};
-
 // The cells that a text takes on the message row, as showMessage writes it.
 int cellsOf(const std::string& text, const record::Charset& charset) {
     int cells = 0;
@@ -91,6 +42,19 @@ int cellsOf(const std::string& text, const record::Charset& charset) {
         cells += c.shown.width;
     }
     return cells;
+}
+
+// The keys that move the cursor in an answer or erase under it, by their scan codes;
+// false for any other, which does nothing.
+bool editingKey(LineEdit& answer, int scan) {
+    switch (scan) {
+        case SCAN_LEFT: answer.left(); return true;
+        case SCAN_RIGHT: answer.right(); return true;
+        case SCAN_HOME: answer.home(); return true;
+        case SCAN_END: answer.end(); return true;
+        case SCAN_DELETE: return answer.eraseAt();
+        default: return false;
+    }
 }
 
 }  // namespace
@@ -106,10 +70,10 @@ int prompt(Screen& screen, KeySource& keys, const std::string& question, std::st
     // cursor's when the answer is longer than that.
     const int visible = std::max(0, kColumns - start);
     TypedKeys typed(keys, texts.answer.kind != record::Charset::Kind::Cp437);
-    Answer answer;
-    int shown = 0;
+    LineEdit answer;
+    LineEdit::Drawn drawn{start, start};
     for (;;) {
-        screen.moveCursor(start + shown, kMessageRow);
+        screen.moveCursor(drawn.cursorColumn, kMessageRow);
         const TypedKeys::Key key = typed.next();
         if (key.character == 0 && keycode::isReturn(key.code)) break;
         // ESC and Ctrl-C leave the prompt as an empty line does.
@@ -125,17 +89,21 @@ int prompt(Screen& screen, KeySource& keys, const std::string& question, std::st
             if (look.character == 0) continue;  // nothing a cell could show
             if (!bytes) {
                 // Said after the answer, until the next key draws the answer again.
-                shown = answer.draw(screen, start, visible);
-                screen.moveCursor(start + shown, kMessageRow);
-                writeCells(screen, kRefused, std::max(0, kColumns - (start + shown)));
+                drawn = answer.draw(screen, kMessageRow, start, visible);
+                screen.moveCursor(drawn.endColumn, kMessageRow);
+                writeCells(screen, kRefused, std::max(0, kColumns - drawn.endColumn));
                 continue;
             }
+        } else if (key.code == 0) {
+            // An extended key: its scan code edits, or is passed over; it never types.
+            if (!editingKey(answer, typed.raw())) continue;
+            drawn = answer.draw(screen, kMessageRow, start, visible);
+            continue;
         } else if (keycode::isPrintable(key.code)) {
             bytes = std::string(1, char(key.code));
             look = ShownChar{0, uint8_t(key.code), 1};
-        } else if (!answer.empty() && keycode::isErase(key.code)) {
-            answer.removeLast();
-            shown = answer.draw(screen, start, visible);
+        } else if (keycode::isErase(key.code)) {
+            if (answer.eraseBefore()) drawn = answer.draw(screen, kMessageRow, start, visible);
             continue;
         } else {
             continue;
@@ -143,21 +111,22 @@ int prompt(Screen& screen, KeySource& keys, const std::string& question, std::st
         const int size = texts.maximumInBytes ? int(bytes->size()) : 1;
         const int used = texts.maximumInBytes ? answer.bytes() : answer.characters();
         if (used + size > maximum) continue;
-        answer.add(*bytes, look);
-        shown = answer.draw(screen, start, visible);
+        answer.insert(*bytes, look);
+        drawn = answer.draw(screen, kMessageRow, start, visible);
     }
     clearMessage(screen);
     text = answer.text();
     return answer.characters();
 }
 
-int askYesNo(Screen& screen, KeySource& keys, const std::string& question, int defaultAnswer) {
-    std::string text = question + yesNoSuffix[defaultAnswer ? 1 : 0];
+ui::YesNo askYesNo(Screen& screen, KeySource& keys, const std::string& question,
+                   ui::YesNo defaultAnswer) {
+    std::string text = question + yesNoSuffix[defaultAnswer == ui::YesNo::Yes ? 1 : 0];
     if (text.size() > size_t(layout::kMessageWidth)) text.resize(size_t(layout::kMessageWidth));
     std::string answer;
     if (prompt(screen, keys, text, answer, 2) == 0) return defaultAnswer;
-    if (answer[0] == 'Y' || answer[0] == 'y') return 1;
-    if (answer[0] == 'N' || answer[0] == 'n') return 0;
+    if (answer[0] == 'Y' || answer[0] == 'y') return ui::YesNo::Yes;
+    if (answer[0] == 'N' || answer[0] == 'n') return ui::YesNo::No;
     return defaultAnswer;
 }
 

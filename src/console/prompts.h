@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../record/charset.h"
+#include "../ui/display.h"
 #include "keys.h"
 #include "screen.h"
 
@@ -30,14 +31,16 @@ struct PromptTexts {
 };
 
 // Asks on the message line and reads an answer of at most maximum characters up to
-// Return, Backspace and Delete erasing the last; ESC or Ctrl-C leaves it as Return on
-// an empty line does. An answer longer than the row shows its end. The line is
-// cleared at the end. Returns the number of characters typed, which answer then
-// holds as bytes.
+// Return. Left, Right, Home and End move the cursor in the answer, Backspace (8 and
+// 127) erases the character before it and the Delete key the one under it; no other
+// key beside the typed characters does anything. ESC or Ctrl-C leaves it as Return on
+// an empty line does. An answer longer than the row scrolls to keep the cursor in
+// view. The line is cleared at the end. Returns the number of characters typed, which
+// answer then holds as bytes.
 int prompt(Screen& screen, KeySource& keys, const std::string& question, std::string& answer,
            int maximum, const PromptTexts& texts = {});
-// Asks a yes/no question with the default 0 (no) or 1 (yes) shown in its suffix;
-// returns 1 for yes.
-int askYesNo(Screen& screen, KeySource& keys, const std::string& question, int defaultAnswer);
+// Asks a yes/no question with the default answer shown in its suffix.
+ui::YesNo askYesNo(Screen& screen, KeySource& keys, const std::string& question,
+                   ui::YesNo defaultAnswer);
 
 }  // namespace quib::console

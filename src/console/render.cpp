@@ -2,6 +2,7 @@
 // list, command list, move line and status line.
 #include <algorithm>
 
+#include "../tree/annotate.h"
 #include "../tree/replay.h"
 #include "../tree/traverse.h"
 #include "console_display.h"
@@ -189,7 +190,7 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     const record::Charset charset = textCharset();
     screen_.moveCursor(kNodeColumn, kNodeRow);
     screen_.writeFormatted(" Node #%d: ", int(node->number));
-    if (const tree::Property* name = tree::findProp(node, tree::T_NAME))
+    if (const tree::Property* name = tree::shownName(node))
         writeShown(screen_, name->text(), charset, kNodeNameWidth - decimalDigits(node->number));
     screen_.clearToEndOfRow();
 
@@ -206,10 +207,18 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     int i = 0;
     for (; child != nullptr && i < kVariationRows; ++i, child = child->nextSibling) {
         screen_.moveCursor(kVariationColumn, kVariationTop + i);
-        screen_.writeFormatted("%c:", 'A' + variationTop_ + i);
+        // A letter picks each of the first 26; the later ones, which only "." and ","
+        // reach, are shown by their numbers, so that no sign of a command stands there.
+        const int index = variationTop_ + i;
+        const int tagCells = index < 26 ? 2 : 2 + decimalDigits(index + 1);
+        if (index < 26) {
+            screen_.writeFormatted("%c:", 'A' + index);
+        } else {
+            screen_.writeFormatted("#%d:", index + 1);
+        }
         screen_.clearToEndOfRow();
-        if (const tree::Property* name = tree::findProp(child, tree::T_NAME))
-            writeShown(screen_, name->text(), charset, kVariationNameWidth);
+        if (const tree::Property* name = tree::shownName(child))
+            writeShown(screen_, name->text(), charset, kVariationNameWidth + 2 - tagCells);
     }
     for (; i < kVariationRows; ++i) {
         screen_.moveCursor(kVariationColumn, kVariationTop + i);
@@ -221,9 +230,10 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     screen_.writeChar(variationTop_ != 0 ? '-' : ' ');
 }
 
-void ConsoleDisplay::showMoveInfo(int x, int y, int moveNumber, int mover) {
+void ConsoleDisplay::showMoveInfo(const ui::MoveInfo& info) {
+    const int x = info.x, y = info.y, moveNumber = int(info.moveNumber);
     screen_.moveCursor(kMessageColumn, kMessageRow);
-    const char* player = mover == 0 ? "Black" : "White";
+    const char* player = info.mover == board::Colour::Black ? "Black" : "White";
     if (moveNumber <= 0 || (x < 0 && x != tree::PASS_POINT)) {
         screen_.clearToEndOfRow();
     } else {
@@ -237,21 +247,20 @@ void ConsoleDisplay::showMoveInfo(int x, int y, int moveNumber, int mover) {
         // jump from move 100 to move 1): the rest up to the status line is blanked.
         while (screen_.screenColumn() < kStatusColumn) screen_.writeChar(' ');
     }
-    drawStatusLine();
+    drawStatusLine(info);
 }
 
-void ConsoleDisplay::drawStatusLine() {
-    const bool blackToMove = context_.play.toMove == 1;
+void ConsoleDisplay::drawStatusLine(const ui::MoveInfo& info) {
+    const bool blackToMove = info.toMove == board::Colour::Black;
     const char blackLeft = blackToMove ? '>' : ' ', blackRight = blackToMove ? '<' : ' ';
     const char whiteLeft = blackToMove ? ' ' : '>', whiteRight = blackToMove ? ' ' : '<';
     screen_.moveCursor(kStatusColumn, kMessageRow);
     screen_.writeChar(uint8_t(blackLeft));
     screen_.writeChar(' ');
     screen_.writeChar(tables_.glyphTable[G_BLACK]);
-    screen_.writeFormatted(": %d %c    %c ", int(context_.game.capturedBlack), blackRight,
-                           whiteLeft);
+    screen_.writeFormatted(": %d %c    %c ", int(info.captures.black), blackRight, whiteLeft);
     screen_.writeChar(tables_.glyphTable[G_WHITE]);
-    screen_.writeFormatted(": %d %c", int(context_.game.capturedWhite), whiteRight);
+    screen_.writeFormatted(": %d %c", int(info.captures.white), whiteRight);
     screen_.clearToEndOfRow();
 }
 

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "../board/area.h"
 #include "../board/score.h"
 #include "../record/writer.h"
 #include "../tree/annotate.h"
+#include "../tree/game_rules.h"
 #include "../tree/kept_values.h"
 
 namespace quib::control {
@@ -25,15 +27,20 @@ void showOwnComment(ui::Display& display, Node* node) {
 
 // Takes the group under the cursor off the scoring board for each space or move key,
 // until the player scores, aborts or asks for a redraw; the command that ended it.
-ui::CommandCode removeDeadStones(ScoreContext& context, Board& shown, Board& scoring) {
+ui::CommandCode removeDeadStones(ScoreContext& context, Board& scoring) {
     const board::PlayState& play = context.play;
-    ui::CommandCode code = context.display.getScoreCommand();
-    while (code == ui::CMD_NONE) {
-        board::removeGroup(scoring, play.cursorX, play.cursorY, context.game);
-        context.position.refreshBoard(shown, scoring);
-        code = context.display.getScoreCommand();
+    for (;;) {
+        const ui::CommandCode code = context.display.getScoreCommand();
+        if (code >= ui::CMD_DOWN_LEFT && code <= ui::CMD_UP_RIGHT) {
+            context.moveCursor(code);
+        } else if (code == ui::CMD_NONE) {
+            board::removeGroup(scoring, play.cursorX, play.cursorY, context.game.boardSize,
+                               context.captures);
+            context.position.refreshBoard(scoring);
+        } else {
+            return code;
+        }
     }
-    return code;
 }
 
 // The komi that the root of the node's tree gives, when it gives one that reads as a
@@ -44,47 +51,62 @@ std::optional<board::Komi> komiOf(const Node* node) {
     return km ? board::readKomi(*km) : std::nullopt;
 }
 
-// Counts the scoring board, shows the result and keeps it as the comment when the
-// player wants it and may change the tree.
-void showScore(ScoreContext& context, Board& shown, Board& scoring, Node* node) {
-    board::GameState& game = context.game;
+// The result that the count gives, when the root does not say so already and the
+// player asks for it to be written there.
+std::optional<std::string> offerResult(ui::Display& display, const Node* node,
+                                       const std::string& value) {
+    while (node->parent != nullptr) node = node->parent;
+    if (tree::keptValue(node, "RE") == value) return std::nullopt;
+    if (display.askYesNo("Set the result to " + value, ui::YesNo::No) != ui::YesNo::Yes)
+        return std::nullopt;
+    return value;
+}
+
+// Counts the scoring board as the record's rules count, shows the result and keeps
+// it as the comment when the player wants it and may change the tree; the result
+// that the player asks to be written into the record.
+std::optional<std::string> showScore(ScoreContext& context, Board& scoring, Node* node) {
+    const board::GameState& game = context.game;
     ui::Display& display = context.display;
-    std::array<int, 2> territory;
-    board::countTerritory(scoring, territory, game.boardSize);
-    context.position.refreshBoard(shown, scoring);
-    std::string result =
-        board::scoreText(territory, game.capturedBlack, game.capturedWhite, komiOf(node));
+    const board::Rules rules = tree::rulesOf(node);
+    const board::Tally tally =
+        board::countGame(scoring, rules.counting, game.boardSize, context.captures);
+    context.position.refreshBoard(scoring);
+    const int compensation = board::handicapCompensation(rules, tree::handicapOf(node));
+    const std::optional<board::Komi> komi = board::addToKomi(komiOf(node), compensation);
+    std::string result = board::tallyText(tally, komi);
     display.clearText();
     display.showText(result);
-    if (display.askYesNo("Keep comment", 1) && context.askModify()) {
+    if (display.askYesNo("Keep comment", ui::YesNo::Yes) == ui::YesNo::Yes && context.askModify()) {
         tree::setComment(node, result);
     } else {
         showOwnComment(display, node);
     }
+    return offerResult(display, node, board::resultValue(tally, komi));
 }
 
 }  // namespace
 
-void scoreGame(ScoreContext& context, Board& shown, Node* node) {
-    board::GameState& game = context.game;
+std::optional<std::string> scoreGame(ScoreContext& context, Node* node) {
     ui::Display& display = context.display;
-    const int size = game.boardSize;
-    const int32_t savedWhite = game.capturedWhite, savedBlack = game.capturedBlack;
+    const int size = context.game.boardSize;
+    const board::Captures savedCaptures = context.captures;
     Board saved, scoring;
-    board::boardCopy(shown, saved, size);
-    board::boardCopy(shown, scoring, size);
+    board::boardCopy(context.position.shown, saved, size);
+    board::boardCopy(context.position.shown, scoring, size);
     display.clearMessage();
     display.clearText();
     std::string instructions =
         "Press return to score\n\nspace to remove dead stones\n\nq to abort\n\n";
     display.showText(instructions);
 
-    const ui::CommandCode code = removeDeadStones(context, shown, scoring);
-    if (code == ui::CMD_SCORE) showScore(context, shown, scoring, node);
-    game.capturedBlack = savedBlack;
-    game.capturedWhite = savedWhite;
-    context.position.refreshBoard(shown, saved);
+    const ui::CommandCode code = removeDeadStones(context, scoring);
+    std::optional<std::string> result;
+    if (code == ui::CMD_SCORE) result = showScore(context, scoring, node);
+    context.captures = savedCaptures;
+    context.position.refreshBoard(saved);
     if (code == ui::CMD_QUIT) showOwnComment(display, node);
+    return result;
 }
 
 void editNodeComment(Node* node, ui::Display& display) {
@@ -107,16 +129,22 @@ void showRefusal(ui::Display& display, board::MoveCheck check) {
         case board::MoveCheck::Legal: return;
         case board::MoveCheck::Occupied: text = "There's already a piece there."; break;
         case board::MoveCheck::Suicide: text = "That move is suicide."; break;
+        case board::MoveCheck::Ko: text = "Ko: this move would retake at once."; break;
+        case board::MoveCheck::Superko:
+            text = "Superko: this move would repeat an earlier position.";
+            break;
     }
     display.showText(text);
 }
 
-int saveOrReport(const std::string& name, Node* root, board::GameState& game, bool shortFormat,
-                 ui::Display& display, const record::Surroundings& around) {
-    if (record::saveGame(name, root, game, shortFormat, around) == 0) return 0;
+record::SaveResult saveOrReport(const std::string& name, Node* root, board::GameState& game,
+                                bool shortFormat, ui::Display& display,
+                                const record::Surroundings& around) {
+    const record::SaveResult result = record::saveGame(name, root, game, shortFormat, around);
+    if (result == record::SaveResult::Saved) return result;
     std::string answer;
     display.prompt("Error saving file.  Hit return.", answer, 1);
-    return 1;
+    return result;
 }
 
 }  // namespace quib::control

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "../board/board.h"
@@ -19,18 +20,23 @@ namespace quib::control {
 // What the scoring dialogue works with.
 struct ScoreContext {
     ui::Position& position;
-    board::GameState& game;
-    board::PlayState& play;  // the cursor, moved by the display while dead stones are chosen
+    const board::GameState& game;
+    const board::PlayState& play;  // the cursor, on the group to take off
+    // The prisoners of the position shown.
+    board::Captures captures;
     ui::Display& display;
     // The command loop's permission to change the tree.
     std::function<bool()> askModify;
+    // The command loop's step of the cursor for a cursor command.
+    std::function<void(ui::CommandCode)> moveCursor;
 };
 
 // The scoring dialogue on the position shown: dead stones are taken off a scoring
-// copy of it, then the result (territory plus prisoners) is shown and may be kept as
-// the node's comment. The position, the prisoner counts and the screen are restored
-// afterwards.
-void scoreGame(ScoreContext& context, board::Board& shown, tree::Node* node);
+// copy of it, then the result (counted as the record's rules count) is shown and may
+// be kept as the node's comment. The position, the prisoner counts and the screen are
+// restored afterwards. The result as a record gives it ("B+16.5") when the player
+// asked for it to be written into the record, which is the caller's change to make.
+std::optional<std::string> scoreGame(ScoreContext& context, tree::Node* node);
 // Lets the user edit the node's comment in the comment editor.
 void editNodeComment(tree::Node* node, ui::Display& display);
 // Asks for a name on the message line and sets it.
@@ -39,8 +45,9 @@ void nameNode(tree::Node* node, ui::Display& display);
 void showRefusal(ui::Display& display, board::MoveCheck check);
 // Saves the tree to the named file as saveGame does, with what surrounds it in the
 // file it was read from; a failure is told with the save-error question, which waits
-// for Return. 0 on success, 1 on failure.
-int saveOrReport(const std::string& name, tree::Node* root, board::GameState& game,
-                 bool shortFormat, ui::Display& display, const record::Surroundings& around = {});
+// for Return.
+record::SaveResult saveOrReport(const std::string& name, tree::Node* root, board::GameState& game,
+                                bool shortFormat, ui::Display& display,
+                                const record::Surroundings& around = {});
 
 }  // namespace quib::control

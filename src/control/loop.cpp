@@ -3,10 +3,16 @@
 #include <cstdlib>
 
 #include "../board/stones.h"
+#include "../console/layout.h"
 #include "../tree/annotate.h"
+#include "../tree/kept_values.h"
 #include "../tree/traverse.h"
+#include "../tree/turn.h"
 #include "../ui/cursor.h"
 #include "dialogues.h"
+#include "file_title.h"
+#include "ko_check.h"
+#include "search.h"
 
 namespace quib::control {
 
@@ -14,7 +20,8 @@ using namespace ui;
 using tree::Node;
 
 CommandLoop::CommandLoop(Program& program, ui::Display& display)
-    : position(program.game, program.play, display),
+    : positions(program.game),
+      position(program.game, display),
       history(rootNode, cutBuffer, program.counter),
       program_(program),
       display_(display) {}
@@ -28,7 +35,7 @@ void CommandLoop::commandLoop() {
 
 void CommandLoop::start() {
     board::PlayState& play = program_.play;
-    play.toMove = 1;
+    play.toMove = board::Colour::Black;
     done = false;
     play.cursorX = 0;
     play.cursorY = 0;
@@ -50,10 +57,10 @@ void CommandLoop::start() {
 // Once the screen is drawn, the main line is replayed for the checkpoints that make
 // later jumps along it cheap, and its end is found for the first "e".
 void CommandLoop::showFirstScreen() {
-    position.forgetTree();
+    positions.forgetTree();
     shortcuts.forget();
-    position.gotoNode(currentNode, shownBoard);
-    position.prepareLine(rootNode);
+    show(currentNode);
+    positions.prepareLine(rootNode);
     shortcuts.endOfLine(rootNode);
 }
 
@@ -94,6 +101,7 @@ void CommandLoop::takeGame(const record::GameRead& read) {
     rootNode = read.root;
     program_.game.boardSize = read.boardSize;
     askedSize_ = read.askedSize;
+    program_.game.modern = read.modern;
 }
 
 void CommandLoop::noteTreeRead() {
@@ -114,8 +122,7 @@ void CommandLoop::refuseReadOnly() {
 
 // The whole screen anew, with every point empty; the position is drawn after it.
 void CommandLoop::drawEmptyBoard() {
-    board::boardClear(shownBoard, program_.game.boardSize);
-    display_.drawBoard(shownBoard);
+    position.drawEmptyBoard();
     display_.placeCursor(program_.play.cursorX, program_.play.cursorY);
     display_.refresh();
 }
@@ -123,7 +130,7 @@ void CommandLoop::drawEmptyBoard() {
 void CommandLoop::turn() {
     // The side to move and the move and status lines are brought up to date before
     // each key.
-    position.refreshMoveInfo();
+    refreshMoveInfo();
     // A word from the last command stands over the move line until the next key.
     if (!notice_.empty()) {
         display_.clearMessage();
@@ -132,14 +139,13 @@ void CommandLoop::turn() {
     }
     CommandCode c = display_.getCommand(currentNode);
     if (c >= CMD_VARIATION && c <= CMD_VARIATION + 127) {
-        if (Node* child = tree::nthChild(currentNode, c - CMD_VARIATION)) {
-            currentNode = child;
-            position.gotoNode(currentNode, shownBoard);
-        }
+        if (Node* child = tree::nthChild(currentNode, c - CMD_VARIATION)) show(child);
     } else if (c >= 0 && c <= CMD_NONE) {
         command(c);
     } else if (c == CMD_UNDO || c == CMD_REDO) {
         undoRedo(c == CMD_UNDO);
+    } else if (c == CMD_FIND || c == CMD_FIND_AGAIN) {
+        find(c == CMD_FIND_AGAIN);
     }
 }
 
@@ -150,21 +156,24 @@ bool CommandLoop::askModify() {
         refuseReadOnly();
         return false;
     }
-    if (!treeEditable && display_.askYesNo("Modify tree", 0)) treeEditable = true;
+    if (!treeEditable && display_.askYesNo("Modify tree", YesNo::No) == YesNo::Yes)
+        treeEditable = true;
     if (treeEditable) {
         treeModified = true;
         // The change comes next: the positions kept for the node and below it go.
-        position.treeChanged(currentNode);
+        positions.treeChanged(currentNode);
         shortcuts.forget();
     }
     return treeEditable;
 }
 
-int CommandLoop::save(const char* name) {
-    int r = saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_,
-                         record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat));
-    if (r == 0) history.markSaved();
-    return r;
+bool CommandLoop::save(const char* name) {
+    const bool saved =
+        saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_,
+                     record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat)) ==
+        record::SaveResult::Saved;
+    if (saved) history.markSaved();
+    return saved;
 }
 
 bool CommandLoop::mayReplace(const std::string& name) {
@@ -172,30 +181,43 @@ bool CommandLoop::mayReplace(const std::string& name) {
         !record::sameFile(name, recordFile_.name))
         return true;
     return display_.askYesNo(recordFile_.name + " holds no game that quib can read. Overwrite",
-                             0) != 0;
+                             YesNo::No) == YesNo::Yes;
 }
 
 bool CommandLoop::confirmLeave() {
     if (program_.mailMode) {
         // A record that may not be changed is never saved.
-        if (treeModified && !readOnly() && display_.askYesNo("Save", 1))
-            return mayReplace(program_.mailFileName) && save(program_.mailFileName) == 0;
+        if (treeModified && !readOnly() && display_.askYesNo("Save", YesNo::Yes) == YesNo::Yes)
+            return mayReplace(program_.mailFileName) && save(program_.mailFileName);
         program_.exitStatus = 1;
         return true;
     }
-    if (treeModified) return display_.askYesNo("Unsaved changes.  Exit without saving", 0) != 0;
+    if (treeModified)
+        return display_.askYesNo("Unsaved changes.  Exit without saving", YesNo::No) == YesNo::Yes;
     return true;
 }
 
-// Shows next: stepped from the node shown when it is one of its children, rebuilt
-// from the root otherwise.
-void CommandLoop::show(Node* next) {
-    if (next->parent == currentNode) {
-        position.stepToNode(next, shownBoard);
-    } else {
-        position.gotoNode(next, shownBoard);
-    }
+void CommandLoop::show(Node* next, ui::Arrival arrival) {
+    if (arrival == Arrival::Step && next->parent != currentNode) arrival = Arrival::Jump;
+    const tree::NodePosition& value = positions.at(next);
+    position.show(value, arrival);
+    captures = value.captures;
     currentNode = next;
+    if (const std::optional<board::Point> cursor = ui::cursorAfter(value, arrival)) {
+        program_.play.cursorX = cursor->x;
+        program_.play.cursorY = cursor->y;
+    }
+    refreshMoveInfo();
+}
+
+void CommandLoop::refreshMoveInfo() {
+    board::PlayState& play = program_.play;
+    // What a new move takes as its colour: the record's PL, else the other side of the
+    // last move on the path (see tree::sideToMove).
+    if (currentNode != nullptr)
+        play.toMove = tree::sideToMove(currentNode) == tree::T_BLACK ? board::Colour::Black
+                                                                     : board::Colour::White;
+    position.showMoveInfo(play.toMove, captures);
 }
 
 void CommandLoop::reload(bool lastGame) {
@@ -273,28 +295,30 @@ void CommandLoop::changeGame(int index) {
     showNewTree();
 }
 
-// The file name row holds 34 characters: when the file holds several games, its
-// end tells which is shown, and the name gives way to it.
+// The file name row: the name by its end, with the file's place among those named
+// and the game's among those of the file.
 void CommandLoop::nameGame() {
-    const int count = int(recordFile_.games.size());
-    if (count < 2 || recordFile_.name.empty()) return;
-    const std::string game =
-        "  game " + std::to_string(gameIndex_ + 1) + " of " + std::to_string(count);
-    constexpr std::size_t kWidth = 34;
-    std::string name = recordFile_.name;
-    if (name.size() + game.size() > kWidth)
-        name.resize(kWidth > game.size() ? kWidth - game.size() : 0);
-    program_.currentFileName = name + game;
+    const FilePlace place{program_.fileIndex, program_.fileCount, gameIndex_,
+                          int(recordFile_.games.size())};
+    program_.fileTitle =
+        fileTitle(program_.currentFileName, place, console::layout::kFileNameWidth);
 }
 
+// A file that does not open leaves the game shown and its name, and says why, as a
+// move to such a file does.
 void CommandLoop::load() {
     if (!confirmLeave()) return;
     std::string name;
-    if (display_.prompt("Load file? ", name, kFileNameMaximum, Answer::FileName) > 0) {
-        openFile(program_, name.c_str());
-        reportRefusal(program_, display_);
-        if (program_.inputFile != nullptr) reload();
+    if (display_.prompt("Load file? ", name, kFileNameMaximum, Answer::FileName) == 0) return;
+    const std::string shownName = program_.currentFileName;
+    openFile(program_, name.c_str());
+    reportRefusal(program_, display_);
+    if (program_.inputFile != nullptr) {
+        reload();
+        return;
     }
+    program_.currentFileName = shownName;
+    if (program_.openRefusal.empty()) notice_ = openFailure(name.c_str());
 }
 
 // The Write command. The changes stay counted when the save fails, so that Quit and
@@ -306,7 +330,7 @@ void CommandLoop::write() {
     }
     std::string name;
     if (display_.prompt("Save name? ", name, kFileNameMaximum, Answer::FileName) > 0 &&
-        mayReplace(name) && save(name.c_str()) == 0)
+        mayReplace(name) && save(name.c_str()))
         treeModified = false;
 }
 
@@ -317,118 +341,170 @@ void CommandLoop::write() {
 // the root.
 void CommandLoop::gotoNodeNumber() {
     std::string text;
+    // A move number takes "m" and up to nine digits.
     if (display_.prompt("Move to node # ?", text, kNodeNumberDigits) == 0) return;
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first != std::string::npos && (text[first] == 'm' || text[first] == 'M')) {
+        gotoMoveNumber(text.substr(first + 1));
+        return;
+    }
     // Ten digits and a sign fit a long long, so the reading never saturates.
     long long n = std::strtoll(text.c_str(), nullptr, 10);
     if (n < 0) return;
     jumpTarget = uint32_t(n);
     display_.showMessage("Searching...");
-    currentNode = shortcuts.findByNumber(rootNode, int32_t(jumpTarget));
-    position.gotoNode(currentNode, shownBoard);
+    show(shortcuts.findByNumber(rootNode, int32_t(jumpTarget)));
     display_.clearMessage();
+    if (currentNode->number != int32_t(jumpTarget))
+        notice_ = "No node #" + std::to_string(jumpTarget) + ": the root is shown.";
 }
 
+// "m" and a number at the jump prompt: that move of the line through the node shown.
+void CommandLoop::gotoMoveNumber(const std::string& digits) {
+    const long long n = std::strtoll(digits.c_str(), nullptr, 10);
+    if (n < 0) return;
+    Node* found = findMove(currentNode, n);
+    if (found == nullptr) {
+        notice_ = "No move #" + std::to_string(n) + " on this line.";
+        return;
+    }
+    show(found);
+}
+
+// The next node, in the order of the comment keys, whose comment or name holds the
+// text asked for, or the text of the last search again; the walk wraps past the end.
+void CommandLoop::find(bool again) {
+    if (!again || lastSearch_.empty()) {
+        std::string text;
+        if (display_.prompt("Find: ", text, kSearchMaximum, Answer::RecordText) == 0) return;
+        lastSearch_ = text;
+    }
+    const std::u32string key = searchKey(lastSearch_, program_.charset);
+    const record::Charset& charset = program_.charset;
+    const std::optional<Found> found =
+        findInOrder(currentNode, true, [&](const Node* n) { return holdsText(n, key, charset); });
+    if (!found) {
+        notice_ = (holdsText(currentNode, key, charset) ? "No other node holds: " : "Not found: ") +
+                  lastSearch_;
+        return;
+    }
+    if (found->wrapped) notice_ = "Found past the end, from the start: " + lastSearch_;
+    show(found->node);
+}
+
+namespace {
+bool hasComment(const Node* n) { return tree::findProp(n, tree::T_COMMENT) != nullptr; }
+}  // namespace
+
+// The next comment in the order of the whole tree, wrapping past its end; the message
+// line says when the walk wrapped, or found no other comment.
 void CommandLoop::nextComment() {
-    Node* n = currentNode;
-    do {
-        n = tree::nextInOrder(n);
-    } while (n != currentNode && tree::findProp(n, tree::T_COMMENT) == nullptr);
-    if (n != currentNode) show(n);
+    const std::optional<Found> found = findInOrder(currentNode, true, hasComment);
+    if (!found) {
+        notice_ = "No more comments.";
+        return;
+    }
+    if (found->wrapped) notice_ = "No more comments: back to the first.";
+    show(found->node, Arrival::Step);
 }
 
+// The previous comment, wrapping before the root; with no other comment the position
+// shown is rebuilt where it stands.
 void CommandLoop::prevComment() {
-    Node* start = currentNode;
-    do {
-        currentNode = tree::prevInOrder(currentNode);
-    } while (currentNode != start && tree::findProp(currentNode, tree::T_COMMENT) == nullptr);
-    position.gotoNode(currentNode, shownBoard);
+    const std::optional<Found> found = findInOrder(currentNode, false, hasComment);
+    if (!found) {
+        notice_ = "No more comments.";
+        show(currentNode);
+        return;
+    }
+    if (found->wrapped) notice_ = "No earlier comments: back to the last.";
+    show(found->node);
 }
 
 void CommandLoop::nextBranch() {
     if (currentNode->firstChild == nullptr) return;
+    Node* n = currentNode;
     bool oneStep = true;
-    while (currentNode->firstChild != nullptr) {
-        currentNode = tree::stepForward(currentNode);
-        if (tree::countChildren(currentNode) > 1) break;
+    while (n->firstChild != nullptr) {
+        n = tree::stepForward(n);
+        if (tree::countChildren(n) > 1) break;
         oneStep = false;
     }
-    if (oneStep) {
-        position.stepToNode(currentNode, shownBoard);
-    } else {
-        position.gotoNode(currentNode, shownBoard);
-    }
+    show(n, oneStep ? Arrival::Step : Arrival::Jump);
 }
 
 void CommandLoop::lastBranch() {
-    while (currentNode->parent != nullptr) {
-        currentNode = currentNode->parent;
-        if (tree::countChildren(currentNode) > 1) break;
+    Node* n = currentNode;
+    while (n->parent != nullptr) {
+        n = n->parent;
+        if (tree::countChildren(n) > 1) break;
     }
-    position.gotoNode(currentNode, shownBoard);
+    show(n);
 }
 
-void CommandLoop::setStone(int16_t colour) {
+void CommandLoop::setStone(board::Colour colour) {
     const board::PlayState& play = program_.play;
     int x = play.cursorX, y = play.cursorY;
-    bool black = colour == board::BLACK;
     history.noteProperties(currentNode);
-    if (board::boardGet(shownBoard, x, y) == colour) {
+    if (board::boardGet(position.shown, x, y) == board::stoneOf(colour)) {
         tree::addStone(currentNode, tree::T_ADDEMPTY, x, y);
-        position.setPoint(shownBoard, x, y, board::EMPTY);
+        position.setPoint(x, y, board::EMPTY);
     } else {
-        tree::addStone(currentNode, black ? tree::T_ADDBLACK : tree::T_ADDWHITE, x, y);
-        position.setPoint(shownBoard, x, y, colour);
+        tree::addStone(currentNode, tree::setupType(colour), x, y);
+        position.setPoint(x, y, board::stoneOf(colour));
     }
     // The point has left the node's marks and letters: drawing the letters shown
     // before would put one over the new stone and give the later letters their old
     // names, so the node's own lists are drawn instead. No captures are made.
-    position.relabel(currentNode, shownBoard);
+    position.relabel(currentNode);
 }
 
+// The cursor stays where the player put it.
 void CommandLoop::cut() {
-    board::PlayState& play = program_.play;
-    int16_t x = play.cursorX, y = play.cursorY;
     Node* parent = currentNode->parent;
     // A cut of the root leaves a new empty root, numbered from 0 again.
     history.cutTree(currentNode);
-    currentNode = parent != nullptr ? parent : rootNode;
-    position.gotoNode(currentNode, shownBoard);
-    play.cursorX = x;
-    play.cursorY = y;
+    show(parent != nullptr ? parent : rootNode, Arrival::Again);
 }
 
+// The cursor stays on the point, as it does for a setup stone, so that several
+// letters or marks go on neighbouring points in a row.
 void CommandLoop::mark(tree::PropType type) {
-    const board::PlayState& play = program_.play;
+    board::PlayState& play = program_.play;
+    const int16_t x = play.cursorX, y = play.cursorY;
     history.noteProperties(currentNode);
-    int16_t r = tree::markStone(currentNode, type, play.cursorX, play.cursorY);
-    if (r == 0) return;
-    if (r == 2) display_.drawPoint(shownBoard, play.cursorX, play.cursorY);
-    position.gotoNode(currentNode, shownBoard);
+    const tree::MarkChange change = tree::markStone(currentNode, type, x, y);
+    if (change == tree::MarkChange::None) {
+        notice_ = type == tree::T_LETTER ? "Twelve letters on this node: no more."
+                                         : "Twelve marks on this node: no more.";
+        return;
+    }
+    if (change == tree::MarkChange::Removed) display_.drawPoint(position.shown, x, y);
+    show(currentNode, Arrival::Again);
 }
 
 void CommandLoop::move() {
     board::PlayState& play = program_.play;
     int x = play.cursorX, y = play.cursorY;
-    const int16_t stone = play.toMove == 1 ? board::BLACK : board::WHITE;
-    const board::MoveCheck check = board::legalMove(shownBoard, stone, x, y, program_.game);
+    board::MoveCheck check =
+        board::legalMove(position.shown, play.toMove, x, y, program_.game.boardSize);
+    if (check == board::MoveCheck::Legal)
+        check = checkRepetition(currentNode, board::stoneOf(play.toMove), x, y, program_.game);
     if (check != board::MoveCheck::Legal) {
         showRefusal(display_, check);
         return;
     }
-    tree::PropType colour = play.toMove == 1 ? tree::T_BLACK : tree::T_WHITE;
-    if (history.makeMove(currentNode, colour, x, y)) position.gotoNode(currentNode, shownBoard);
-    play.toMove = play.toMove == 1 ? 0 : 1;
+    if (history.makeMove(currentNode, play.toMove, x, y) == tree::MovePlace::InNode)
+        show(currentNode);
+    play.toMove = board::opponent(play.toMove);
     forward();
 }
 
+// The cursor stays where the player put it.
 void CommandLoop::redraw() {
-    board::PlayState& play = program_.play;
-    int16_t x = play.cursorX, y = play.cursorY;
-    display_.drawBoard(shownBoard);
+    position.drawEmptyBoard();
     display_.refresh();
-    position.gotoNode(currentNode, shownBoard);
-    play.cursorX = x;
-    play.cursorY = y;
+    show(currentNode, Arrival::Again);
 }
 
 namespace {
@@ -466,17 +542,21 @@ void CommandLoop::command(CommandCode c) {
 }
 
 void CommandLoop::moveCursor(CommandCode c) {
+    stepCursor(c);
+    display_.refresh();
+}
+
+void CommandLoop::stepCursor(CommandCode c) {
     board::PlayState& play = program_.play;
     ui::stepCursor(play, c, program_.game.boardSize);
     display_.placeCursor(play.cursorX, play.cursorY);
-    display_.refresh();
 }
 
 // A change to the tree, once permitted.
 void CommandLoop::change(CommandCode c) {
     switch (c) {
-        case CMD_SET_BLACK: setStone(board::BLACK); return;
-        case CMD_SET_WHITE: setStone(board::WHITE); return;
+        case CMD_SET_BLACK: setStone(board::Colour::Black); return;
+        case CMD_SET_WHITE: setStone(board::Colour::White); return;
         case CMD_CUT: cut(); return;
         case CMD_ADD_LETTER: mark(tree::T_LETTER); return;
         case CMD_ADD_MARK: mark(tree::T_MARK); return;
@@ -496,15 +576,13 @@ void CommandLoop::change(CommandCode c) {
         case CMD_DELETE_NODE: history.deleteNode(currentNode); break;
         default: return;
     }
-    // The node shown, or what it shows, has changed: rebuild it from the root.
-    position.gotoNode(currentNode, shownBoard);
+    // The node shown, or what it shows, has changed.
+    show(currentNode);
 }
 
 void CommandLoop::forward() {
     Node* next = tree::stepForward(currentNode);
-    if (next == currentNode) return;
-    currentNode = next;
-    position.stepToNode(currentNode, shownBoard);
+    if (next != currentNode) show(next, Arrival::Step);
 }
 
 // The comment that scoring keeps is a change of the node's properties.
@@ -514,18 +592,26 @@ void CommandLoop::score() {
         history.noteProperties(currentNode);
         return true;
     };
-    ScoreContext context{position, program_.game, program_.play, display_, permit};
+    ScoreContext context{
+        position, program_.game, program_.play, captures, display_, permit, [this](CommandCode c) {
+            stepCursor(c);
+        }};
     history.begin(place());
-    scoreGame(context, shownBoard, currentNode);
+    const std::optional<std::string> result = scoreGame(context, currentNode);
+    history.commit(place());
+    // The result in the root is a change of its own, undone by itself.
+    if (!result || !askModify()) return;
+    history.begin(place());
+    history.noteProperties(rootNode);
+    tree::setKeptValue(rootNode, "RE", *result);
     history.commit(place());
 }
 
 // A pass of the side to move is recorded as a move is, and the other side is to move.
 void CommandLoop::pass() {
     board::PlayState& play = program_.play;
-    tree::PropType colour = play.toMove == 1 ? tree::T_BLACK : tree::T_WHITE;
-    if (history.makePass(currentNode, colour)) position.gotoNode(currentNode, shownBoard);
-    play.toMove = play.toMove == 1 ? 0 : 1;
+    if (history.makePass(currentNode, play.toMove) == tree::MovePlace::InNode) show(currentNode);
+    play.toMove = board::opponent(play.toMove);
     forward();
 }
 
@@ -540,17 +626,16 @@ tree::Place CommandLoop::place() const {
 void CommandLoop::undoRedo(bool back) {
     // The view forgets what it kept at the node changed and below it, found while the
     // tree is as it was before the change: before a redo, after an undo.
-    if (!back && history.redoCount() > 0) position.treeChanged(history.redoSite());
+    if (!back && history.redoCount() > 0) positions.treeChanged(history.redoSite());
     shortcuts.forget();
     std::optional<tree::Place> at = back ? history.undo() : history.redo();
     if (!at) {
         notice_ = back ? "Nothing to undo." : "Nothing to redo.";
         return;
     }
-    if (back) position.treeChanged(at->node);
+    if (back) positions.treeChanged(at->node);
     board::PlayState& play = program_.play;
-    currentNode = at->node;
-    position.gotoNode(currentNode, shownBoard);
+    show(at->node);
     play.cursorX = at->cursorX;
     play.cursorY = at->cursorY;
     play.toMove = at->toMove;
@@ -561,23 +646,11 @@ void CommandLoop::undoRedo(bool back) {
 bool CommandLoop::moveAbout(CommandCode c) {
     switch (c) {
         case CMD_FORWARD: forward(); return true;
-        case CMD_BACKWARD:
-            currentNode = tree::stepBack(currentNode);
-            position.backToNode(currentNode, shownBoard);
-            return true;
-        case CMD_NEXT_NODE: show(tree::nextInOrder(currentNode)); return true;
-        case CMD_PREV_NODE:
-            currentNode = tree::prevInOrder(currentNode);
-            position.gotoNode(currentNode, shownBoard);
-            return true;
-        case CMD_END_OF_VARIATION:
-            currentNode = shortcuts.endOfLine(currentNode);
-            position.gotoNode(currentNode, shownBoard);
-            return true;
-        case CMD_BEGINNING:
-            currentNode = rootNode;
-            position.gotoNode(currentNode, shownBoard);
-            return true;
+        case CMD_BACKWARD: show(tree::stepBack(currentNode)); return true;
+        case CMD_NEXT_NODE: show(tree::nextInOrder(currentNode), Arrival::Step); return true;
+        case CMD_PREV_NODE: show(tree::prevInOrder(currentNode)); return true;
+        case CMD_END_OF_VARIATION: show(shortcuts.endOfLine(currentNode)); return true;
+        case CMD_BEGINNING: show(rootNode); return true;
         case CMD_NEXT_COMMENT: nextComment(); return true;
         case CMD_PREV_COMMENT: prevComment(); return true;
         case CMD_NEXT_BRANCH: nextBranch(); return true;
@@ -601,6 +674,8 @@ bool CommandLoop::fileCommand(CommandCode c) {
                 changeGame(gameIndex_ - 1);
             } else if (program_.fileIndex > 0) {
                 changeFile(int16_t(program_.fileIndex - 1), true);
+            } else {
+                notice_ = "First game.";
             }
             return true;
         case CMD_NEXT_FILE:
@@ -608,6 +683,8 @@ bool CommandLoop::fileCommand(CommandCode c) {
                 changeGame(gameIndex_ + 1);
             } else if (program_.fileIndex + 1 < program_.fileCount) {
                 changeFile(int16_t(program_.fileIndex + 1));
+            } else {
+                notice_ = "Last game.";
             }
             return true;
         default: return false;

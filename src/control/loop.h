@@ -1,6 +1,8 @@
 // The command loop: owns the game shown (the tree, the current node, the board on
-// screen) and turns each command from the display into operations on the tree, the
-// board, the records and the screen.
+// screen, the cursor and the side to move) and turns each command from the display
+// into operations on the tree, the board, the records and the screen. The position
+// of each node it shows comes as a value from the cache of positions; the view draws
+// it, and the loop takes the cursor, the side to move and the prisoners from it.
 #pragma once
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "../tree/edit.h"
 #include "../tree/history.h"
 #include "../tree/node.h"
+#include "../tree/positions.h"
 #include "../tree/shortcuts.h"
 #include "../ui/display.h"
 #include "../ui/position.h"
@@ -31,6 +34,16 @@ public:
     // One turn: one command read and carried out.
     void turn();
 
+    // Shows the node, whatever the way to it: its position, found by the cache, is
+    // drawn by the view. The cursor goes to the last point set on the node's path, or
+    // after a step (when next is a child of the node shown) to the last point the node
+    // itself set, when it set one; shown again, the node leaves the cursor where it
+    // is. The side to move follows the move line shown.
+    void show(tree::Node* next, ui::Arrival arrival = ui::Arrival::Jump);
+    // Sets the side to move from the last move shown, when one is shown, and shows the
+    // move and status lines.
+    void refreshMoveInfo();
+
     // Asks, when need be, for permission to change the tree; true when allowed.
     bool askModify();
     // True when the tree may be given up; in mail mode it saves or sets exitStatus.
@@ -38,7 +51,6 @@ public:
 
     tree::Node* rootNode = nullptr;
     tree::Node* currentNode = nullptr;
-    board::Board shownBoard;
     bool treeEditable = true;
     bool treeModified = false;
     // A record read through conversion (UTF-16) is shown, never changed or written:
@@ -49,7 +61,11 @@ public:
     uint32_t jumpTarget = 0;
     bool done = false;
     tree::CutBuffer cutBuffer;
+    // The positions of the tree's nodes, and the view that draws them.
+    tree::PositionCache positions;
     ui::Position position;
+    // The prisoners of the position shown, as its value gave them.
+    board::Captures captures;
     // Every change to the tree since it was read, for undo and redo.
     tree::History history;
     // What the walks to the end of a line and to a node number found; forgotten
@@ -60,6 +76,8 @@ private:
     void command(ui::CommandCode c);
     void change(ui::CommandCode c);
     void moveCursor(ui::CommandCode c);
+    // Steps the cursor and places it on the screen, for a cursor command.
+    void stepCursor(ui::CommandCode c);
     bool moveAbout(ui::CommandCode c);
     bool fileCommand(ui::CommandCode c);
     void gameCommand(ui::CommandCode c);
@@ -70,7 +88,6 @@ private:
     void undoRedo(bool back);
     // Where the player stands, as the history keeps it with a change.
     tree::Place place() const;
-    void show(tree::Node* next);
     // Reads the file just opened and shows its first game, or its last.
     void reload(bool lastGame = false);
     // Shows the tree just read from its root, on a board drawn anew.
@@ -84,11 +101,14 @@ private:
     void drawEmptyBoard();
     void changeFile(int16_t index, bool lastGame = false);
     void gotoNodeNumber();
+    void gotoMoveNumber(const std::string& digits);
+    // The text search; again repeats the last one (and asks when there was none).
+    void find(bool again);
     void nextComment();
     void prevComment();
     void nextBranch();
     void lastBranch();
-    void setStone(int16_t colour);
+    void setStone(board::Colour colour);
     void cut();
     void mark(tree::PropType type);
     void move();
@@ -107,7 +127,8 @@ private:
     // What the position shows with the root of the tree just read.
     void noteTreeRead();
     void load();
-    int save(const char* name);
+    // True when the tree was saved; a failure has been told.
+    bool save(const char* name);
 
     // Says on the message line that the record is read-only.
     void noteReadOnly();
@@ -121,6 +142,9 @@ private:
     int32_t askedSize_ = 0;
     // A message for the message line, shown once the next turn has drawn the move line.
     std::string notice_;
+    // The text of the last search, as typed; the longest one that the prompt takes.
+    std::string lastSearch_;
+    static constexpr int kSearchMaximum = 40;
 };
 
 }  // namespace quib::control

@@ -32,6 +32,9 @@ struct Program {
     int16_t fileCount = 0;
     int16_t fileIndex = 0;
     std::string currentFileName;
+    // The file name row as it is shown: the name by its end, with the places of the
+    // file and of the game.
+    std::string fileTitle;
     // The charset of the texts of the tree shown, found when it is read.
     record::Charset charset;
     // Why the last file opened was refused ("Not a regular file: NAME"); empty when

@@ -10,8 +10,7 @@
 namespace quib::control {
 
 Session::Session(console::Screen& screen, console::KeySource& keys)
-    : display(screen, keys,
-              {program.game, program.play, program.currentFileName, &program.charset}),
+    : display(screen, keys, {program.game, program.play, program.fileTitle, &program.charset}),
       loop(program, display) {}
 
 int runProgram(int argc, char** argv) {

@@ -19,6 +19,16 @@ bool onlyBlanks(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
+// True when the last line of the text holds more than byte-order marks: the first
+// game begins on that line, after text ("x(", "Game: ("), where a reader does not
+// look for it once the game no longer ends that line.
+bool textOnItsLine(std::string_view before) {
+    const std::size_t end = before.find_last_of("\r\n");
+    std::string_view line = end == std::string_view::npos ? before : before.substr(end + 1);
+    while (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    return !line.empty();
+}
+
 // The games after the first are read, until the end of the input or until there are
 // as many as wanted, to learn where they lie; their trees are let go, and the node
 // numbers stay as the first game left them.
@@ -174,7 +184,8 @@ Surroundings surroundingsOf(const RecordFile& file, int index, bool shortFormat)
             after.remove_prefix(1);
         }
     }
-    return Surroundings{kept.substr(from, begin - from), after};
+    const std::string_view before = kept.substr(from, begin - from);
+    return Surroundings{before, after, index == 0 && textOnItsLine(before)};
 }
 
 }  // namespace quib::record

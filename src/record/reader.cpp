@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "../tree/kept_values.h"
 #include "../tree/properties.h"
 #include "charset.h"
 #include "record_file.h"
@@ -693,7 +694,8 @@ void Reader::attach(Level& level, Node* child) {
 // whatever it begins with, so a line is passed over only once its line end is seen.
 void Reader::skipToFirstGame() {
     skipToGame_ = false;
-    if (ensure(3) && std::memcmp(data_ + pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
+    // A record that went through two programs adding a mark may hold two.
+    while (ensure(3) && std::memcmp(data_ + pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
     while (more() && data_[pos_] != '(') {
         std::size_t i = pos_;
         for (;; ++i) {
@@ -900,6 +902,7 @@ GameRead Reader::readStream() {
     }
     read.boardSize = boardSize_;
     read.askedSize = askedSize_;
+    read.modern = tree::declaresModern(read.root);
     read.span = lastGame_;
     read.warnings = std::move(warnings_);
     return read;

@@ -73,6 +73,8 @@ struct GameRead {
     // The size the game asks for when it is larger than any board quib shows (the
     // board is then shown in part, and the record may not be changed); else 0.
     int32_t askedSize = 0;
+    // The game declares FF[4]: a line end in its texts is a line break.
+    bool modern = false;
     GameSpan span;
     Warnings warnings;
 };

@@ -8,9 +8,12 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "../tree/kept_values.h"
 #include "../tree/properties.h"
 
 namespace quib::record {
@@ -19,30 +22,119 @@ using tree::Node;
 
 namespace {
 
+// A node of a plain move, as its text: its bytes with the point's two letters still
+// to be written at point, of which the first length are written.
+struct MoveText {
+    char bytes[16];
+    uint8_t length;
+    uint8_t point;
+};
+
+// The text of a node of a plain move with the identifier given ("B", "Black"), in
+// the short form (";B[xy]") or the long (";\nBlack[xy]\n"). The identifier has at
+// most 9 letters.
+MoveText moveText(std::string_view id, bool shortForm) {
+    MoveText text{};
+    std::string piece = shortForm ? ";" : ";\n";
+    piece.append(id).append("[");
+    text.point = uint8_t(piece.size());
+    piece.append("xy]");
+    if (!shortForm) piece += '\n';
+    std::memcpy(text.bytes, piece.data(), std::min(piece.size(), sizeof text.bytes));
+    text.length = uint8_t(std::min(piece.size(), sizeof text.bytes));
+    return text;
+}
+
+// The move of a node whose only property is a move to a point of the board, the
+// node of nearly every line, which the writer writes on a path of its own.
+struct PlainMove {
+    tree::PropType type;
+    int x, y;
+};
+bool plainMove(const Node* node, int size, PlainMove& move) {
+    const tree::PropHead& head = node->properties;
+    if (!head.holdsMove() || head.cells() != nullptr) return false;
+    tree::Property held;
+    head.writeHeld(held);
+    int x = -1, y = -1;
+    held.forEachPoint([&](int px, int py) { x = px, y = py; });
+    if (held.pass != tree::Pass::None || x < 0 || x >= size || y >= size || y >= board::kMaxSize)
+        return false;
+    move = PlainMove{held.type, x, y};
+    return true;
+}
+
 // Builds the record text in a buffer and hands it to the stream in large pieces.
 class RecordWriter {
 public:
-    RecordWriter(std::FILE* stream, board::GameState& game, bool shortFormat)
-        : stream_(stream), game_(game), short_(shortFormat) {}
+    RecordWriter(std::FILE* stream, board::GameState& game, bool shortFormat, MovePath path)
+        : stream_(stream), game_(game), short_(shortFormat), plainPath_(path == MovePath::Plain) {}
 
     bool write(const Node* root) {
         headerPending_ = true;
+        modern_ = tree::declaresModern(root);
+        // An FF[4] record keeps the long form's lines with FF[4]'s identifiers.
+        for (const tree::PropType type : {tree::T_BLACK, tree::T_WHITE}) {
+            const tree::PropertyName* name = tree::writtenName(type);
+            moveTexts_[type] = moveText(short_ || modern_ ? name->id : name->longName, short_);
+        }
         if (root != nullptr) writeTree(root);
         flush();
         return !failed_;
     }
 
 private:
+    // The buffer is handed on once it holds this much; beyond it there is room for
+    // the longest node of a plain move.
+    static constexpr std::size_t kPiece = std::size_t(1) << 20;
+    static constexpr std::size_t kSlack = 64;
+
     void put(std::string_view s) {
-        buffer_.append(s);
-        if (buffer_.size() >= (1u << 16)) flush();
+        if (used_ + s.size() > kPiece) {
+            flush();
+            if (s.size() > kPiece) {
+                hand(s);
+                return;
+            }
+        }
+        std::memcpy(buffer_.get() + used_, s.data(), s.size());
+        used_ += s.size();
+    }
+
+    void hand(std::string_view s) {
+        if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stream_) != s.size()) failed_ = true;
     }
 
     void flush() {
-        if (!buffer_.empty() &&
-            std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size())
-            failed_ = true;
-        buffer_.clear();
+        hand(std::string_view(buffer_.get(), used_));
+        used_ = 0;
+    }
+
+    // The nodes from this one down that are plain moves and only children, written
+    // straight into the buffer; the first node that is not, or none at the end of the
+    // line.
+    const Node* writePlainMoves(const Node* node) {
+        if (headerPending_) return node;
+        const MoveText texts[2] = {moveTexts_[0], moveTexts_[1]};
+        const int size = game_.boardSize;
+        char* const start = buffer_.get();
+        char* out = start + used_;
+        PlainMove move;
+        for (; node != nullptr && node->nextSibling == nullptr && plainMove(node, size, move);
+             node = node->firstChild) {
+            if (out > start + kPiece) {
+                used_ = std::size_t(out - start);
+                flush();
+                out = start;
+            }
+            const MoveText& text = texts[move.type];
+            std::memcpy(out, text.bytes, sizeof text.bytes);
+            out[text.point] = char('a' + move.x);
+            out[text.point + 1] = char('a' + move.y);
+            out += text.length;
+        }
+        used_ = std::size_t(out - start);
+        return node;
     }
 
     void putPoint(int x, int y, std::string& out) {
@@ -96,12 +188,24 @@ private:
     }
 
     void writeNode(const Node* node) {
+        PlainMove move;
+        if (plainPath_ && !headerPending_ && plainMove(node, game_.boardSize, move)) {
+            // A node of a plain move, as the first of a variation.
+            const MoveText& text = moveTexts_[move.type];
+            char piece[sizeof text.bytes];
+            std::memcpy(piece, text.bytes, sizeof piece);
+            piece[text.point] = char('a' + move.x);
+            piece[text.point + 1] = char('a' + move.y);
+            put(std::string_view(piece, text.length));
+            return;
+        }
         put(short_ ? ";" : ";\n");
         if (headerPending_) {
             char header[64];
-            std::snprintf(header, sizeof header,
-                          short_ ? "GM[1]VW[]SZ[%d]" : "GaMe[1]\nVieW[]\nSiZe[%d]\n",
-                          int(game_.boardSize));
+            const char* form = short_    ? "GM[1]VW[]SZ[%d]"
+                               : modern_ ? "GM[1]\nVW[]\nSZ[%d]\n"
+                                         : "GaMe[1]\nVieW[]\nSiZe[%d]\n";
+            std::snprintf(header, sizeof header, form, int(game_.boardSize));
             put(header);
             headerPending_ = false;
         }
@@ -120,14 +224,19 @@ private:
     // A known property with the values kept after it, when there are any: then it is
     // written even when quib's own part of it is empty.
     void writeProperty(const tree::Property& p, const tree::Property* further) {
-        const tree::PropertyName* name = tree::writtenName(p.type);
+        // A record without FF[4] gives the game's name back as N.
+        const bool gameName = p.type == tree::T_GAMENAME && modern_;
+        const tree::PropertyName* name =
+            tree::writtenName(p.type == tree::T_GAMENAME && !modern_ ? tree::T_NAME : p.type);
         if (name == nullptr) return;
         const std::string_view more =
             further != nullptr ? std::string_view(further->kept().text) : "";
-        const std::string_view id = short_ ? name->id : name->longName;
+        // FF[4] knows the identifiers alone, in the long form too.
+        const std::string_view id = short_ || modern_ ? name->id : name->longName;
         switch (name->kind) {
             case tree::ValueKind::Text:
-                if (p.text().empty() && more.empty()) return;
+                // An empty GN is given back.
+                if (p.text().empty() && more.empty() && !gameName) return;
                 put(id);
                 put("[");
                 writeText(p.text());
@@ -183,6 +292,7 @@ private:
             writeNode(node);
             node = node->firstChild;
             first = true;
+            if (plainPath_) node = writePlainMoves(node);
             if (node != nullptr) continue;
             put(close);
             while (!groups.empty() && groups.back()->nextSibling == nullptr) {
@@ -199,10 +309,16 @@ private:
     std::FILE* stream_;
     board::GameState& game_;
     bool short_;
+    bool plainPath_;
+    // The text of a black and of a white plain move, by type.
+    MoveText moveTexts_[2];
+    // The record declares FF[4]: what is written is FF[4] too.
+    bool modern_ = false;
     // The header goes into the first node of the record.
     bool headerPending_ = true;
     bool failed_ = false;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_{new char[kPiece + kSlack]};
+    std::size_t used_ = 0;
     std::string value_;
     std::vector<const tree::Property*> kept_;
 };
@@ -425,21 +541,23 @@ bool putAll(std::FILE* stream, std::string_view text) {
 
 }  // namespace
 
-bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bool shortFormat) {
-    RecordWriter writer(stream, game, shortFormat);
+bool writeRecord(std::FILE* stream, const Node* root, board::GameState& game, bool shortFormat,
+                 MovePath path) {
+    RecordWriter writer(stream, game, shortFormat, path);
     bool ok = putAll(stream, around.before);
+    if (around.lineEndBefore) ok = putAll(stream, "\n") && ok;
     ok = writer.write(root) && ok;
     ok = putAll(stream, around.after) && ok;
     return ok && !std::ferror(stream);
 }
 
-int saveGame(const std::string& name, tree::Node* root, board::GameState& game, bool shortFormat,
-             const Surroundings& surroundings) {
+SaveResult saveGame(const std::string& name, tree::Node* root, board::GameState& game,
+                    bool shortFormat, const Surroundings& surroundings) {
     struct Around {
         explicit Around(const Surroundings& s) { around = s; }
         ~Around() { around = {}; }
     } scope(surroundings);
-    return saveToFile(name, root, game, shortFormat) ? 0 : 1;
+    return saveToFile(name, root, game, shortFormat) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 }  // namespace quib::record

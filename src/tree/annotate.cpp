@@ -54,7 +54,7 @@ Property* findOrAdd(Node* node, PropType type, const char* failureMessage) {
 
 }  // namespace
 
-int16_t markStone(Node* node, PropType type, int x, int y) {
+MarkChange markStone(Node* node, PropType type, int x, int y) {
     if (Property* p = findProp(node, type)) {
         PointList& list = p->list();
         int n = list.size();
@@ -64,10 +64,10 @@ int16_t markStone(Node* node, PropType type, int x, int y) {
                 // An empty list stays while values kept after it need it to be
                 // written with them.
                 if (list.size() == 0 && continuationOf(p) == nullptr) unlinkProperty(node, p);
-                return 2;
+                return MarkChange::Removed;
             }
         }
-        if (n == PointList::kCapacity) return 0;
+        if (n == PointList::kCapacity) return MarkChange::None;
     }
     if (type == T_MARK) {
         if (Property* letters = findProp(node, T_LETTER)) pointListRemove(x, y, letters->list());
@@ -78,7 +78,7 @@ int16_t markStone(Node* node, PropType type, int x, int y) {
     int n = list.size();
     list.points[n] = board::Point{int16_t(x), int16_t(y)};
     if (n + 1 < PointList::kCapacity) list.points[n + 1] = board::Point{};
-    return 1;
+    return MarkChange::Added;
 }
 
 void addStone(Node* node, PropType type, int x, int y) {
@@ -86,8 +86,15 @@ void addStone(Node* node, PropType type, int x, int y) {
     findOrAdd(node, type, "Memory allocation failure (addStone)")->addPoint(x, y);
 }
 
+Property* shownName(const Node* node) {
+    if (Property* name = findProp(node, T_NAME)) return name;
+    return findProp(node, T_GAMENAME);
+}
+
 void setName(Node* node, const std::string& text) {
-    findOrAdd(node, T_NAME, "Memory allocation failure (nameNode)")->text() = dupstr(text);
+    Property* name = shownName(node);
+    if (name == nullptr) name = findOrAdd(node, T_NAME, "Memory allocation failure (nameNode)");
+    name->text() = dupstr(text);
 }
 
 void setComment(Node* node, const std::string& text, const char* failureMessage) {

@@ -8,13 +8,21 @@
 
 namespace quib::tree {
 
-// Toggles (x, y) in the node's letter (T_LETTER) or mark (T_MARK) list: 0 nothing
-// changed (the list is full), 1 the point was put in, 2 it was taken out.
-int16_t markStone(Node* node, PropType type, int x, int y);
+// What markStone did to the list.
+enum class MarkChange : uint8_t {
+    None,     // nothing: the list is full
+    Added,    // the point was put in
+    Removed,  // the point was taken out
+};
+// Toggles (x, y) in the node's letter (T_LETTER) or mark (T_MARK) list.
+MarkChange markStone(Node* node, PropType type, int x, int y);
 // Makes (x, y) a setup point of the type (T_ADDBLACK, T_ADDWHITE, T_ADDEMPTY) and of
 // no other kind in this node.
 void addStone(Node* node, PropType type, int x, int y);
-// Replaces the node's name by a copy of the text, making the property when need be.
+// The name that the node shows: its N, else its GN; none when it has neither.
+Property* shownName(const Node* node);
+// Replaces the node's shown name (a new N when it has none) by a copy of the text, making the
+// property when need be.
 void setName(Node* node, const std::string& text);
 // Replaces the node's comment by a copy of the text, making the property when need
 // be; running out of memory there throws OutOfMemory with the message.

@@ -21,20 +21,20 @@ Node* moveTarget(Node* node, NodeCounter& counter) {
 }
 }  // namespace
 
-int16_t makeMove(Node* node, PropType colour, int x, int y, NodeCounter& counter) {
-    Property* p = newProperty(colour, "Memory allocation failure (makeMove)");
+MovePlace makeMove(Node* node, board::Colour colour, int x, int y, NodeCounter& counter) {
+    Property* p = newProperty(moveType(colour), "Memory allocation failure (makeMove)");
     p->addPoint(x, y);
     Node* target = moveTarget(node, counter);
     pushProp(target, p);
-    return target == node ? 1 : 0;
+    return target == node ? MovePlace::InNode : MovePlace::NewChild;
 }
 
-int16_t makePass(Node* node, PropType colour, NodeCounter& counter) {
-    Property* p = newProperty(colour, "Memory allocation failure (makeMove)");
+MovePlace makePass(Node* node, board::Colour colour, NodeCounter& counter) {
+    Property* p = newProperty(moveType(colour), "Memory allocation failure (makeMove)");
     p->pass = Pass::Empty;
     Node* target = moveTarget(node, counter);
     pushProp(target, p);
-    return target == node ? 1 : 0;
+    return target == node ? MovePlace::InNode : MovePlace::NewChild;
 }
 
 void makeVariation(Node* node, NodeCounter& counter) { attachChild(node, newnode(counter)); }

@@ -16,12 +16,15 @@ struct CutBuffer {
     ~CutBuffer() { freeTree(node); }
 };
 
-// Records a move of the colour (T_BLACK or T_WHITE) at (x, y): 1 when it went into the
-// node itself (the node had no property), 0 when into a new node that becomes the
-// node's only child, above its former children.
-int16_t makeMove(Node* node, PropType colour, int x, int y, NodeCounter& counter);
+// Where makeMove put the move.
+enum class MovePlace : uint8_t {
+    NewChild,  // into a new node that became the node's only child, above its former children
+    InNode,    // into the node itself, which had no property
+};
+// Records a move of the colour at (x, y).
+MovePlace makeMove(Node* node, board::Colour colour, int x, int y, NodeCounter& counter);
 // Records a pass of the colour as makeMove records a move, written B[] or W[].
-int16_t makePass(Node* node, PropType colour, NodeCounter& counter);
+MovePlace makePass(Node* node, board::Colour colour, NodeCounter& counter);
 // Appends a new empty child as the last variation.
 void makeVariation(Node* node, NodeCounter& counter);
 // Moves the node and its subtree into the buffer, releasing what the buffer held.

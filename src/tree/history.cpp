@@ -104,27 +104,27 @@ void History::noteProperties(Node* node) {
     pending_.props = copyList(node->properties);
 }
 
-int16_t History::makeMove(Node* node, PropType colour, int x, int y) {
+MovePlace History::makeMove(Node* node, board::Colour colour, int x, int y) {
     // A node without property takes the move itself: a change of its properties.
     if (node->properties == nullptr) noteProperties(node);
-    int16_t inPlace = tree::makeMove(node, colour, x, y, counter_);
-    if (!inPlace && open_ && pending_.kind == Kind::None) {
+    const MovePlace place = tree::makeMove(node, colour, x, y, counter_);
+    if (place == MovePlace::NewChild && open_ && pending_.kind == Kind::None) {
         pending_.kind = Kind::Adopt;
         pending_.node = node->firstChild;
         pending_.parent = node;
     }
-    return inPlace;
+    return place;
 }
 
-int16_t History::makePass(Node* node, PropType colour) {
+MovePlace History::makePass(Node* node, board::Colour colour) {
     if (node->properties == nullptr) noteProperties(node);
-    int16_t inPlace = tree::makePass(node, colour, counter_);
-    if (!inPlace && open_ && pending_.kind == Kind::None) {
+    const MovePlace place = tree::makePass(node, colour, counter_);
+    if (place == MovePlace::NewChild && open_ && pending_.kind == Kind::None) {
         pending_.kind = Kind::Adopt;
         pending_.node = node->firstChild;
         pending_.parent = node;
     }
-    return inPlace;
+    return place;
 }
 
 void History::makeVariation(Node* node) {

@@ -24,7 +24,7 @@ namespace quib::tree {
 struct Place {
     Node* node = nullptr;
     int16_t cursorX = 0, cursorY = 0;
-    int16_t toMove = 1;
+    board::Colour toMove = board::Colour::Black;
 };
 
 class History {
@@ -44,8 +44,8 @@ public:
     // caller.
     void noteProperties(Node* node);
     // makeMove and makePass of edit.h, recorded.
-    int16_t makeMove(Node* node, PropType colour, int x, int y);
-    int16_t makePass(Node* node, PropType colour);
+    MovePlace makeMove(Node* node, board::Colour colour, int x, int y);
+    MovePlace makePass(Node* node, board::Colour colour);
     // makeVariation of edit.h, recorded.
     void makeVariation(Node* node);
     // cutTree of edit.h, recorded; what the buffer held is kept, not released. A cut

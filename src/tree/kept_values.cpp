@@ -2,6 +2,14 @@
 
 namespace quib::tree {
 
+namespace {
+
+bool hasIdentifier(const std::string& raw, std::string_view id) {
+    return raw.size() > id.size() && raw.compare(0, id.size(), id) == 0 && raw[id.size()] == '[';
+}
+
+}  // namespace
+
 std::optional<std::string> keptValue(const Node* node, std::string_view id) {
     if (node == nullptr || id.empty()) return std::nullopt;
     // The list holds the properties the other way round from the order read, so the
@@ -10,8 +18,7 @@ std::optional<std::string> keptValue(const Node* node, std::string_view id) {
     for (const Property* p = node->properties.cells(); p != nullptr; p = p->next) {
         if (p->type != T_KEPT) continue;
         const std::string& raw = p->kept().text;
-        if (raw.size() > id.size() && raw.compare(0, id.size(), id) == 0 && raw[id.size()] == '[')
-            found = &raw;
+        if (hasIdentifier(raw, id)) found = &raw;
     }
     if (found == nullptr) return std::nullopt;
     std::string value;
@@ -20,6 +27,32 @@ std::optional<std::string> keptValue(const Node* node, std::string_view id) {
         value += (*found)[i];
     }
     return value;
+}
+
+void setKeptValue(Node* node, std::string_view id, std::string_view value) {
+    std::string text(id);
+    text += '[';
+    for (char c : value) {
+        if (c == ']' || c == '\\') text += '\\';
+        text += c;
+    }
+    text += ']';
+    Property* found = nullptr;
+    for (Property* p = node->properties.cells(); p != nullptr; p = p->next)
+        if (p->type == T_KEPT && hasIdentifier(p->kept().text, id)) found = p;
+    if (found == nullptr) {
+        found = newProperty(T_KEPT, "Memory allocation failure (setKeptValue)");
+        pushProp(node, found);
+    }
+    found->kept().text = dupstr(text);
+}
+
+bool declaresModern(const Node* root) {
+    const std::optional<std::string> format = keptValue(root, "FF");
+    if (!format) return false;
+    const std::size_t first = format->find_first_not_of(" \t\r\n");
+    const std::size_t last = format->find_last_not_of(" \t\r\n");
+    return first != std::string::npos && format->substr(first, last + 1 - first) == "4";
 }
 
 }  // namespace quib::tree

@@ -16,4 +16,12 @@ namespace quib::tree {
 // such property. Of two with one identifier the one read first counts.
 std::optional<std::string> keptValue(const Node* node, std::string_view id);
 
+// Makes the value, escaped as a record writes it, the only value of the kept
+// property with the identifier: the one that keptValue reads is given the value, or
+// a new one is added at the end of the node's kept properties.
+void setKeptValue(Node* node, std::string_view id, std::string_view value);
+
+// True when the root says FF[4]: the record is written back in FF[4]'s terms.
+bool declaresModern(const Node* root);
+
 }  // namespace quib::tree

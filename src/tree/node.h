@@ -34,7 +34,21 @@ enum PropType : int16_t {
     T_UNKNOWN = 13,
     T_EOF = 14,
     T_KEPT = 15,
+    // The game's name as GN, which an FF[4] record writes back as GN.
+    T_GAMENAME = 16,
 };
+
+// The property type of a move of the colour, and of its setup stones; the colour of
+// a move's type.
+constexpr PropType moveType(board::Colour c) {
+    return c == board::Colour::Black ? T_BLACK : T_WHITE;
+}
+constexpr PropType setupType(board::Colour c) {
+    return c == board::Colour::Black ? T_ADDBLACK : T_ADDWHITE;
+}
+constexpr board::Colour colourOfMove(PropType type) {
+    return type == T_WHITE ? board::Colour::White : board::Colour::Black;
+}
 
 // A property kept as it was read, so that a save gives it back: the identifier and
 // values of a property that quib does not know, or, without an identifier, the

@@ -39,11 +39,11 @@ struct PropertyName {
     int16_t stone;  // the board value a Move or Setup places
 };
 
-// Looked up by exact comparison in this order. GN reads as a name and is written
-// back as N; SZ is the board size, never a property of a node; GM and VW are read
-// and dropped, since the header of every save writes them. Every other identifier
-// is kept as read (the last entry), and so are the values after those that a
-// property holds.
+// Looked up by exact comparison in this order. GN reads as a name, shown where the
+// node has no N, and is written back as N unless the record declares FF[4]; SZ is the board size,
+// never a property of a node; GM and VW are read and dropped, since the header of every save writes
+// them. Every other identifier is kept as read (the last entry), and so are the values after those
+// that a property holds.
 inline constexpr std::array<PropertyName, 14> propertyTable{{
     {"W", T_WHITE, "White", ValueKind::Points, BoardEffect::Move, board::WHITE},
     {"B", T_BLACK, "Black", ValueKind::Points, BoardEffect::Move, board::BLACK},
@@ -55,7 +55,7 @@ inline constexpr std::array<PropertyName, 14> propertyTable{{
     {"N", T_NAME, "Name", ValueKind::Text, BoardEffect::None, board::EMPTY},
     {"M", T_MARK, "Mark", ValueKind::List, BoardEffect::Marks, board::EMPTY},
     {"SZ", T_SIZE, "SiZe", ValueKind::None, BoardEffect::None, board::EMPTY},
-    {"GN", T_NAME, "", ValueKind::Text, BoardEffect::None, board::EMPTY},
+    {"GN", T_GAMENAME, "GN", ValueKind::Text, BoardEffect::None, board::EMPTY},
     {"GM", T_UNKNOWN, "", ValueKind::None, BoardEffect::None, board::EMPTY},
     {"VW", T_UNKNOWN, "", ValueKind::None, BoardEffect::None, board::EMPTY},
     {"", T_KEPT, "", ValueKind::Kept, BoardEffect::None, board::EMPTY},
@@ -63,8 +63,8 @@ inline constexpr std::array<PropertyName, 14> propertyTable{{
 
 // The place in the table of the first entry of each type, -1 for none: the reader
 // and the replay ask for a type's entry at every property.
-inline constexpr std::array<int8_t, 16> firstEntryOfType = [] {
-    std::array<int8_t, 16> first{};
+inline constexpr std::array<int8_t, 20> firstEntryOfType = [] {
+    std::array<int8_t, 20> first{};
     for (int8_t& f : first) f = -1;
     for (std::size_t i = propertyTable.size(); i-- > 0;)
         first[std::size_t(propertyTable[i].type)] = int8_t(i);

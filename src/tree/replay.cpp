@@ -34,22 +34,28 @@ int pointsOnBoard(const Property& property, int size, Points& out) {
     return n;
 }
 
+// The one call of the rules that a replay makes: sets the value on the point, taking
+// the groups it leaves without liberties; true when the point changed. Another way
+// of finding captures takes its place here alone.
+bool placeWithCaptures(Replay& replay, Spot at, int16_t stone) {
+    return board::placeStone(replay.board, at.x, at.y, stone, replay.size, replay.captures);
+}
+
 // Places the value on every point of the property's set; a move counts.
 void applyStones(const Property& property, const PropertyName& entry, Replay& replay) {
     Points points;
-    const int n = pointsOnBoard(property, replay.game.boardSize, points);
+    const int n = pointsOnBoard(property, replay.size, points);
     for (int i = 0; i < n; ++i)
-        if (board::placeStone(replay.board, points[i].x, points[i].y, entry.stone, replay.game))
+        if (placeWithCaptures(replay, points[i], entry.stone))
             replay.lastPlaced = board::Point{points[i].x, points[i].y};
     if (entry.effect == BoardEffect::Move) ++replay.line.moveCount;
 }
 
-void noteLastMove(const Property& property, Replay& replay) {
-    MoveLine& line = replay.line;
-    line.lastMover = property.type == T_WHITE ? 1 : 0;
+void noteLastMove(const Property& property, int size, MoveLine& line) {
+    line.lastMover = colourOfMove(property.type);
     line.moveNoted = true;
     Points points;
-    const int n = pointsOnBoard(property, replay.game.boardSize, points);
+    const int n = pointsOnBoard(property, size, points);
     const int16_t none = property.pass != Pass::None ? PASS_POINT : int16_t(-1);
     line.lastMoveX = n > 0 ? points[n - 1].x : none;
     line.lastMoveY = n > 0 ? points[n - 1].y : int16_t(-1);
@@ -95,17 +101,39 @@ void applyPath(const Node* node, Replay& replay, std::vector<const Node*>& scrat
     for (auto n = scratch.rbegin(); n != scratch.rend(); ++n) applyNode(*n, replay);
 }
 
-void noteMove(const Node* node, Replay& replay) {
+void noteMove(const Node* node, Replay& replay) { noteMove(node, replay.size, replay.line); }
+
+void noteMove(const Node* node, int size, MoveLine& line) {
     Property held;
     const Property* first = firstProperty(node, held);
     for (const PropType type : {T_BLACK, T_WHITE}) {
         for (const Property* p = first; p != nullptr; p = p->next) {
             if (p->type == type) {
-                noteLastMove(*p, replay);
+                noteLastMove(*p, size, line);
                 return;
             }
         }
     }
+}
+
+std::optional<board::Point> lastPointSet(const Node* node, int size) {
+    std::optional<board::Point> last;
+    Property held;
+    for (const Property* p = firstProperty(node, held); p != nullptr; p = p->next) {
+        const PropertyName* entry = propertyOf(p->type);
+        if (entry == nullptr ||
+            (entry->effect != BoardEffect::Move && entry->effect != BoardEffect::Setup))
+            continue;
+        // The points are set in the board's order, so the last is the smallest one.
+        std::optional<board::Point> least;
+        p->forEachPoint([&](int x, int y) {
+            if (!onBoard(x, y, size)) return;
+            if (!least || x < least->x || (x == least->x && y < least->y))
+                least = board::Point{int16_t(x), int16_t(y)};
+        });
+        if (least) last = least;
+    }
+    return last;
 }
 
 }  // namespace quib::tree

@@ -24,7 +24,7 @@ struct MoveLine {
     // The point of the last move noted; -1 when there is none, PASS_POINT for a pass.
     int16_t lastMoveX = 0;
     int16_t lastMoveY = 0;
-    int16_t lastMover = 0;  // 0 black, 1 white
+    board::Colour lastMover = board::Colour::Black;
     // A move has been noted since the last full rebuild, a recorded pass included.
     bool moveNoted = false;
 
@@ -42,11 +42,12 @@ struct NodeMarks {
 };
 NodeMarks marksOf(const Node* node);
 
-// A position being built: the board, its prisoners (in the game state) and its move
-// line, and what the last node applied leaves for the view.
+// A position being built on a size x size board: the board, its prisoners and its
+// move line, and what the last node applied leaves for the view.
 struct Replay {
     board::Board& board;
-    board::GameState& game;
+    int size;
+    board::Captures& captures;
     MoveLine& line;
     // The last point that a stone was set on or taken from: the board cursor goes there.
     std::optional<board::Point> lastPlaced;
@@ -67,5 +68,9 @@ void applyPath(const Node* node, Replay& replay, std::vector<const Node*>& scrat
 // without a point on the board is noted as PASS_POINT, any other move without a
 // point there clears the point.
 void noteMove(const Node* node, Replay& replay);
+void noteMove(const Node* node, int size, MoveLine& line);
+// The last point that applying the node sets on a size x size board (the last point
+// of its last move or setup property with a point there); none when it sets none.
+std::optional<board::Point> lastPointSet(const Node* node, int size);
 
 }  // namespace quib::tree

@@ -1,8 +1,9 @@
-// The display port: every screen and keyboard operation of the program passes through
-// these 21 operations, in this slot order, and the drawing of FF[4] markup after them.
-// The console implements it (console/console_display.h); tests drive the same
-// implementation on the in-memory screen. Only the layers above the rules, the tree
-// and the records speak to it.
+// The display port: what the layers above the rules, the tree and the records ask of
+// a screen and a keyboard. It draws the board, its points, marks and markup, the
+// comment window, the node line and the move line, reads commands and answers, and
+// says what each command key means as a command code. The console implements it
+// (console/console_display.h); tests drive the same implementation on the in-memory
+// screen.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,9 @@
 
 namespace quib::ui {
 
-// Command codes returned by getCommand: 0..42 commands, 43 nothing to do,
-// 44 + n variation n, -1 a key bound to nothing.
+// Command codes returned by getCommand: a command of the key table (its place in the
+// table), CMD_NONE when there is nothing to do, CMD_VARIATION + n to go to
+// variation n, CMD_UNBOUND for a key bound to nothing.
 using CommandCode = int16_t;
 enum : CommandCode {
     CMD_UNBOUND = -1,
@@ -69,11 +71,27 @@ enum : CommandCode {
 };
 // Undo and redo, on keys of their own outside the key table, past the variations.
 enum : CommandCode { CMD_UNDO = CMD_VARIATION + 128, CMD_REDO };
+// The text search and its repetition, on keys of their own outside the key table.
+enum : CommandCode { CMD_FIND = CMD_REDO + 1, CMD_FIND_AGAIN };
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters
 // beyond ASCII where the terminal shows them.
 enum class Answer : uint8_t { Ascii, RecordText, FileName };
+
+// What the move line and the status line show: the last move at (x, y), x -1 when
+// there is no move to show and tree::PASS_POINT for a pass; the side to move and the
+// prisoners.
+struct MoveInfo {
+    int x = -1, y = -1;
+    int32_t moveNumber = 0;
+    board::Colour mover = board::Colour::Black;
+    board::Colour toMove = board::Colour::Black;
+    board::Captures captures;
+};
+
+// The answer to a yes/no question.
+enum class YesNo : uint8_t { No, Yes };
 
 constexpr int kCommandCount = 43;
 constexpr int kGlyphCount = 13;
@@ -98,9 +116,8 @@ public:
     virtual void clearScreen() = 0;
     virtual CommandCode getCommand(tree::Node* current) = 0;
     virtual void showNodeInfo(tree::Node* node) = 0;
-    // The move line for the last move at (x, y); x is -1 when there is no move to
-    // show and tree::PASS_POINT for a pass.
-    virtual void showMoveInfo(int x, int y, int moveNumber, int mover) = 0;
+    // The move line and the status line.
+    virtual void showMoveInfo(const MoveInfo& info) = 0;
     // Reads one option at pos in the QUIB value; may advance pos past its keyword.
     virtual void parseOption(const char*& pos) = 0;
     virtual void showMessage(const std::string& text) = 0;
@@ -114,14 +131,17 @@ public:
     virtual void placeCursor(int x, int y) = 0;
     virtual void highlightPoint(const board::Board& board, int x, int y) = 0;
     virtual void drawLabel(int x, int y, char c) = 0;
+    // A command while dead stones are chosen: CMD_NONE to take the group under the
+    // cursor off, a cursor command, CMD_SCORE, CMD_QUIT or CMD_REDRAW; other keys are
+    // passed over.
     virtual CommandCode getScoreCommand() = 0;
     // Runs the comment editor on text (none for no comment); text then holds the
     // result, which is none only when it was none and the editor was left with ^X.
     virtual void editComment(std::optional<std::string>& text) = 0;
-    // Asks a yes/no question with the default 0 (no) or 1 (yes); returns 1 for yes.
-    virtual int askYesNo(const std::string& question, int defaultAnswer) = 0;
+    // Asks a yes/no question with a default answer, which an empty line gives.
+    virtual YesNo askYesNo(const std::string& question, YesNo defaultAnswer) = 0;
 
-    // After the 21 slots: draws a point's FF[4] markup over what the board holds
+    // Draws a point's FF[4] markup over what the board holds
     // there. A label shows the first character of its text (in the record's charset),
     // dimming shows the point's own glyph dimmed, any other kind its glyph.
     virtual void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,

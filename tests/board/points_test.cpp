@@ -24,10 +24,14 @@ TEST(Board, ClearAndCopyTouchOnlyTheCornerInUse) {
 TEST(Board, PointsAreStoredByColumns) {
     Board b;
     boardSet(b, 1, 0, BLACK);
-    EXPECT_EQ(b.cells[19], BLACK);
+    EXPECT_EQ(b.cells[Board::kStride], BLACK);
     EXPECT_EQ(boardGet(b, 1, 0), BLACK);
     boardSet(b, 0, 1, WHITE);
     EXPECT_EQ(b.cells[1], WHITE);
+    // The far corner of the largest board has a cell of its own.
+    boardSet(b, kMaxBoardSize - 1, kMaxBoardSize - 1, BLACK);
+    EXPECT_EQ(b.cells.back(), BLACK);
+    EXPECT_EQ(boardGet(b, kMaxBoardSize - 1, kMaxBoardSize - 2), EMPTY);
 }
 
 TEST(Board, OnBoard) {
@@ -69,12 +73,20 @@ TEST(PointList, EndsAtTheMarkOrAfterTwelve) {
 }
 
 TEST(GameState, CapturesAreCountedByStoneValue) {
+    Captures c;
+    c.of(WHITE) += 1;
+    c.of(BLACK) += 2;
+    EXPECT_EQ(c.white, 1);
+    EXPECT_EQ(c.black, 2);
     GameState g;
-    g.captured(WHITE) += 1;
-    g.captured(BLACK) += 2;
-    EXPECT_EQ(g.capturedWhite, 1);
-    EXPECT_EQ(g.capturedBlack, 2);
     EXPECT_EQ(g.boardSize, 19);
+}
+
+TEST(Colour, EachSideHasTheOtherAsOpponentAndItsStone) {
+    EXPECT_EQ(opponent(Colour::Black), Colour::White);
+    EXPECT_EQ(opponent(Colour::White), Colour::Black);
+    EXPECT_EQ(stoneOf(Colour::Black), BLACK);
+    EXPECT_EQ(stoneOf(Colour::White), WHITE);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(NoteNeighbour, StonesGiveTheirColourAndEmptyPointsArePushed) {
         {BLACK_AREA, 0, false}, {WHITE_AREA, 0, false}, {PENDING, 0, false},
     };
     for (const Case& c : cases) {
-        std::array<int, kMaxSize> stack{};
+        std::array<int, kMaxBoardSize> stack{};
         int count = 1;  // one entry already there
         EXPECT_EQ(noteNeighbour(c.value, stack, count, 7), c.bits) << c.value;
         EXPECT_EQ(count, c.pushed ? 2 : 1) << c.value;

@@ -12,6 +12,15 @@ using fixture::fromDiagram;
 using fixture::picture;
 using fixture::toDiagram;
 
+// The board size and the prisoners that a test plays with.
+struct Game {
+    int16_t boardSize = 19;
+    Captures captures;
+};
+
+// The colour of a stone value, BLACK or WHITE.
+Colour colourOf(int16_t stone) { return stone == BLACK ? Colour::Black : Colour::White; }
+
 // What legalMove finds, by the message that the command loop shows for it.
 MoveCheck checkOf(const char* refusal) {
     if (refusal == nullptr) return MoveCheck::Legal;
@@ -116,17 +125,18 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameState game;
+        Game game;
         game.boardSize = int16_t(diagramSize(c.before));
         Board board = fromDiagram(c.before);
         const Board original = board;
-        EXPECT_EQ(legalMove(board, c.colour, c.x, c.y, game), checkOf(c.refusal));
+        EXPECT_EQ(legalMove(board, colourOf(c.colour), c.x, c.y, game.boardSize),
+                  checkOf(c.refusal));
         EXPECT_EQ(board, original);
         if (c.refusal != nullptr) continue;
-        EXPECT_TRUE(placeStone(board, c.x, c.y, c.colour, game));
+        EXPECT_TRUE(placeStone(board, c.x, c.y, c.colour, game.boardSize, game.captures));
         EXPECT_EQ(toDiagram(board, game.boardSize), picture(c.after));
-        EXPECT_EQ(game.capturedBlack, c.capturedBlack);
-        EXPECT_EQ(game.capturedWhite, c.capturedWhite);
+        EXPECT_EQ(game.captures.black, c.capturedBlack);
+        EXPECT_EQ(game.captures.white, c.capturedWhite);
     }
 }
 
@@ -134,7 +144,7 @@ TEST(Stones, MovesAreJudgedAndPlayed) {
 // liberties beside the right edge, and empty points everywhere else) neither gives a
 // liberty nor is captured.
 TEST(Stones, ValuesBeyondTheEdgeAreNeverNeighbours) {
-    GameState game;
+    Game game;
     game.boardSize = 3;
     Board board = fromDiagram(
         "..O"
@@ -144,7 +154,7 @@ TEST(Stones, ValuesBeyondTheEdgeAreNeverNeighbours) {
     boardSet(board, 4, 1, BLACK);
     boardSet(board, 3, 0, BLACK);
     boardSet(board, 3, 2, BLACK);
-    EXPECT_EQ(legalMove(board, BLACK, 2, 1, game), MoveCheck::Suicide);
+    EXPECT_EQ(legalMove(board, colourOf(BLACK), 2, 1, game.boardSize), MoveCheck::Suicide);
     EXPECT_EQ(countLiberties(board, 2, 0, 3), 2);
     EXPECT_EQ(countLiberties(board, 2, 2, 3), 2);
 }
@@ -206,21 +216,21 @@ TEST(Stones, PlaceStoneReplacesCapturesAndKeepsItsOwnGroup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameState game;
+        Game game;
         game.boardSize = int16_t(diagramSize(c.before));
         Board board = fromDiagram(c.before);
-        EXPECT_TRUE(placeStone(board, c.x, c.y, c.value, game));
+        EXPECT_TRUE(placeStone(board, c.x, c.y, c.value, game.boardSize, game.captures));
         EXPECT_EQ(toDiagram(board, game.boardSize), picture(c.after));
-        EXPECT_EQ(game.capturedBlack, c.capturedBlack);
-        EXPECT_EQ(game.capturedWhite, c.capturedWhite);
+        EXPECT_EQ(game.captures.black, c.capturedBlack);
+        EXPECT_EQ(game.captures.white, c.capturedWhite);
     }
 
     // Off the board nothing happens, and the result says so.
-    GameState game;
+    Game game;
     game.boardSize = 4;
     Board board;
-    EXPECT_FALSE(placeStone(board, 4, 0, BLACK, game));
-    EXPECT_FALSE(placeStone(board, 0, -1, BLACK, game));
+    EXPECT_FALSE(placeStone(board, 4, 0, BLACK, game.boardSize, game.captures));
+    EXPECT_FALSE(placeStone(board, 0, -1, BLACK, game.boardSize, game.captures));
     EXPECT_EQ(board, Board{});
 }
 
@@ -242,49 +252,52 @@ TEST(Stones, LibertiesAreCountedOncePerPoint) {
 // The flood recurses once per stone: a group filling the whole board is taken in
 // one piece, and its stones are counted by their value.
 TEST(Stones, RemoveGroupTakesAGroupOfAnySize) {
-    GameState game;
+    Game game;
     Board board;
     for (int x = 0; x < 19; ++x)
         for (int y = 0; y < 19; ++y) boardSet(board, x, y, WHITE);
     boardSet(board, 9, 9, BLACK);
     EXPECT_EQ(countLiberties(board, 0, 0, 19), 0);
-    removeGroup(board, 18, 18, game);
-    EXPECT_EQ(game.capturedWhite, 360);
-    EXPECT_EQ(game.capturedBlack, 0);
+    removeGroup(board, 18, 18, game.boardSize, game.captures);
+    EXPECT_EQ(game.captures.white, 360);
+    EXPECT_EQ(game.captures.black, 0);
     EXPECT_EQ(boardGet(board, 9, 9), BLACK);
     EXPECT_EQ(boardGet(board, 0, 0), EMPTY);
 
     // On an empty point nothing changes.
     Board before = board;
-    removeGroup(board, 0, 0, game);
+    removeGroup(board, 0, 0, game.boardSize, game.captures);
     EXPECT_EQ(board, before);
-    EXPECT_EQ(game.capturedWhite, 360);
+    EXPECT_EQ(game.captures.white, 360);
 
     // A long line takes more stones than a 16-bit counter holds.
-    game.capturedBlack = 32767;
+    game.captures.black = 32767;
     boardSet(board, 0, 0, BLACK);
-    removeGroup(board, 0, 0, game);
-    EXPECT_EQ(game.capturedBlack, 32768);
+    removeGroup(board, 0, 0, game.boardSize, game.captures);
+    EXPECT_EQ(game.captures.black, 32768);
 }
 
 // captureIfDead takes a group only when it is of another value and has no liberty.
 TEST(Stones, CaptureIfDeadLeavesLiveGroupsAlone) {
-    GameState game;
+    Game game;
     game.boardSize = 3;
     Board board = fromDiagram(
         "XO."
         "O.."
         "...");
-    EXPECT_EQ(captureIfDead(board, 0, 0, BLACK, game), 0);  // its own value
-    EXPECT_EQ(captureIfDead(board, 2, 2, BLACK, game), 0);  // an empty point
-    EXPECT_EQ(captureIfDead(board, 1, 0, BLACK, game), 0);  // a liberty left
-    EXPECT_EQ(captureIfDead(board, -1, 0, WHITE, game), 0);
-    EXPECT_EQ(captureIfDead(board, 3, 0, WHITE, game), 0);
+    EXPECT_EQ(captureIfDead(board, 0, 0, BLACK, game.boardSize, game.captures),
+              0);  // its own value
+    EXPECT_EQ(captureIfDead(board, 2, 2, BLACK, game.boardSize, game.captures),
+              0);  // an empty point
+    EXPECT_EQ(captureIfDead(board, 1, 0, BLACK, game.boardSize, game.captures),
+              0);  // a liberty left
+    EXPECT_EQ(captureIfDead(board, -1, 0, WHITE, game.boardSize, game.captures), 0);
+    EXPECT_EQ(captureIfDead(board, 3, 0, WHITE, game.boardSize, game.captures), 0);
     EXPECT_EQ(toDiagram(board, 3), picture("XO.O....."));
-    EXPECT_EQ(captureIfDead(board, 0, 0, WHITE, game), 1);
+    EXPECT_EQ(captureIfDead(board, 0, 0, WHITE, game.boardSize, game.captures), 1);
     EXPECT_EQ(toDiagram(board, 3), picture(".O.O....."));
-    EXPECT_EQ(game.capturedBlack, 1);
-    EXPECT_EQ(game.capturedWhite, 0);
+    EXPECT_EQ(game.captures.black, 1);
+    EXPECT_EQ(game.captures.white, 0);
 }
 
 // The rules written the plain way, with a liberty count over a cleared scratch board
@@ -295,7 +308,7 @@ int liberties(const Board& board, int x, int y, int size) {
     Board scratch;
     return floodGroup(board, scratch, x, y, boardGet(board, x, y), size);
 }
-void place(Board& board, int x, int y, int16_t value, GameState& game) {
+void place(Board& board, int x, int y, int16_t value, Game& game) {
     const int size = game.boardSize;
     boardSet(board, x, y, value);
     const int around[4][2] = {{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}};
@@ -308,7 +321,7 @@ void place(Board& board, int x, int y, int16_t value, GameState& game) {
         for (int i = 0; i < size; ++i)
             for (int j = 0; j < size; ++j)
                 if (boardGet(scratch, i, j) == 1) {
-                    ++game.captured(v);
+                    ++game.captures.of(v);
                     boardSet(board, i, j, EMPTY);
                 }
     }
@@ -335,7 +348,7 @@ TEST(Stones, RandomGamesFollowThePlainRules) {
     };
     for (int size : {2, 3, 5, 9, 19}) {
         SCOPED_TRACE(size);
-        GameState game, expectedGame;
+        Game game, expectedGame;
         game.boardSize = expectedGame.boardSize = int16_t(size);
         Board board, expected;
         int suicides = 0, captures = 0;
@@ -346,18 +359,18 @@ TEST(Stones, RandomGamesFollowThePlainRules) {
             const int kind = next() % 10;
             const int16_t value = kind == 0 ? EMPTY : kind % 2 ? BLACK : WHITE;
             if (kind >= 2) {
-                const MoveCheck check = legalMove(board, value, x, y, game);
+                const MoveCheck check = legalMove(board, colourOf(value), x, y, game.boardSize);
                 ASSERT_EQ(check, plain::judge(expected, value, x, y, size));
                 suicides += check == MoveCheck::Suicide;
                 if (check != MoveCheck::Legal) continue;
             }
-            const int before = game.capturedBlack + game.capturedWhite;
-            placeStone(board, x, y, value, game);
+            const int before = game.captures.black + game.captures.white;
+            placeStone(board, x, y, value, game.boardSize, game.captures);
             plain::place(expected, x, y, value, expectedGame);
             ASSERT_EQ(board, expected) << "move " << move;
-            ASSERT_EQ(game.capturedBlack, expectedGame.capturedBlack);
-            ASSERT_EQ(game.capturedWhite, expectedGame.capturedWhite);
-            captures += game.capturedBlack + game.capturedWhite > before;
+            ASSERT_EQ(game.captures.black, expectedGame.captures.black);
+            ASSERT_EQ(game.captures.white, expectedGame.captures.white);
+            captures += game.captures.black + game.captures.white > before;
         }
         EXPECT_GT(captures, 10);
         if (size > 2) {

@@ -269,5 +269,29 @@ TEST_F(CommentTest, ShownLinesReplaceLongerOnesBeforeThem) {
     EXPECT_EQ(screen.cell(80, 3).byte, ' ');
 }
 
+// The texts of an FF[4] record: each newline is a line break, the first one too, and
+// a tab stands for blanks to the next multiple of 8 cells of the line.
+TEST(WrapTextTest, LineBreaksOfFf4Texts) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        std::string text;
+        Lines plain, ff4;
+    };
+    const std::vector<Case> cases = {
+        {"one\ntwo\nthree", {"one two three"}, {"one", "two", "three"}},
+        {"\nafter", {"after"}, {"", "after"}},
+        {"a\tb\n12345678\tc", {"a\tb 12345678\tc"}, {"a       b", "12345678        c"}},
+        {"x\t\ty", {"x\t\ty"}, {"x               y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(wrapText(c.text, 46).lines, c.plain);
+        EXPECT_EQ(wrapText(c.text, 46, record::cp437Charset(), true).lines, c.ff4);
+    }
+    // A tab near the edge fills the line, and the text goes on on the next.
+    EXPECT_EQ(wrapText("abcdefghij\tk", 12, record::cp437Charset(), true).lines,
+              (Lines{"abcdefghij  ", "k"}));
+}
+
 }  // namespace
 }  // namespace quib::console

@@ -55,32 +55,30 @@ protected:
     }
 };
 
-TEST_F(HelpTest, TheKeysPageThenTheEditorPageAndTheScreenComesBack) {
-    struct Case {
-        std::vector<int> keys;
-        bool editorPage;
-    } cases[] = {
-        {{13}, false},  // Return leaves at once
-        {{10}, false},  // so does line feed
-        {{'x', 'y'}, true},
-        {{' ', 13}, true},  // on the second page any key leaves, Return too
+// Return leaves the keys page and the editor's page at once; any other key goes on,
+// to the editor's page and then to the page of the everyday keys, which any key
+// leaves.
+TEST_F(HelpTest, TheKeysPageThenTheEditorPageThenTheEverydayPage) {
+    const std::vector<std::string> pages = {golden("help_keys.txt"), golden("help_editor.txt"),
+                                            golden("help_everyday.txt")};
+    const std::vector<int> cases[] = {
+        {13},            // Return leaves at once
+        {10},            // so does line feed
+        {'x', 13},       // Return leaves the second page
+        {' ', 'y', 13},  // on the third page any key leaves, Return too
+        {'x', 'y', 'z'},
     };
-    for (const Case& c : cases) {
+    for (const std::vector<int>& c : cases) {
         CellGrid before = fillScreen();
-        std::string first, second;
-        keys.then([&] { first = shownScreen(); });
-        keys.key(c.keys[0]);
-        if (c.editorPage) {
-            keys.then([&] { second = shownScreen(); });
-            keys.key(c.keys[1]);
+        std::vector<std::string> seen(c.size());
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            keys.then([&seen, i, this] { seen[i] = shownScreen(); });
+            keys.key(c[i]);
         }
         showHelp(screen, keys, display.tables());
         EXPECT_TRUE(keys.empty());
-        EXPECT_EQ(first, golden("help_keys.txt"));
-        if (c.editorPage) {
-            EXPECT_EQ(second, golden("help_editor.txt"));
-        }
-        EXPECT_TRUE(cells() == before) << "the screen is not restored after key " << c.keys[0];
+        for (std::size_t i = 0; i < c.size(); ++i) EXPECT_EQ(seen[i], pages[i]) << "page " << i + 1;
+        EXPECT_TRUE(cells() == before) << "the screen is not restored after key " << c[0];
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "../support/console_fixture.h"
 #include "console/console_display.h"
+#include "ui/cursor.h"
 
 namespace quib::console {
 namespace {
@@ -40,48 +41,133 @@ TEST_F(ConsoleTest, PromptShowsQuestionAndAnswerCellForCell) {
 TEST_F(ConsoleTest, PromptKeepsToItsMaximumAndIgnoresOtherKeys) {
     keys.type("123456");  // the sixth digit is ignored
     keys.key(2);          // a control key that is no erase is ignored
-    keys.extended(72);    // an arrow's scan code is the printable "H", but the answer is full
     keys.key(10);         // line feed ends it like Enter
     std::string answer;
     EXPECT_EQ(display.prompt("Move to node # ?", answer, 5), 5);
     EXPECT_EQ(answer, "12345");
 
-    keys.key(8);    // Backspace on an empty answer does nothing
-    keys.key(127);  // nor does DEL
-    keys.extended(72);
+    keys.key(8);                 // Backspace on an empty answer does nothing
+    keys.key(127);               // nor does DEL
+    keys.extended(SCAN_DELETE);  // nor the Delete key
     keys.key(13);
-    EXPECT_EQ(display.prompt("Load file? ", answer, 48), 1);
-    EXPECT_EQ(answer, "H");
+    EXPECT_EQ(display.prompt("Load file? ", answer, 48), 0);
 
     keys.key(13);
     EXPECT_EQ(display.prompt("Save name? ", answer, 48), 0);
     EXPECT_EQ(answer, "");
 }
 
+// Every prompt edits its answer: Left, Right, Home and End move the cursor, which
+// the row shows, Backspace (8 and 127) erases before it and Delete under it, and no
+// other special key (the arrows up and down, the page keys, Insert, F1) types a
+// letter of its scan code.
+TEST_F(ConsoleTest, EveryPromptEditsItsAnswer) {
+    const struct Case {
+        const char* question;
+        int maximum;
+        ui::Answer kind;
+    } prompts[] = {
+        {"Save name? ", ui::kFileNameMaximum, ui::Answer::FileName},
+        {"Load file? ", ui::kFileNameMaximum, ui::Answer::FileName},
+        {"Name: ", 40, ui::Answer::RecordText},
+        {"Move to node # ?", 10, ui::Answer::Ascii},
+    };
+    for (const Case& c : prompts) {
+        const int start = 2 + int(std::string(c.question).size());
+        std::string answer, seen;
+        int cursor = 0;
+        keys.type("1245");
+        keys.extended(SCAN_LEFT);
+        keys.extended(SCAN_LEFT);
+        keys.type("3");  // 12345, the cursor before the 4
+        keys.then([&] {
+            seen = row(24);
+            cursor = screen.screenColumn();
+        });
+        for (int scan : {SCAN_UP, SCAN_DOWN, SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_INSERT, SCAN_F1})
+            keys.extended(scan);
+        keys.extended(SCAN_HOME);
+        keys.extended(SCAN_DELETE);  // 2345
+        keys.extended(SCAN_RIGHT);
+        keys.key(8);  // 345
+        keys.type("0");
+        keys.extended(SCAN_END);
+        keys.key(127);  // 034
+        keys.type("9");
+        keys.extended(SCAN_RIGHT);  // at the end already
+        keys.key(13);
+        EXPECT_EQ(display.prompt(c.question, answer, c.maximum, c.kind), 4) << c.question;
+        EXPECT_EQ(answer, "0349") << c.question;
+        EXPECT_EQ(seen, " " + std::string(c.question) + "12345") << c.question;
+        EXPECT_EQ(cursor, start + 3) << c.question;
+    }
+}
+
+// A name longer than the row scrolls to keep the cursor in view: Home shows its
+// start with the cursor on its first character, End its end again, and a character
+// put in the middle goes in there.
+TEST_F(ConsoleTest, ALongAnswerScrollsWithTheCursor) {
+    std::string name;
+    for (int i = 0; i < 100; ++i) name += char('a' + i % 26);
+    const std::string question = "Save name? ";
+    const int start = 2 + int(question.size());
+    const int visible = 80 - start;
+    std::string answer, atHome, atEnd, inMiddle;
+    int homeCursor = 0, endCursor = 0, middleCursor = 0;
+    auto look = [&](std::string& text, int& cursor) {
+        keys.then([&] {
+            text = screen.rowText(24);
+            cursor = screen.screenColumn();
+        });
+    };
+    keys.type(name);
+    keys.extended(SCAN_HOME);
+    look(atHome, homeCursor);
+    keys.extended(SCAN_END);
+    look(atEnd, endCursor);
+    keys.extended(SCAN_HOME);
+    for (int i = 0; i < visible + 5; ++i) keys.extended(SCAN_RIGHT);
+    keys.type("#");
+    look(inMiddle, middleCursor);
+    keys.key(13);
+    EXPECT_EQ(display.prompt(question, answer, ui::kFileNameMaximum, ui::Answer::FileName), 101);
+    EXPECT_EQ(answer, name.substr(0, size_t(visible + 5)) + "#" + name.substr(size_t(visible + 5)));
+    EXPECT_EQ(atHome, " " + question + name.substr(0, size_t(visible)) + " ");
+    EXPECT_EQ(homeCursor, start);
+    EXPECT_EQ(atEnd, " " + question + name.substr(100 - size_t(visible)) + " ");
+    EXPECT_EQ(endCursor, 80);
+    // The cursor, after the "#", stands on the last visible cell's character, the
+    // row scrolled on by as little as that takes.
+    EXPECT_EQ(middleCursor, 79);
+    EXPECT_EQ(inMiddle.substr(size_t(start - 1), size_t(visible)),
+              answer.substr(7, size_t(visible)));
+}
+
 TEST_F(ConsoleTest, AskYesNoAnswers) {
+    constexpr ui::YesNo Y = ui::YesNo::Yes, N = ui::YesNo::No;
     struct Case {
         const char* typed;
-        int defaultAnswer;
-        int result;
+        ui::YesNo defaultAnswer;
+        ui::YesNo result;
     } cases[] = {
-        {"", 1, 1},  {"x", 1, 1}, {"n", 1, 0},   {"N", 1, 0}, {"", 0, 0},
-        {"y", 0, 1}, {"Y", 0, 1}, {"yes", 0, 1}, {"q", 0, 0}, {"no", 1, 0},
+        {"", Y, Y},  {"x", Y, Y}, {"n", Y, N},   {"N", Y, N}, {"", N, N},
+        {"y", N, Y}, {"Y", N, Y}, {"yes", N, Y}, {"q", N, N}, {"no", Y, N},
     };
     for (const Case& c : cases) {
         keys.type(c.typed);
         keys.key(13);
         EXPECT_EQ(display.askYesNo("Save", c.defaultAnswer), c.result)
-            << '"' << c.typed << "\" with default " << c.defaultAnswer;
+            << '"' << c.typed << "\" with default " << int(c.defaultAnswer);
     }
 }
 
 TEST_F(ConsoleTest, AskYesNoShowsTheDefaultInItsSuffix) {
     keys.type("n");
     std::string answer;
-    EXPECT_THROW(display.askYesNo("Modify tree", 0), ScriptedKeys::Exhausted);
+    EXPECT_THROW(display.askYesNo("Modify tree", ui::YesNo::No), ScriptedKeys::Exhausted);
     EXPECT_EQ(row(24), " Modify tree (y/N)? n");
     keys.type("Y");
-    EXPECT_THROW(display.askYesNo("Save", 1), ScriptedKeys::Exhausted);
+    EXPECT_THROW(display.askYesNo("Save", ui::YesNo::Yes), ScriptedKeys::Exhausted);
     EXPECT_EQ(row(24), " Save (Y/n)? Y");
 }
 
@@ -124,10 +210,10 @@ TEST_F(ConsoleTest, EscAndCtrlCLeaveAPromptAsAnEmptyLineDoes) {
         // A yes/no question left so takes its default, whatever was typed before.
         keys.type("y");
         keys.key(leave);
-        EXPECT_EQ(display.askYesNo("Modify tree", 0), 0);
+        EXPECT_EQ(display.askYesNo("Modify tree", ui::YesNo::No), ui::YesNo::No);
         keys.type("n");
         keys.key(leave);
-        EXPECT_EQ(display.askYesNo("Save", 1), 1);
+        EXPECT_EQ(display.askYesNo("Save", ui::YesNo::Yes), ui::YesNo::Yes);
         EXPECT_TRUE(keys.empty());
     }
 }
@@ -273,10 +359,15 @@ TEST_F(ConsoleTest, QuitAsksUnlessTheKeyWasEsc) {
     tree::freeNode(node);
 }
 
+// The cursor keys give their commands, which the command loop's step of the cursor
+// carries out, wrapping around the edge as always.
 TEST_F(ConsoleTest, ScoreCommandsMoveTheCursorWithWrapAround) {
     game.boardSize = 9;
     keys.type("7");  // up-left from (0, 0) wraps to (8, 8)
     keys.key(13);
+    const CommandCode step = display.getScoreCommand();
+    EXPECT_EQ(step, CMD_UP_LEFT);
+    stepCursor(play, step, game.boardSize);
     EXPECT_EQ(display.getScoreCommand(), CMD_SCORE);
     EXPECT_EQ(play.cursorX, 8);
     EXPECT_EQ(play.cursorY, 8);

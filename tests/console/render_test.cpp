@@ -39,6 +39,12 @@ protected:
         for (int row = 1; row <= kRows; ++row) rows.push_back(shown(row));
         return rows;
     }
+    // The move line of a move (mover 0 black, 1 white), with black to move and no
+    // prisoners on the status line.
+    void showMove(int x, int y, int moveNumber, int mover) {
+        display.showMoveInfo(ui::MoveInfo{
+            x, y, moveNumber, mover == 0 ? board::Colour::Black : board::Colour::White});
+    }
     void expectGolden(const std::string& name) {
         std::vector<std::string> want = goldenRows(name), got = shownScreen();
         ASSERT_EQ(want.size(), size_t(kRows)) << name;
@@ -211,7 +217,7 @@ TEST_F(RenderTest, ChangeVideoRedrawsInInverseColours) {
         board::Board board;
         display.drawBoard(board);
         display.showNodeInfo(node);
-        display.showMoveInfo(3, 15, 12, 0);
+        showMove(3, 15, 12, 0);
         for (int row = 1; row <= kRows; ++row)
             for (int column = 1; column <= kColumns; ++column)
                 ASSERT_EQ(attributeAt(column, row), expected) << column << "," << row;
@@ -286,21 +292,21 @@ TEST_F(RenderTest, ShortVariationListClearsTheRowsBelowIt) {
 }
 
 TEST_F(RenderTest, MoveLineNamesTheMoveAndWipesALongerOne) {
-    display.showMoveInfo(15, 3, 123, 1);
+    showMove(15, 3, 123, 1);
     EXPECT_EQ(shown(24, 1, 46), " White #123 at 'Q16'");
-    display.showMoveInfo(3, 15, 12, 0);
+    showMove(3, 15, 12, 0);
     EXPECT_EQ(shown(24, 1, 46), " Black #12 at 'D4'");
-    display.showMoveInfo(15, 3, 100000, 1);  // more digits than two blanks can cover
-    display.showMoveInfo(3, 15, 1, 0);
+    showMove(15, 3, 100000, 1);  // more digits than two blanks can cover
+    showMove(3, 15, 1, 0);
     EXPECT_EQ(shown(24, 1, 46), " Black #1 at 'D4'");
     game.boardSize = 9;
-    display.showMoveInfo(3, 5, 12, 0);
+    showMove(3, 5, 12, 0);
     EXPECT_EQ(shown(24, 1, 46), " Black #12 at 'D4'");
     // No move: row 24 is blank up to the status line.
-    display.showMoveInfo(-1, 0, 5, 0);
+    showMove(-1, 0, 5, 0);
     EXPECT_EQ(shown(24, 1, 46), "");
-    display.showMoveInfo(3, 15, 12, 0);
-    display.showMoveInfo(3, 15, 0, 0);
+    showMove(3, 15, 12, 0);
+    showMove(3, 15, 0, 0);
     EXPECT_EQ(shown(24, 1, 46), "");
     EXPECT_EQ(shown(24, 47), "> ■: 0 <      O: 0");
 }
@@ -313,12 +319,13 @@ TEST_F(RenderTest, StatusLineMarksTheSideToMove) {
     for (const Case& c :
          {Case{1, 0, 0, "> ■: 0 <      O: 0"}, Case{0, 0, 0, "  ■: 0      > O: 0 <"},
           Case{0, 3, 12, "  ■: 3      > O: 12 <"}, Case{1, 150, 7, "> ■: 150 <      O: 7"}}) {
-        play.toMove = c.toMove;
-        game.capturedBlack = c.black;
-        game.capturedWhite = c.white;
         screen.moveCursor(47, 24);
         screen.writeText(std::string(34, '#'));  // a longer earlier line is cleared
-        display.showMoveInfo(3, 15, 12, 0);      // the move line, then the status line
+        // The move line, then the status line.
+        display.showMoveInfo(
+            ui::MoveInfo{3, 15, 12, board::Colour::Black,
+                         c.toMove == 1 ? board::Colour::Black : board::Colour::White,
+                         board::Captures{c.black, c.white}});
         EXPECT_EQ(shown(24, 47), c.line);
     }
 }

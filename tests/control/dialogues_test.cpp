@@ -108,7 +108,8 @@ TEST_F(DialogueTest, AFailedSaveWaitsForReturn) {
     std::string question;
     keys.then([&] { question = row(24); });
     keys.type("\r");
-    EXPECT_EQ(saveOrReport(::testing::TempDir(), root, game, false, display), 1);
+    EXPECT_EQ(saveOrReport(::testing::TempDir(), root, game, false, display),
+              record::SaveResult::Failed);
     EXPECT_EQ(question, " Error saving file.  Hit return.");
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(row(24), "");

@@ -132,20 +132,20 @@ TEST_F(EditCommandsTest, LettersAndMarksOnTheScreen) {
     open("");
     type("06");  // Black at A19, the cursor to B19
     const console::Cell plain = point(1, 0);
-    // Every redraw of the node puts the cursor back on the move.
-    type("l66l");
+    // The cursor stays on the point of each letter and mark.
+    type("l6l");
     EXPECT_EQ(tree(), "L[ba][ca] B[aa]");
     EXPECT_EQ(point(1, 0).byte, 'a');
     EXPECT_EQ(point(2, 0).byte, 'b');
-    type("6l");
+    type("4l");
     EXPECT_EQ(tree(), "L[ca] B[aa]");
     EXPECT_TRUE(point(1, 0) == plain);
     EXPECT_EQ(point(2, 0).byte, 'a');
-    type("6m");
+    type("m");
     EXPECT_EQ(tree(), "M[ba] L[ca] B[aa]");
     EXPECT_EQ(point(1, 0).byte, plain.byte);
     EXPECT_NE(point(1, 0).attribute, plain.attribute);
-    type("6m");
+    type("m");
     EXPECT_EQ(tree(), "L[ca] B[aa]");
     EXPECT_TRUE(point(1, 0) == plain);
     EXPECT_EQ(moveLine(), "Black #1 at 'A19'");

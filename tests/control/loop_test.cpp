@@ -219,17 +219,17 @@ TEST_F(LoopTest, CursorMovesWrapAroundTheBoard) {
 // before the next key).
 TEST_F(LoopTest, PassIsRecordedLikeAMove) {
     startWith({});
-    EXPECT_EQ(program.play.toMove, 1);
+    EXPECT_EQ(program.play.toMove, board::Colour::Black);
     type("p");
-    loop.position.refreshMoveInfo();
-    EXPECT_EQ(program.play.toMove, 0);
+    loop.refreshMoveInfo();
+    EXPECT_EQ(program.play.toMove, board::Colour::White);
     ASSERT_NE(tree::findProp(loop.rootNode, tree::T_BLACK), nullptr);
     EXPECT_EQ(tree::findProp(loop.rootNode, tree::T_BLACK)->pass, tree::Pass::Empty);
     EXPECT_EQ(loop.currentNode, loop.rootNode);
     EXPECT_EQ(moveLine(), "Black #1 pass");
     type("p");
-    loop.position.refreshMoveInfo();
-    EXPECT_EQ(program.play.toMove, 1);
+    loop.refreshMoveInfo();
+    EXPECT_EQ(program.play.toMove, board::Colour::Black);
     ASSERT_NE(loop.rootNode->firstChild, nullptr);
     EXPECT_EQ(loop.currentNode, loop.rootNode->firstChild);
     EXPECT_EQ(tree::findProp(loop.currentNode, tree::T_WHITE)->pass, tree::Pass::Empty);
@@ -244,11 +244,11 @@ TEST_F(LoopTest, PassAsksBeforeItChangesTheTree) {
     keys.type("p");
     answer(24, question, "\r");
     EXPECT_EQ(question, " Modify tree (y/N)?");
-    EXPECT_EQ(program.play.toMove, 1);
+    EXPECT_EQ(program.play.toMove, board::Colour::Black);
     EXPECT_EQ(loop.rootNode->firstChild, nullptr);
     type("py\r");
-    loop.position.refreshMoveInfo();
-    EXPECT_EQ(program.play.toMove, 0);
+    loop.refreshMoveInfo();
+    EXPECT_EQ(program.play.toMove, board::Colour::White);
     ASSERT_NE(loop.rootNode->firstChild, nullptr);
     EXPECT_EQ(tree::findProp(loop.rootNode->firstChild, tree::T_BLACK)->pass, tree::Pass::Empty);
 }

@@ -86,12 +86,12 @@ TEST_F(MarkupSession, StepsWipeAndDrawTheMarkupAgain) {
 // way to them and comes back when they go; the file is saved with the markup as
 // read.
 TEST_F(MarkupSession, LettersAndMarksGoOverTheMarkupAndTheSaveKeepsIt) {
-    // The cursor stands on Black's move after each redraw; "3" takes it to D6.
+    // The cursor stands on Black's move; "3" takes it to D6, where it stays.
     type(">3ly\r");  // a letter on White's triangled stone, after the question
     EXPECT_EQ(at(3, 3), (Cell{'a', 0x07}));
-    type("3m");  // a mark in place of the letter
+    type("m");  // a mark in place of the letter
     EXPECT_EQ(at(3, 3), (Cell{'O', 0x60}));
-    type("3m");
+    type("m");
     EXPECT_EQ(at(3, 3), (Cell{0x1E, 0x0F, U'\u25B2'}));
 
     const std::string saved = dir_ + "/saved.sgf";

@@ -139,19 +139,20 @@ TEST_F(NavigationTest, HomeAndEndAsBeginningAndEnd) {
 }
 
 // At a prompt and in the comment editor Home and End keep their own meaning: a
-// prompt takes an extended key's scan code as the letter it is (71 "G", 79 "O"), as
-// it takes the arrows', and the editor does nothing with them. Neither moves away.
+// prompt moves its cursor to the start and the end of the answer, and the editor
+// does nothing with them. Neither moves away from the node.
 TEST_F(NavigationTest, HomeAndEndAtAPromptAndInTheEditor) {
     open(kBranched);
     type(">");
-    keys.type("ny\r");  // name the node, after "Modify tree"
+    keys.type("ny\rab");  // name the node, after "Modify tree"
     keys.extended(console::SCAN_HOME);
+    keys.type("G");
     keys.extended(console::SCAN_END);
-    type("\r");
+    type("O\r");
     EXPECT_EQ(shown(), 1);
     const tree::Property* name = tree::findProp(loop.currentNode, tree::T_NAME);
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->text(), "GO");
+    EXPECT_EQ(name->text(), "GabO");
     keys.type("cab");
     keys.extended(console::SCAN_HOME);
     keys.extended(console::SCAN_END);
@@ -304,14 +305,14 @@ TEST_F(NavigationTest, JumpToANodeNumber) {
             ASSERT_EQ(shown(), c.from);
         }
         const ui::PositionState before = loop.position.state;
-        const board::Board boardBefore = loop.shownBoard;
+        const board::Board boardBefore = loop.position.shown;
         type("g" + std::string(c.typed) + "\r");
         if (c.to < 0) {
             // Nothing was rebuilt: the stepped position keeps the move of node 12345.
             EXPECT_EQ(shown(), c.from);
             EXPECT_EQ(loop.position.state.lastMoveX, before.lastMoveX);
             EXPECT_GE(loop.position.state.lastMoveX, 0);
-            EXPECT_EQ(loop.shownBoard, boardBefore);
+            EXPECT_EQ(loop.position.shown, boardBefore);
         } else {
             EXPECT_EQ(shown(), c.to);
         }
@@ -334,7 +335,7 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
     struct Snapshot {
         std::vector<console::Cell> cells;
         int column, row;
-        board::GameState game;
+        board::Captures captures;
         board::PlayState play;
         ui::PositionState state;
         board::Board board;
@@ -343,10 +344,10 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
         Snapshot s{{},
                    screen.cursorColumn(),
                    screen.cursorRow(),
-                   session.program.game,
+                   loop.captures,
                    session.program.play,
                    loop.position.state,
-                   loop.shownBoard};
+                   loop.position.shown};
         for (int r = 1; r <= console::kRows; ++r)
             for (int c = 1; c <= console::kColumns; ++c) s.cells.push_back(screen.cell(c, r));
         return s;
@@ -361,8 +362,8 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
         }
         EXPECT_EQ(a.column, b.column);
         EXPECT_EQ(a.row, b.row);
-        EXPECT_EQ(a.game.capturedBlack, b.game.capturedBlack);
-        EXPECT_EQ(a.game.capturedWhite, b.game.capturedWhite);
+        EXPECT_EQ(a.captures.black, b.captures.black);
+        EXPECT_EQ(a.captures.white, b.captures.white);
         EXPECT_EQ(a.play.cursorX, b.play.cursorX);
         EXPECT_EQ(a.play.cursorY, b.play.cursorY);
         EXPECT_EQ(a.play.toMove, b.play.toMove);
@@ -386,8 +387,8 @@ TEST_F(NavigationTest, BackLeavesWhatARebuildShows) {
             type("<");
             ++backs;
             const Snapshot back = snapshot();
-            loop.position.forgetTree();  // a rebuild from the root, with nothing kept
-            loop.position.gotoNode(loop.currentNode, loop.shownBoard);
+            loop.positions.forgetTree();  // a rebuild from the root, with nothing kept
+            loop.show(loop.currentNode);
             expectSameScreen(back, snapshot());
         }
     }

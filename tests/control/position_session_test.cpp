@@ -41,30 +41,24 @@ protected:
         std::string screen;
         int column, row;
         int32_t black, white, moves;
-        int16_t cursorX, cursorY, toMove, lastMoveX, lastMoveY;
+        int16_t cursorX, cursorY;
+        board::Colour toMove;
+        int16_t lastMoveX, lastMoveY;
         board::Board board;
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot() const {
         const auto& s = loop.position.state;
-        return Snapshot{screen.dump(),
-                        screen.cursorColumn(),
-                        screen.cursorRow(),
-                        program.game.capturedBlack,
-                        program.game.capturedWhite,
-                        s.moveCount,
-                        program.play.cursorX,
-                        program.play.cursorY,
-                        program.play.toMove,
-                        s.lastMoveX,
-                        s.lastMoveY,
-                        loop.shownBoard};
+        return Snapshot{screen.dump(),        screen.cursorColumn(), screen.cursorRow(),
+                        loop.captures.black,  loop.captures.white,   s.moveCount,
+                        program.play.cursorX, program.play.cursorY,  program.play.toMove,
+                        s.lastMoveX,          s.lastMoveY,           loop.position.shown};
     }
     // The node shown is rebuilt from the root with nothing kept: nothing may change.
     void expectWhatARebuildShows() {
         const Snapshot shownNow = snapshot();
-        loop.position.forgetTree();
-        loop.position.gotoNode(loop.currentNode, loop.shownBoard);
+        loop.positions.forgetTree();
+        loop.show(loop.currentNode);
         const Snapshot rebuilt = snapshot();
         EXPECT_EQ(shownNow.screen, rebuilt.screen);
         EXPECT_EQ(shownNow.board, rebuilt.board);
@@ -79,7 +73,7 @@ TEST_F(PositionSession, ChangesToTheTreeShowAtTheEndOfTheLine) {
     startWith({file("line.sgf", longLine(3000, 0))});
     type("e");
     expectWhatARebuildShows();
-    EXPECT_GT(program.game.capturedBlack, 0);
+    EXPECT_GT(loop.captures.black, 0);
     struct Edit {
         const char* what;
         const char* keys;

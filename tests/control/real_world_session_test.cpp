@@ -120,11 +120,13 @@ TEST_F(RealWorldSession, AByteOrderMarkIsReadAndWrittenBack) {
 TEST_F(RealWorldSession, PassesAreMovesAndAreWrittenAsRead) {
     const std::string path = file("passes.sgf", "(;SZ[9]\n;B[ee]\n;W[tt]\n;B[]\n)\n");
     startWith({"-s", path});
-    const std::vector<std::pair<std::string, int>> steps = {
-        {"Black #1 at 'E5'", 0}, {"White #2 pass", 1}, {"Black #3 pass", 0}};
+    using board::Colour;
+    const std::vector<std::pair<std::string, Colour>> steps = {{"Black #1 at 'E5'", Colour::White},
+                                                               {"White #2 pass", Colour::Black},
+                                                               {"Black #3 pass", Colour::White}};
     for (const auto& [line, toMove] : steps) {
         type(">");
-        loop.position.refreshMoveInfo();  // as before each key
+        loop.refreshMoveInfo();  // as before each key
         EXPECT_EQ(moveLine(), line);
         EXPECT_EQ(program.play.toMove, toMove) << line;
     }
@@ -132,9 +134,9 @@ TEST_F(RealWorldSession, PassesAreMovesAndAreWrittenAsRead) {
     EXPECT_EQ(screen.rowText(24, 2, 16), "Black #3 pass  ");
     EXPECT_EQ(row(24).substr(46), "  \xFE: 0      > O: 0 <");
     type("py\r");
-    loop.position.refreshMoveInfo();
+    loop.refreshMoveInfo();
     EXPECT_EQ(moveLine(), "White #4 pass");
-    EXPECT_EQ(program.play.toMove, 1);
+    EXPECT_EQ(program.play.toMove, board::Colour::Black);
     type("w" + path + "\r");
     EXPECT_EQ(bytesOf(path), "(;GM[1]VW[]SZ[9];B[ee];W[tt];B[];W[])");
 }
@@ -198,7 +200,7 @@ TEST_F(LargeBoard, MailModeSavesNothingAndEndsWithStatusOne) {
 
 // A file of two games between two files of one: "f" and "r" go through the games of
 // the file first, then to the next or previous file; the file name row tells which
-// game is shown.
+// file and the game shown, the name giving way to them by its leading components.
 TEST_F(RealWorldSession, CollectionsAreGoneThroughGameByGame) {
     const std::string before = file("a.sgf", "(;C[a])\n"), after = file("c.sgf", "(;C[c])\n");
     const std::string both = file("b.sgf", "(;C[first]SZ[9];B[aa])\n(;C[second];W[bb];B[cc])\n");
@@ -208,25 +210,25 @@ TEST_F(RealWorldSession, CollectionsAreGoneThroughGameByGame) {
         EXPECT_EQ(tree::findProp(loop.rootNode, tree::T_COMMENT)->text(), comment);
         EXPECT_EQ(row(1).substr(45), name);
     };
-    shownAs("a", before);
+    shownAs("a", before + "  file 1 of 3");
     type("f");
-    shownAs("first", both + "  game 1 of 2");
+    shownAs("first", "b.sgf  file 2 of 3  game 1 of 2");
     EXPECT_EQ(program.game.boardSize, 9);
     type("f");
-    shownAs("second", both + "  game 2 of 2");
+    shownAs("second", "b.sgf  file 2 of 3  game 2 of 2");
     EXPECT_EQ(program.game.boardSize, 19);
     EXPECT_EQ(loop.rootNode->number, 0);
     EXPECT_EQ(tree::countChildren(loop.rootNode->firstChild), 1);
     type("f");
-    shownAs("c", after);
+    shownAs("c", after + "  file 3 of 3");
     type("f");  // the last game of the last file: nothing
-    shownAs("c", after);
+    shownAs("c", after + "  file 3 of 3");
     type("r");  // back to the last game of the file before
-    shownAs("second", both + "  game 2 of 2");
+    shownAs("second", "b.sgf  file 2 of 3  game 2 of 2");
     type("r");
-    shownAs("first", both + "  game 1 of 2");
+    shownAs("first", "b.sgf  file 2 of 3  game 1 of 2");
     type("r");
-    shownAs("a", before);
+    shownAs("a", before + "  file 1 of 3");
 }
 
 // Leaving a game with changes asks as leaving a file does; Write saves the whole

@@ -6,6 +6,7 @@
 #include "../support/tree_fixtures.h"
 #include "console/console_display.h"
 #include "control/dialogues.h"
+#include "ui/cursor.h"
 #include "ui/position.h"
 
 namespace quib::control {
@@ -70,12 +71,23 @@ protected:
     console::Screen screen;
     console::ScriptedKeys keys;
     console::ConsoleDisplay display{screen, keys, {game, play, fileName}};
-    Position position{game, play, display};
+    Position position{game, display};
     bool permitted = true;
-    ScoreContext context{position, game, play, display, [this] { return permitted; }};
+    // The cursor steps as the command loop steps it.
+    ScoreContext context{position,
+                         game,
+                         play,
+                         {},
+                         display,
+                         [this] { return permitted; },
+                         [this](ui::CommandCode c) {
+                             ui::stepCursor(play, c, game.boardSize);
+                             display.placeCursor(play.cursorX, play.cursorY);
+                         }};
     tree::NodeCounter counter;
     tree::Node* node;
-    Board shown;
+    // The board that the view shows.
+    Board& shown = position.shown;
     std::string board, message;
 };
 
@@ -88,14 +100,14 @@ TEST_F(ScoreDialogue, ShowsTheInstructionsOnAClearedMessageLine) {
         window = row(3, 47) + "|" + row(5, 47) + "|" + row(7, 47);
     });
     keys.type("q");
-    scoreGame(context, shown, node);
+    scoreGame(context, node);
     EXPECT_EQ(message, "");
     EXPECT_EQ(window, "Press return to score|space to remove dead stones|q to abort");
 }
 
 TEST_F(ScoreDialogue, DeadStonesCountTwiceAndTheResultCanBeKept) {
-    game.capturedBlack = 1;
-    game.capturedWhite = 2;
+    context.captures.black = 1;
+    context.captures.white = 2;
     Board before = shown;
     std::string beforeDrawn = drawn();
     std::string removed;
@@ -104,15 +116,20 @@ TEST_F(ScoreDialogue, DeadStonesCountTwiceAndTheResultCanBeKept) {
     keys.type("\r");  // count
     noteScreen();
     keys.type("y\r");  // keep the result as the comment
-    scoreGame(context, shown, node);
+    std::string question;
+    keys.then([&] { question = row(24); });
+    keys.type("y\r");  // and write it into the record
+    const std::optional<std::string> result = scoreGame(context, node);
+    EXPECT_EQ(question, " Set the result to B+23 (y/N)?");
+    EXPECT_EQ(result, "B+23");
     EXPECT_EQ(removed, rows({"+X+++", "X+X++", "++X++", "XX+.+", "+++++"}));
     // The three white points join black's territory: 19 points, and 2 + 3 prisoners.
     EXPECT_EQ(board, rows({".X...", "X.X..", "..X..", "XX...", "....."}));
     EXPECT_EQ(message, " Keep comment (Y/n)?");
     EXPECT_EQ(comment(), "Black: 19 + 5 = 24\n\nWhite: 0 + 1 = 1\n\nBlack wins by 23.");
     EXPECT_EQ(tree::findProp(node, tree::T_COMMENT)->next, nullptr);  // replaced, not added
-    EXPECT_EQ(game.capturedBlack, 1);                                 // restored
-    EXPECT_EQ(game.capturedWhite, 2);
+    EXPECT_EQ(context.captures.black, 1);                             // restored
+    EXPECT_EQ(context.captures.white, 2);
     EXPECT_EQ(shown, before);  // the position from before scoring is shown again
     EXPECT_EQ(drawn(), beforeDrawn);
     // The comment window keeps the result.
@@ -123,8 +140,8 @@ TEST_F(ScoreDialogue, DeadStonesCountTwiceAndTheResultCanBeKept) {
 TEST_F(ScoreDialogue, ANodeWithoutACommentGetsTheResult) {
     tree::freeTree(node);
     node = tree::newnode(counter);
-    keys.type("\r\r");
-    scoreGame(context, shown, node);
+    keys.type("\r\r\r");  // count, keep, and no result for the record
+    EXPECT_EQ(scoreGame(context, node), std::nullopt);
     ASSERT_NE(tree::findProp(node, tree::T_COMMENT), nullptr);
     EXPECT_EQ(comment(), "Black: 16 + 0 = 16\n\nWhite: 0 + 0 = 0\n\nBlack wins by 16.");
 }
@@ -140,24 +157,24 @@ TEST_F(ScoreDialogue, EndingsThatKeepNothing) {
     } cases[] = {
         {"q aborts", "22 q", true, "own comment"},
         {"ESC aborts", "22 \x1b", true, "own comment"},
-        {"the result declined", "22 \rn\r", true, "own comment"},
-        {"the change refused", "22 \r\r", false, "own comment"},
+        {"the result declined", "22 \rn\r\r", true, "own comment"},
+        {"the change refused", "22 \r\r\r", false, "own comment"},
         {"Ctrl-L", "22 \x0c", true, "Press return to score"},
     };
     for (const Case& c : cases) {
         play = PlayState{};
-        game.capturedBlack = 3;
-        game.capturedWhite = 4;
+        context.captures.black = 3;
+        context.captures.white = 4;
         Board before = shown;
         std::string beforeDrawn = drawn();
         permitted = c.permitted;
         keys.type(c.keys);
-        scoreGame(context, shown, node);
+        scoreGame(context, node);
         EXPECT_TRUE(keys.empty()) << c.name;
         EXPECT_EQ(comment(), "own\ncomment") << c.name;
         EXPECT_EQ(tree::findProp(node, tree::T_COMMENT)->next, nullptr) << c.name;
-        EXPECT_EQ(game.capturedBlack, 3) << c.name;
-        EXPECT_EQ(game.capturedWhite, 4) << c.name;
+        EXPECT_EQ(context.captures.black, 3) << c.name;
+        EXPECT_EQ(context.captures.white, 4) << c.name;
         EXPECT_EQ(shown, before) << c.name;
         EXPECT_EQ(drawn(), beforeDrawn) << c.name;
         EXPECT_EQ(row(3, 47), c.window) << c.name;
@@ -167,8 +184,8 @@ TEST_F(ScoreDialogue, EndingsThatKeepNothing) {
 TEST_F(ScoreDialogue, SpaceOnAnEmptyPointChangesNothing) {
     keys.type("66 \r");  // (2, 0) is empty
     noteScreen();
-    keys.type("y\r");
-    scoreGame(context, shown, node);
+    keys.type("y\r\r");
+    scoreGame(context, node);
     // The white group is shut in by black: every empty point is black's.
     EXPECT_EQ(board, rows({".X...", "XOX..", "OOX..", "XX...", "....."}));
     EXPECT_EQ(comment(), "Black: 16 + 0 = 16\n\nWhite: 0 + 0 = 0\n\nBlack wins by 16.");

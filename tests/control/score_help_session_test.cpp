@@ -49,8 +49,8 @@ TEST_F(ScoreSessionTest, TheResultIsKeptAsTheCommentOnceTheTreeMayChange) {
     std::string status = row(24), keep, modify, after;
     keys.type("s \r");  // score; the dead stone goes; count
     keys.then([&] { keep = row(24); });
-    keys.type("\r");  // keep the result
-    answer(24, modify, "y\r");
+    keys.type("\r");              // keep the result
+    answer(24, modify, "y\r\r");  // and no result for the record
     EXPECT_EQ(keep, " Keep comment (Y/n)?");
     EXPECT_EQ(modify, " Modify tree (y/N)?");  // a file was read
     EXPECT_EQ(comment(), kResult);
@@ -63,7 +63,7 @@ TEST_F(ScoreSessionTest, TheResultIsKeptAsTheCommentOnceTheTreeMayChange) {
 }
 
 TEST_F(ScoreSessionTest, RefusingTheChangeLeavesTheTreeAndItsComment) {
-    type("s \r\r\r");  // count, keep, but no to "Modify tree"
+    type("s \r\r\r\r");  // count, keep, but no to "Modify tree"; no result
     EXPECT_EQ(comment(), "White resigns.");
     EXPECT_FALSE(loop.treeModified);
     EXPECT_EQ(window(), "White resigns.||");
@@ -91,7 +91,7 @@ TEST_F(ScoreSessionTest, HelpLeavesTheGameAndTheScreenAsTheyWere) {
     answer(2, page, "\r");
     EXPECT_EQ(page, std::string(33, ' ') + "QUIB Version 2.1");
     EXPECT_TRUE(cells() == before);
-    type("?xx");  // both pages
+    type("?xxx");  // all three pages
     EXPECT_TRUE(cells() == before);
     EXPECT_EQ(loop.currentNode, current);
     EXPECT_FALSE(loop.treeModified);
@@ -137,7 +137,7 @@ protected:
         std::string shown;
         keys.type("s \r");  // the dead stone goes; count
         keys.then([&] { shown = at(3) + "|" + at(5) + "|" + at(7); });
-        type("n\r");  // the result is not kept
+        type("n\r\r");  // the result is neither kept nor written
         return shown;
     }
     std::string path_;

@@ -20,6 +20,7 @@
 #include "control/session.h"
 #include "record/charset.h"
 #include "record/writer.h"
+#include "tree/annotate.h"
 #include "tree/traverse.h"
 
 namespace quib::control {
@@ -99,7 +100,7 @@ void expectTextsKept(const std::string& path) {
         record::testing::TempFolder folder;
         const std::string saved = folder.file("saved.sgf");
         board::GameState saving = game;
-        ASSERT_EQ(record::saveGame(saved, root, saving, shortFormat), 0);
+        ASSERT_EQ(record::saveGame(saved, root, saving, shortFormat), record::SaveResult::Saved);
         board::GameState again;
         tree::Node* back =
             record::testing::readText(record::testing::fileBytes(saved), again, counter);
@@ -160,7 +161,11 @@ TEST(Texts, NamesShowAsCharacters) {
     run.type(">");
     EXPECT_EQ(run.row(17, 47), "A:星");
     EXPECT_EQ(run.row(18, 47), "B:三々");
-    EXPECT_EQ(run.row(1, 46), (kTexts + "utf8.sgf").substr(0, 34));
+    // The path by its end: its last components that fit.
+    const std::string path = kTexts + "utf8.sgf", shown = run.row(1, 46);
+    EXPECT_LE(shown.size(), 34u);
+    EXPECT_GE(shown.size(), std::string("texts/utf8.sgf").size());
+    EXPECT_EQ(path.substr(path.size() - shown.size() - 1), "/" + shown);
 }
 
 // A record whose texts are not in the charset its CA names is shown byte by byte, as
@@ -203,12 +208,13 @@ TEST(Texts, AnEditIsSavedInTheRecordsCharset) {
         "\xBA\xDA\xC6\xE5\xB5\xDA\xD2\xBB\xCA\xD6\xCF\xC2\xD4\xDA"
         "\xD3\xD2\xC9\xCF\xBD\xC7\xB5\xC4\xD0\xC7\xCE\xBB\xA3\xAC"
         "\xB0\xD7\xC6\xE5\xD3\xA6\xB6\xD4\xA1\xA3";
-    EXPECT_NE(saved.find("Comment[" + comment + "\xCE\xA7!]"), std::string::npos) << saved;
+    // An FF[4] record: its identifiers, in the long form too.
+    EXPECT_NE(saved.find("\nC[" + comment + "\xCE\xA7!]"), std::string::npos) << saved;
     // The rest of the record's texts are there as they were read.
     const std::string game = record::testing::fileBytes(kTexts + "gbk.sgf");
     const std::string name =
         game.substr(game.find("GN[") + 3, game.find(']', game.find("GN[")) - game.find("GN[") - 3);
-    EXPECT_NE(saved.find("Name[" + name + "]"), std::string::npos);
+    EXPECT_NE(saved.find("\nGN[" + name + "]"), std::string::npos);
     EXPECT_NE(saved.find("CA[GBK]"), std::string::npos);
 }
 
@@ -219,10 +225,12 @@ TEST(Texts, NamesAndFileNamesAreTypedAsCharacters) {
     RecordRun run(kTexts + "gbk.sgf");
     run.type("ny\r\xE5\x9B\xB4\xE6\xA3\x8B\r");  // the root's name: 围棋
     EXPECT_EQ(run.row(16, 48), " Node #0: 围棋");
-    EXPECT_EQ(tree::findProp(run.session.loop.rootNode, tree::T_NAME)->text(), "\xCE\xA7\xC6\xE5");
+    // The name shown is the root's GN, which the name typed replaces.
+    EXPECT_EQ(tree::shownName(run.session.loop.rootNode)->type, tree::T_GAMENAME);
+    EXPECT_EQ(tree::shownName(run.session.loop.rootNode)->text(), "\xCE\xA7\xC6\xE5");
     const std::string named = folder.file("\xE5\x90\x8D\xE4\xBA\xBA.sgf");  // 名人.sgf
     run.type("w" + named + "\r");
-    EXPECT_NE(record::testing::fileBytes(named).find("Name[\xCE\xA7\xC6\xE5]"), std::string::npos);
+    EXPECT_NE(record::testing::fileBytes(named).find("\nGN[\xCE\xA7\xC6\xE5]"), std::string::npos);
     // Loaded by its name typed in UTF-8.
     run.type("#" + named + "\r");
     EXPECT_EQ(run.session.program.currentFileName, named);
@@ -377,8 +385,7 @@ TEST(Texts, CorpusRecordsOfEncodings) {
         }
         EXPECT_EQ(found == nullptr, it->second.shown == NoneBeyondAscii);
         if (found != nullptr) {
-            run.session.loop.currentNode = found;
-            run.session.loop.position.gotoNode(found, run.session.loop.shownBoard);
+            run.session.loop.show(found);
             const std::string shown = run.commentShown();
             EXPECT_EQ(shown.find("\xEF\xBF\xBD"), std::string::npos) << shown;
             if (it->second.shown == Characters) {

@@ -33,7 +33,7 @@ struct Seen {
     int node = -1;
     std::string tree, buffer;
     int32_t counter = 0;
-    int16_t toMove = 0;
+    board::Colour toMove = board::Colour::Black;
     bool modified = false;
 };
 
@@ -192,7 +192,8 @@ const UndoCase undoCases[] = {
     {"a delete of a leaf", kGame, "e", "dy\r"},
     {"a delete of the root", kGame, "", "dy\r"},
     {"a delete of a root with variations", kBranches, "", "dy\r"},
-    {"the comment that scoring keeps", kGame, "e", "s\r\ry\r"},
+    {"the comment that scoring keeps", kGame, "e", "s\r\ry\r\r"},
+    {"the result that scoring writes", kGame, "e", "s\rn\ry\ry\r"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryChange, UndoTest, ::testing::ValuesIn(undoCases),

@@ -54,7 +54,7 @@ std::string resave(const TempFolder& folder, const std::string& bytes, bool shor
     if (root == nullptr) root = tree::newnode(counter);
     EXPECT_EQ(saveGame(folder.file("out.sgf"), root, game, shortFormat,
                        surroundingsOf(file, 0, shortFormat)),
-              0);
+              SaveResult::Saved);
     tree::freeTree(root);
     return fileBytes(folder.file("out.sgf"));
 }
@@ -101,7 +101,7 @@ TEST(RecordFile, SurroundingsGoWithOneSaveOnly) {
     board::GameState game;
     tree::NodeCounter counter;
     tree::Node* root = tree::newnode(counter);
-    EXPECT_EQ(saveGame(folder.file("alone.sgf"), root, game, true), 0);
+    EXPECT_EQ(saveGame(folder.file("alone.sgf"), root, game, true), SaveResult::Saved);
     EXPECT_EQ(fileBytes(folder.file("alone.sgf")), "(;GM[1]VW[]SZ[19])");
     tree::freeTree(root);
 }
@@ -122,7 +122,7 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
     std::fclose(input);
     const RecordFile& file = read.file;
     tree::Node* root = read.first.root;
-    EXPECT_EQ(testing::describe(root), "N[one] | -B[aa]");
+    EXPECT_EQ(testing::describe(root), "GN[one] | -B[aa]");
     EXPECT_EQ(read.first.boardSize, 9);
     EXPECT_EQ(read.first.askedSize, 0);
     EXPECT_EQ(counter.nextNodeNumber, 2);
@@ -135,9 +135,9 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
     const std::vector<std::string> spans = {
         "(;GN[one]SZ[9];B[aa])", "(;GN[two];W[bb]\n(;B[cc])(;B[dd]))", ";B[ee]\n(;SZ[25]GN[three])",
         "(;GN[four \\) (];B[tt])"};
-    const std::vector<std::string> trees = {"N[one] | -B[aa]",
-                                            "N[two] | -W[bb] | --B[cc] | --B[dd]",
-                                            "B[ee] | -N[three]", "N[four ) (] | -B[tt]pass"};
+    const std::vector<std::string> trees = {"GN[one] | -B[aa]",
+                                            "GN[two] | -W[bb] | --B[cc] | --B[dd]",
+                                            "B[ee] | -GN[three]", "GN[four ) (] | -B[tt]pass"};
     const std::vector<int> sizes = {9, 13, 19, 13}, asked = {0, 0, 25, 0};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -159,7 +159,7 @@ TEST(RecordFile, ReadsEveryGameOfACollection) {
     for (bool shortFormat : {true, false}) {
         ASSERT_EQ(saveGame(folder.file("out.sgf"), second, game, shortFormat,
                            surroundingsOf(file, 1, shortFormat)),
-                  0);
+                  SaveResult::Saved);
         board::GameState check = game;
         const std::string tree = testing::writeText(second, check, shortFormat);
         EXPECT_EQ(fileBytes(folder.file("out.sgf")), "(;GN[one]SZ[9];B[aa])\n" + tree +
@@ -183,7 +183,7 @@ TEST(RecordFile, FindsTheGamesInTheSamePlacesInBlocksOfAnySize) {
                                             "(;GN[two]\r;W[bb]\r(;B[cc])(;B[dd]))",
                                             "(;C[x\\)\r\n];B[tt])"};
     const std::vector<std::string> trees = {
-        "C[a\nb] N[one] | -B[aa]", "N[two] | -W[bb] | --B[cc] | --B[dd]", "C[x)\n] | -B[tt]pass"};
+        "C[a\nb] GN[one] | -B[aa]", "GN[two] | -W[bb] | --B[cc] | --B[dd]", "C[x)\n] | -B[tt]pass"};
     for (std::size_t block :
          {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5), std::size_t(0)}) {
         SCOPED_TRACE(block);
@@ -320,10 +320,10 @@ TEST(RecordFile, TheGamesOfAUtf16CollectionReadAsWritten) {
     const RecordRead read = readRecordFile(reader, input, "in.sgf", 19, counter);
     std::fclose(input);
     EXPECT_TRUE(read.readAsUtf16);
-    EXPECT_EQ(describe(read.first.root), "N[\xE4\xB8\x80] | -B[aa]");
+    EXPECT_EQ(describe(read.first.root), "GN[\xE4\xB8\x80] | -B[aa]");
     ASSERT_EQ(read.file.games.size(), 2u);
     const GameRead second = readGameOf(reader, read.file, 1);
-    EXPECT_EQ(describe(second.root), "N[\xE4\xBA\x8C] | -W[bb]");
+    EXPECT_EQ(describe(second.root), "GN[\xE4\xBA\x8C] | -W[bb]");
     EXPECT_EQ(second.boardSize, 9);
     tree::freeTree(second.root);
     tree::freeTree(read.first.root);

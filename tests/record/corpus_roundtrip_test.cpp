@@ -334,7 +334,7 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
             board::GameState saving = game;
             const std::string out = folder.file("out.sgf");
             if (saveGame(out, root, saving, shortFormat,
-                         surroundingsOf(file, int(k), shortFormat)) != 0)
+                         surroundingsOf(file, int(k), shortFormat)) != SaveResult::Saved)
                 return which + form + ": not saved";
             const std::string written = testing::fileBytes(out);
             const std::vector<SgfGame> back = Tokenizer(written).games();

@@ -236,7 +236,7 @@ TEST(SaveInPlace, AFileWithAnotherHardLinkKeepsItAndItsMode) {
         board::GameState game;
         tree::NodeCounter counter;
         Node* root = treeOfSize(size, game, counter);
-        ASSERT_EQ(saveGame(path, root, game, true), 0);
+        ASSERT_EQ(saveGame(path, root, game, true), SaveResult::Saved);
         const std::string expected = writeText(root, game, true);
         EXPECT_EQ(fileBytes(path), expected);
         EXPECT_EQ(fileBytes(other), expected);
@@ -262,7 +262,7 @@ TEST(SaveInPlace, AFailedWriteIsUndoneFromTheCopy) {
     Node* root = treeOfSize(100000, game, counter);
     {
         FileSizeLimit limit(16384);
-        EXPECT_EQ(saveGame(path, root, game, true), 1);
+        EXPECT_EQ(saveGame(path, root, game, true), SaveResult::Failed);
     }
     EXPECT_EQ(fileBytes(path), old);
     EXPECT_EQ(fileBytes(other), old);
@@ -292,7 +292,7 @@ TEST(SaveInPlace, AFileOfAnotherOwnerKeepsItsOwner) {
     testing::writeFile(theirs, "(;C[old])");
     ASSERT_EQ(chown(theirs.c_str(), 4242, 4343), 0);
     ASSERT_EQ(chmod(theirs.c_str(), 0604), 0);
-    ASSERT_EQ(saveGame(theirs, root, game, true), 0);
+    ASSERT_EQ(saveGame(theirs, root, game, true), SaveResult::Saved);
     struct stat st;
     ASSERT_EQ(stat(theirs.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, uid_t(4242));
@@ -309,7 +309,7 @@ TEST(SaveInPlace, AFileOfAnotherOwnerKeepsItsOwner) {
     if (child == 0) {
         // The child saves as nobody; only its exit status speaks.
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-        _exit(saveGame(roots, root, game, true));
+        _exit(saveGame(roots, root, game, true) == SaveResult::Saved ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

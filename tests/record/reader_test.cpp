@@ -17,6 +17,7 @@ using testing::describe;
 using testing::readRecord;
 using testing::readText;
 using testing::warningLines;
+using testing::writeText;
 
 const char* const kNoNode = "Error - property w/o node in data\n";
 
@@ -69,7 +70,7 @@ const std::vector<ReaderCase> kCases = {
      std::string("(;C[a\0b];B[a\0a])", 16), std::string("C[ab] | -B[]+[a\0a]", 18)},
     {"a text still open at the end of the input keeps what was read", "(;B[aa]C[open\ncomment",
      "C[open\ncomment] B[aa]"},
-    {"a name and a game name", "(;N[Node];GN[Game one])", "N[Node] | -N[Game one]"},
+    {"a name and a game name", "(;N[Node];GN[Game one])", "N[Node] | -GN[Game one]"},
     {"a second value of a text is kept after it", "(;C[a][b]W[cc][B])", "W[cc]+[B] C[a]+[b]"},
     {"a second value of a name, on the next line", "(;N[a]\n[b\\]];B[aa])", "N[a]+[b\\]] | -B[aa]"},
     {"passes as tt and as an empty value", "(;B[tt];W[])", "B[tt]pass | -W[]pass"},
@@ -176,6 +177,30 @@ TEST(Reader, GivesTheTreeOfEachRecord) {
         EXPECT_EQ(read.boardSize, c.boardSize);
         EXPECT_EQ(warningLines(read.warnings), c.errors);
         tree::freeTree(read.root);
+    }
+}
+
+// The writer's path for nodes of a plain move writes the bytes of its general path:
+// every record of the table, in both forms, on the board size it sets and on a 19 x
+// 19 board, where more of its points lie on the board.
+TEST(Reader, TheWritersPlainMovesAreWrittenAsTheGeneralPathWritesThem) {
+    for (const ReaderCase& c : kCases) {
+        board::GameState game;
+        game.boardSize = 13;
+        tree::NodeCounter counter;
+        ::testing::internal::CaptureStderr();
+        tree::Node* root = readText(c.record, game, counter);
+        ::testing::internal::GetCapturedStderr();
+        for (const int16_t size : {game.boardSize, int16_t(19)}) {
+            for (const bool shortFormat : {true, false}) {
+                SCOPED_TRACE(std::string(c.what) + ", size " + std::to_string(size) +
+                             (shortFormat ? ", short form" : ", long form"));
+                game.boardSize = size;
+                const std::string plain = writeText(root, game, shortFormat, MovePath::Plain);
+                EXPECT_EQ(plain, writeText(root, game, shortFormat, MovePath::General));
+            }
+        }
+        tree::freeTree(root);
     }
 }
 

@@ -43,8 +43,8 @@ const std::vector<RecordCase> kRecords = {
      "(;GM[1]VW[]SZ[19]LB[dd:A][pp:two words];B[dd])", ""},
     {"kept properties follow the node's own in the order read", "(;FF[4]B[aa]GC[x]C[y]AP[z])",
      "AP[z] C[y] GC[x] B[aa] FF[4]", "(;GM[1]VW[]SZ[19]C[y]B[aa]FF[4]GC[x]AP[z])",
-     lines({"(", ";", "GaMe[1]", "VieW[]", "SiZe[19]", "Comment[y]", "Black[aa]", "FF[4]", "GC[x]",
-            "AP[z]", ")"})},
+     // An FF[4] record: the long form with FF[4]'s identifiers.
+     lines({"(", ";", "GM[1]", "VW[]", "SZ[19]", "C[y]", "B[aa]", "FF[4]", "GC[x]", "AP[z]", ")"})},
     {"escaped brackets and parentheses in a kept value",
      "(;GC[by R.U. \\(BadShape\\[8k*\\]\\)];B[pd];W[dp];B[pp])",
      "GC[by R.U. \\(BadShape\\[8k*\\]\\)] | -B[pd] | --W[dp] | ---B[pp]",
@@ -112,16 +112,17 @@ TEST(RealWorldRecords, LettersBeyondTheTwelfthOutliveTheEditedOnes) {
     tree::Node* root =
         readText("(;L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])", game, counter);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 18, 18), 0);  // the list is full
-    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 1, 1), 2);
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 18, 18),
+              tree::MarkChange::None);  // the list is full
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 1, 1), tree::MarkChange::Removed);
     EXPECT_EQ(writeText(root, game, true),
               "(;GM[1]VW[]SZ[19]L[aa][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll][mm][nn])");
     for (int i = 0; i < 12; ++i) {
         if (i == 1) continue;
-        EXPECT_EQ(tree::markStone(root, tree::T_LETTER, i, i), 2) << i;
+        EXPECT_EQ(tree::markStone(root, tree::T_LETTER, i, i), tree::MarkChange::Removed) << i;
     }
     EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19]L[mm][nn])");
-    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 3, 4), 1);
+    EXPECT_EQ(tree::markStone(root, tree::T_LETTER, 3, 4), tree::MarkChange::Added);
     EXPECT_EQ(writeText(root, game, true), "(;GM[1]VW[]SZ[19]L[de][mm][nn])");
     tree::freeTree(root);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "record/writer.h"
+#include "tree/kept_values.h"
 
 namespace quib::record::testing {
 
@@ -57,6 +58,7 @@ const char* idOf(tree::PropType t) {
         case tree::T_MARK: return "M";
         case tree::T_ADDEMPTY: return "AE";
         case tree::T_NAME: return "N";
+        case tree::T_GAMENAME: return "GN";
         default: return "?";
     }
 }
@@ -87,12 +89,16 @@ void appendPoint(std::string& out, int x, int y) {
 
 // The property as the description shows it, or empty when the options drop it. The
 // values kept after a property follow it after a "+".
-std::string describeProperty(const Property* p, const DescribeOptions& options) {
+// In the writer's view a GN is an N unless the record declares FF[4], which keeps
+// an empty one too.
+std::string describeProperty(const Property* p, const DescribeOptions& options, bool modern) {
     if (p->type == tree::T_KEPT) return p->kept().text;
     const Property* further = tree::continuationOf(p);
     const std::string more = further != nullptr ? "+" + further->kept().text : "";
-    const bool dropEmpty = options.boardSize > 0 && further == nullptr;
+    const bool keptGameName = p->type == tree::T_GAMENAME && modern;
+    const bool dropEmpty = options.boardSize > 0 && further == nullptr && !keptGameName;
     std::string out = idOf(p->type);
+    if (p->type == tree::T_GAMENAME && options.boardSize > 0 && !modern) out = "N";
     std::string values;
     int limit = options.boardSize > 0 ? options.boardSize : board::kMaxSize;
     if (isPointSet(p->type)) {
@@ -111,7 +117,8 @@ std::string describeProperty(const Property* p, const DescribeOptions& options) 
         }
         if (values.empty() && dropEmpty) return "";
         out += values.empty() ? "[]" : values;
-    } else if (p->type == tree::T_COMMENT || p->type == tree::T_NAME) {
+    } else if (p->type == tree::T_COMMENT || p->type == tree::T_NAME ||
+               p->type == tree::T_GAMENAME) {
         if (p->text().empty() && dropEmpty) return "";
         out += "[" + p->text() + "]";
     } else {
@@ -151,10 +158,11 @@ std::string warningLines(const Warnings& warnings) {
     return lines;
 }
 
-std::string writeText(const Node* root, board::GameState& game, bool shortFormat) {
+std::string writeText(const Node* root, board::GameState& game, bool shortFormat, MovePath path) {
     std::FILE* f = std::tmpfile();
     if (f == nullptr) throw std::runtime_error("no temporary file");
-    if (!writeRecord(f, root, game, shortFormat)) throw std::runtime_error("writeRecord failed");
+    if (!writeRecord(f, root, game, shortFormat, path))
+        throw std::runtime_error("writeRecord failed");
     long size = std::ftell(f);
     std::string bytes(std::size_t(size), '\0');
     std::rewind(f);
@@ -178,6 +186,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 std::string describe(const Node* root, DescribeOptions options) {
     std::string out;
+    const bool modern = tree::declaresModern(root);
     preOrder(root, [&](const Node* n, long depth) {
         if (!out.empty()) out += " | ";
         out.append(std::size_t(depth), '-');
@@ -186,7 +195,7 @@ std::string describe(const Node* root, DescribeOptions options) {
         std::vector<std::string> kept, props;
         for (const Property* p = n->properties; p != nullptr; p = p->next) {
             if (tree::isContinuation(p)) continue;  // shown with the property before it
-            std::string d = describeProperty(p, options);
+            std::string d = describeProperty(p, options, modern);
             if (d.empty()) continue;
             (p->type == tree::T_KEPT && options.boardSize > 0 ? kept : props).push_back(d);
         }
@@ -219,7 +228,8 @@ Loss writerLoss(const Node* root, int boardSize) {
                 }
             } else if (p->type == tree::T_LETTER || p->type == tree::T_MARK) {
                 if (p->list().size() == 0) ++loss.properties;
-            } else if (p->type == tree::T_COMMENT || p->type == tree::T_NAME) {
+            } else if (p->type == tree::T_COMMENT || p->type == tree::T_NAME ||
+                       p->type == tree::T_GAMENAME) {
                 if (p->text().empty()) ++loss.properties;
             } else {
                 ++loss.properties;

@@ -14,6 +14,7 @@
 
 #include "board/board.h"
 #include "record/reader.h"
+#include "record/writer.h"
 #include "tree/node.h"
 
 namespace quib::record::testing {
@@ -28,8 +29,10 @@ tree::Node* readText(const std::string& text, board::GameState& game, tree::Node
                      std::size_t blockSize = 0);
 // The warnings one a line, as the program writes them out.
 std::string warningLines(const Warnings& warnings);
-// The record text of the tree as the writer produces it.
-std::string writeText(const tree::Node* root, board::GameState& game, bool shortFormat);
+// The record text of the tree as the writer produces it (by the path given for the
+// nodes of plain moves).
+std::string writeText(const tree::Node* root, board::GameState& game, bool shortFormat,
+                      MovePath path = MovePath::Plain);
 // The record file's bytes.
 std::string fileBytes(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

@@ -234,7 +234,7 @@ struct Saver {
     std::string fileName = "game.sgf";
     console::ConsoleDisplay display{screen, keys, {game, play, fileName}};
 
-    int save(const std::string& name, Node* root, bool shortFormat = true) {
+    SaveResult save(const std::string& name, Node* root, bool shortFormat = true) {
         keys.type("\r");
         return control::saveOrReport(name, root, game, shortFormat, display);
     }
@@ -246,7 +246,7 @@ TEST(SaveGame, WritesTheFileAndLeavesNothingElse) {
     Node* root = exampleTree(b);
     Saver saver;
     std::string path = folder.file("out.sgf");
-    ASSERT_EQ(saver.save(path, root, false), 0);
+    ASSERT_EQ(saver.save(path, root, false), SaveResult::Saved);
     EXPECT_EQ(fileBytes(path), writeText(root, saver.game, false));
     EXPECT_TRUE(saver.keys.seen.empty());  // no prompt
     EXPECT_EQ(folderEntries(folder.path), std::vector<std::string>{"out.sgf"});
@@ -264,7 +264,7 @@ TEST(SaveGame, ReplacesAFileKeepingItsPermissions) {
                        "old contents, longer than the new ones will be ......................");
     chmod(path.c_str(), 0640);
     Saver saver;
-    ASSERT_EQ(saver.save(path, root), 0);
+    ASSERT_EQ(saver.save(path, root), SaveResult::Saved);
     EXPECT_EQ(fileBytes(path), writeText(root, saver.game, true));
     EXPECT_EQ(permissions(path), mode_t(0640));
     EXPECT_EQ(folderEntries(folder.path), std::vector<std::string>{"old.sgf"});
@@ -285,13 +285,13 @@ TEST(SaveGame, ReplacesTheFileALinkPointsTo) {
     Saver saver;
     const std::string expected = writeText(root, saver.game, true);
 
-    ASSERT_EQ(saver.save(folder.file("link2.sgf"), root), 0);
+    ASSERT_EQ(saver.save(folder.file("link2.sgf"), root), SaveResult::Saved);
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.sgf")));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link2.sgf")));
     EXPECT_EQ(fileBytes(folder.file("games/real.sgf")), expected);
     EXPECT_EQ(permissions(folder.file("games/real.sgf")), mode_t(0600));
 
-    ASSERT_EQ(saver.save(folder.file("dangling.sgf"), root), 0);
+    ASSERT_EQ(saver.save(folder.file("dangling.sgf"), root), SaveResult::Saved);
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("dangling.sgf")));
     EXPECT_EQ(fileBytes(folder.file("games/new.sgf")), expected);
     EXPECT_EQ(folderEntries(folder.file("games")),
@@ -330,14 +330,14 @@ TEST(SaveGame, FailsWithAMessageAndLeavesTheOldFileWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Saver saver;
-        int result;
+        SaveResult result;
         if (c.limitSize) {
             FileSizeLimit limit(4096);
             result = saver.save(c.name, root, false);
         } else {
             result = saver.save(c.name, root, false);
         }
-        EXPECT_EQ(result, 1);
+        EXPECT_EQ(result, SaveResult::Failed);
         EXPECT_EQ(saver.keys.seen, std::vector<std::string>{" Error saving file.  Hit return."});
         EXPECT_TRUE(saver.keys.empty());
         EXPECT_EQ(fileBytes(folder.file("keep.sgf")), old);
@@ -346,7 +346,7 @@ TEST(SaveGame, FailsWithAMessageAndLeavesTheOldFileWhole) {
     }
     // The same tree saves once nothing is in the way.
     Saver saver;
-    EXPECT_EQ(saver.save(folder.file("keep.sgf"), root, false), 0);
+    EXPECT_EQ(saver.save(folder.file("keep.sgf"), root, false), SaveResult::Saved);
     EXPECT_EQ(fileBytes(folder.file("keep.sgf")), writeText(root, saver.game, false));
 }
 

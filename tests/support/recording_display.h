@@ -53,8 +53,10 @@ public:
     void clearScreen() override {}
     ui::CommandCode getCommand(tree::Node*) override { return ui::CMD_NONE; }
     void showNodeInfo(tree::Node* node) override { add("node %d", int(node->number)); }
-    void showMoveInfo(int x, int y, int moveNumber, int mover) override {
-        add("move %d %d %d %d", x, y, moveNumber, mover);
+    // The mover as 0 for black, 1 for white.
+    void showMoveInfo(const ui::MoveInfo& info) override {
+        add("move %d %d %d %d", info.x, info.y, int(info.moveNumber),
+            info.mover == board::Colour::Black ? 0 : 1);
     }
     void parseOption(const char*&) override {}
     void showMessage(const std::string&) override {}
@@ -70,7 +72,9 @@ public:
     void drawLabel(int x, int y, char c) override { add("label %d %d %c", x, y, c); }
     ui::CommandCode getScoreCommand() override { return ui::CMD_QUIT; }
     void editComment(std::optional<std::string>&) override {}
-    int askYesNo(const std::string&, int defaultAnswer) override { return defaultAnswer; }
+    ui::YesNo askYesNo(const std::string&, ui::YesNo defaultAnswer) override {
+        return defaultAnswer;
+    }
     void drawMarkup(const board::Board& b, int x, int y, tree::MarkupKind kind,
                     std::string_view label) override {
         static constexpr const char* kNames[] = {"label",  "triangle", "circle",

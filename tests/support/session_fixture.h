@@ -37,7 +37,7 @@ protected:
     }
     // The number of the node shown, and a point of the board shown.
     int shown() const { return session.loop.currentNode->number; }
-    int16_t at(int x, int y) const { return board::boardGet(session.loop.shownBoard, x, y); }
+    int16_t at(int x, int y) const { return board::boardGet(session.loop.position.shown, x, y); }
 
     control::Program& program = session.program;
     control::CommandLoop& loop = session.loop;

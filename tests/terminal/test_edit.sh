@@ -1,5 +1,6 @@
 # Editing a record in the running program: a move after asking "Modify tree", a mark
-# and a name on it, a new variation at the root filled with the other side's move,
+# and a name on it, a new variation at the root filled with another first move of
+# Black, who moves first at a root without a move,
 # a letter and a name there; "w" then writes the tree, byte for byte in the long form.
 source "$(dirname "$0")/harness.sh" "$1"
 
@@ -24,8 +25,8 @@ expect_screen_has " Node #1: Main"
 keys -l "<"
 keys v  # a second variation of the root, empty
 expect_screen_has "B:"
-keys B 6 Space  # White at D7 goes into the empty variation itself
-expect_screen_has "White #1 at 'D7'"
+keys B 6 Space  # Black at D7 goes into the empty variation itself
+expect_screen_has "Black #1 at 'D7'"
 expect_screen_has " Node #2:"
 keys 6 l  # a letter at E7
 keys n
@@ -45,7 +46,7 @@ check "status 0 after quitting" [ "$(wait_exit)" = 0 ]
 # node's properties from the most recently added.
 printf '%s\n' "(" ";" "GaMe[1]" "VieW[]" "SiZe[9]" "Comment[Edit me]" \
     "(" ";" "Name[Main]" "Mark[cc]" "Black[cc]" ")" \
-    "(" ";" "Name[Second]" "Letter[ec]" "White[dc]" ")" \
+    "(" ";" "Name[Second]" "Letter[ec]" "Black[dc]" ")" \
     ")" > "$WORK/expected.sgf"
 check "the edited tree is written byte for byte" cmp "$WORK/out.sgf" "$WORK/expected.sgf"
 check "the file read is left alone" [ "$(cat "$WORK/game.sgf")" = "(;SZ[9]C[Edit me])" ]

@@ -30,17 +30,17 @@ saved="$WORK/saved.sgf"
 for line in "FF[4]" "CA[UTF-8]" "AP[quib-tests:1]" "ST[2]" "RU[Japanese]" "KM[6.50]" "HA[0]" \
     "PW[Shiraishi Aya]" "PB[Kuroda Ren]" "WR[3d]" "BR[2d]" "DT[2024-05-01]" "EV[Club league]" \
     "RE[W+R]" 'GC[Round 3 \[board 2\]; reviewed]' "LB[dd:A][pp:B]" "TR[dp]" "CR[pd]" "SQ[qc]" \
-    "MA[cc]" "White[]" "Black[oq]"; do
+    "MA[cc]" "W[]" "B[oq]"; do
     check "the saved file has the line $line" grep -qxF -- "$line" "$saved"
 done
-# The whole file: each node's own properties as quib writes them, then the others in
-# the order read.
-printf '%s\n' "(" ";" "GaMe[1]" "VieW[]" "SiZe[19]" "FF[4]" "CA[UTF-8]" "AP[quib-tests:1]" "ST[2]" \
+# The whole file: each node's own properties as quib writes them (an FF[4] record:
+# FF[4]'s identifiers), then the others in the order read.
+printf '%s\n' "(" ";" "GM[1]" "VW[]" "SZ[19]" "FF[4]" "CA[UTF-8]" "AP[quib-tests:1]" "ST[2]" \
     "RU[Japanese]" "KM[6.50]" "HA[0]" "PW[Shiraishi Aya]" "PB[Kuroda Ren]" "WR[3d]" "BR[2d]" \
     "DT[2024-05-01]" "EV[Club league]" "RE[W+R]" 'GC[Round 3 \[board 2\]; reviewed]' \
-    ";" "Comment[An opening move.]" "Black[pd]" "LB[dd:A][pp:B]" "TR[dp]" \
-    ";" "White[dd]" "CR[pd]" "SQ[qc]" "MA[cc]" ";" "Black[pq]" \
-    ";" "Comment[White passes.]" "White[]" ";" "Black[oq]" ")" > "$WORK/expected.sgf"
+    ";" "C[An opening move.]" "B[pd]" "LB[dd:A][pp:B]" "TR[dp]" \
+    ";" "W[dd]" "CR[pd]" "SQ[qc]" "MA[cc]" ";" "B[pq]" \
+    ";" "C[White passes.]" "W[]" ";" "B[oq]" ")" > "$WORK/expected.sgf"
 check "the saved file is written byte for byte" cmp "$saved" "$WORK/expected.sgf"
 check "the file read is left alone" cmp "$WORK/game.sgf" "$SOURCE_DIR/tests/terminal/real_world.sgf"
 

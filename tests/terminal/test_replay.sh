@@ -57,10 +57,10 @@ keys Enter
 expect_row 24 "$(status_row "Black #95 at 'P15'" "  ■: 1      > O: 1 <")"
 check "the jump and the steps show the same board" [ "$(board_area)" = "$stepped" ]
 
-# Beginning: the empty board, no prisoners; the root has no move, so the side to
-# move stays as it was.
+# Beginning: the empty board, no prisoners; the root has no move and no handicap, so
+# Black is to move.
 keys b
-expect_row 24 "$(status_row "" "  ■: 0      > O: 0 <")"
+expect_row 24 "$(status_row "" "> ■: 0 <      O: 0")"
 check "no stone is left on the board" [ "$(board_area | grep -c '[■O]')" = 0 ]
 
 finish

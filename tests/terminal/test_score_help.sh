@@ -20,7 +20,8 @@ start_quib game.sgf
 keys e  # the end of the game: White's stone at B3, the comment, the mark at A5
 expect_window "White resigns.||"
 
-# The first help page, any key for the second, any key back to the game.
+# The first help page, any key for the second, any key for the third, any key back
+# to the game.
 before=$(screen_attrs)
 keys '?'
 expect_row 2 "                                 QUIB Version 2.1"
@@ -36,10 +37,18 @@ expect_row 4 "                          Comment Editor Help"
 expect_row 10 "           Press ^D or ESC to exit and save your comment"
 expect_row 16 "                         Hit any key to return"
 keys x
-check "the screen is as it was after both pages" [ "$(screen_attrs)" = "$before" ]
+expect_row 4 "                             More Keys"
+expect_row 6 "           /: Find a text in the comments and node names"
+expect_row 16 "                         Hit any key to return"
+keys y
+check "the screen is as it was after the three pages" [ "$(screen_attrs)" = "$before" ]
 keys '?'
 keys Enter
 check "Return on the first page restores the screen" [ "$(screen_attrs)" = "$before" ]
+keys '?'
+keys x
+keys Enter
+check "Return on the second page restores the screen" [ "$(screen_attrs)" = "$before" ]
 
 # Scoring without taking the dead stone off: black's area touches it, so it is neutral.
 status=$(row_from 24 47)
@@ -50,6 +59,8 @@ expect_window "Black: 0 + 0 = 0|White: 5 + 0 = 5|White wins by 5."
 check "A5 is neutral" [ "$(cell 5 3)" = "=" ]
 check "E5 is white's" [ "$(cell 13 3)" = "°" ]
 keys n Enter
+expect_row 24 " Set the result to W+5 (y/N)?"
+keys Enter
 expect_window "White resigns.||"
 check "B3 holds the white stone again" [ "$(cell 7 5)" = "O" ]
 
@@ -65,6 +76,8 @@ expect_row 24 " Keep comment (Y/n)?"
 keys Enter
 expect_row 24 " Modify tree (y/N)?"
 keys y Enter
+expect_row 24 " Set the result to B+6 (y/N)?"
+keys y Enter
 expect_window "Black: 10 + 1 = 11|White: 5 + 0 = 5|Black wins by 6."
 check "B3 holds the white stone again" [ "$(cell 7 5)" = "O" ]
 check "the prisoners are as before scoring" [ "$(row_from 24 47)" = "$status" ]
@@ -72,6 +85,7 @@ keys w
 keys -l scored.sgf
 keys Enter
 check "the saved record holds the result" grep -qF "Black wins by 6." "$WORK/scored.sgf"
+check "the saved record's root holds the result" grep -qF "RE[B+6]" "$WORK/scored.sgf"
 
 # Ctrl-F appends the screen as it was: 25 lines, a blank row as one blank.
 shown=$(trimmed_screen)

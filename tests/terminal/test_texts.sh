@@ -55,9 +55,9 @@ expect_from 16 48 " Node #1: 小目です"
 keys w
 keys -l "保存.sgf"
 keys Enter
-_saved() { grep -qF "Comment[黒の一手目は右上の小目。白は左下の星に打ちました。Zürich ok碁!]" "$WORK/保存.sgf"; }
+_saved() { grep -qxF "C[黒の一手目は右上の小目。白は左下の星に打ちました。Zürich ok碁!]" "$WORK/保存.sgf"; }
 check "the save holds the comment with the character typed" _saved
-_named() { grep -qF "Name[小目です]" "$WORK/保存.sgf"; }
+_named() { grep -qxF "N[小目です]" "$WORK/保存.sgf"; }
 check "the save holds the name typed" _named
 keys Escape
 check "status 0 after ESC" [ "$(wait_exit)" = 0 ]

@@ -82,7 +82,7 @@ TEST_F(AnnotateTest, MarkStone) {
     struct Step {
         PropType type;
         const char* point;
-        int16_t result;
+        MarkChange result;
     };
     struct Case {
         const char* what;
@@ -90,46 +90,55 @@ TEST_F(AnnotateTest, MarkStone) {
         std::vector<Step> steps;
         std::string after;
     } cases[] = {
-        {"a mark on the move leaves the move", "(;B[cc])", {{T_MARK, "cc", 1}}, "M[cc] B[cc]"},
+        {"a mark on the move leaves the move",
+         "(;B[cc])",
+         {{T_MARK, "cc", MarkChange::Added}},
+         "M[cc] B[cc]"},
         {"marking twice takes the mark and its property away",
          "(;B[cc])",
-         {{T_MARK, "aa", 1}, {T_MARK, "aa", 2}},
+         {{T_MARK, "aa", MarkChange::Added}, {T_MARK, "aa", MarkChange::Removed}},
          "B[cc]"},
         {"the emptied list goes wherever it stands",
          "(;C[x]M[aa]B[cc])",
-         {{T_MARK, "aa", 2}},
+         {{T_MARK, "aa", MarkChange::Removed}},
          "B[cc] C[x]"},
         {"a list that keeps a point keeps its property",
          "(;M[aa][bb])",
-         {{T_MARK, "aa", 2}},
+         {{T_MARK, "aa", MarkChange::Removed}},
          "M[bb]"},
         {"letters are appended; removing one moves the later ones up",
          "(;)",
-         {{T_LETTER, "aa", 1}, {T_LETTER, "bb", 1}, {T_LETTER, "cc", 1}, {T_LETTER, "aa", 2}},
+         {{T_LETTER, "aa", MarkChange::Added},
+          {T_LETTER, "bb", MarkChange::Added},
+          {T_LETTER, "cc", MarkChange::Added},
+          {T_LETTER, "aa", MarkChange::Removed}},
          "L[bb][cc]"},
         {"a letter clears the move, the marks and the setup stones of its point",
          "(;B[cc]AB[aa]AW[bb]AE[dd]M[cc][aa])",
-         {{T_LETTER, "cc", 1}, {T_LETTER, "aa", 1}, {T_LETTER, "bb", 1}, {T_LETTER, "dd", 1}},
+         {{T_LETTER, "cc", MarkChange::Added},
+          {T_LETTER, "aa", MarkChange::Added},
+          {T_LETTER, "bb", MarkChange::Added},
+          {T_LETTER, "dd", MarkChange::Added}},
          "L[cc][aa][bb][dd] M[] AE[] AW[] AB[] B[]"},
         {"a mark clears a letter and leaves the setup stones",
          "(;AB[aa]L[aa][bb])",
-         {{T_MARK, "aa", 1}},
+         {{T_MARK, "aa", MarkChange::Added}},
          "M[aa] L[bb] AB[aa]"},
         {"the first of two lists of the type is the one changed",
          "(;L[aa]L[bb])",
-         {{T_LETTER, "cc", 1}, {T_LETTER, "aa", 1}},
+         {{T_LETTER, "cc", MarkChange::Added}, {T_LETTER, "aa", MarkChange::Added}},
          "L[bb][cc][aa] L[]"},
         {"a 13th letter is refused and nothing changes",
          std::string("(;M[ss]L") + kTwelve + ")",
-         {{T_LETTER, "ss", 0}},
+         {{T_LETTER, "ss", MarkChange::None}},
          std::string("L") + kTwelve + " M[ss]"},
         {"a 13th mark is refused, the letter of its point stays",
          std::string("(;L[ss]M") + kTwelve + ")",
-         {{T_MARK, "ss", 0}},
+         {{T_MARK, "ss", MarkChange::None}},
          std::string("M") + kTwelve + " L[ss]"},
         {"removing one of twelve letters frees the 12th place",
          std::string("(;L") + kTwelve + ")",
-         {{T_LETTER, "ac", 2}, {T_LETTER, "ss", 1}},
+         {{T_LETTER, "ac", MarkChange::Removed}, {T_LETTER, "ss", MarkChange::Added}},
          "L[aa][ab][ad][ae][af][ag][ah][ai][aj][ak][al][ss]"},
     };
     for (const Case& c : cases) {

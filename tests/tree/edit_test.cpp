@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(EditTest, MoveOnAnEmptyNodeGoesIntoIt) {
-    EXPECT_EQ(makeMove(root, T_BLACK, 3, 3, counter), 1);
+    EXPECT_EQ(makeMove(root, board::Colour::Black, 3, 3, counter), MovePlace::InNode);
     EXPECT_EQ(root->number, 0);
     ASSERT_NE(findProp(root, T_BLACK), nullptr);
     EXPECT_NE(board::pointSetHas(3, 3, findProp(root, T_BLACK)->points()), 0);
@@ -50,13 +50,13 @@ TEST_F(EditTest, MoveOnAnEmptyNodeGoesIntoIt) {
 // A pass is placed as a move is: into an empty node, else into a new node above the
 // node's children. It holds no point.
 TEST_F(EditTest, PassIsPlacedAsAMoveIs) {
-    EXPECT_EQ(makePass(root, T_BLACK, counter), 1);
+    EXPECT_EQ(makePass(root, board::Colour::Black, counter), MovePlace::InNode);
     const Property* pass = findProp(root, T_BLACK);
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(pass->pass, Pass::Empty);
     EXPECT_EQ(pass->points(), board::PointSet{});
     Node* a = child(root);
-    EXPECT_EQ(makePass(root, T_WHITE, counter), 0);
+    EXPECT_EQ(makePass(root, board::Colour::White, counter), MovePlace::NewChild);
     Node* m = root->firstChild;
     EXPECT_EQ(m->firstChild, a);
     EXPECT_EQ(a->parent, m);
@@ -66,10 +66,10 @@ TEST_F(EditTest, PassIsPlacedAsAMoveIs) {
 }
 
 TEST_F(EditTest, MoveOnANodeWithChildrenGoesAboveThem) {
-    makeMove(root, T_BLACK, 3, 3, counter);
+    makeMove(root, board::Colour::Black, 3, 3, counter);
     Node* a = child(root);
     Node* b = child(root);
-    EXPECT_EQ(makeMove(root, T_WHITE, 4, 4, counter), 0);
+    EXPECT_EQ(makeMove(root, board::Colour::White, 4, 4, counter), MovePlace::NewChild);
     Node* m = root->firstChild;
     EXPECT_EQ(m->number, 3);
     EXPECT_EQ(m->nextSibling, nullptr);
@@ -93,11 +93,11 @@ TEST_F(EditTest, VariationsAreAppendedLast) {
 }
 
 TEST_F(EditTest, AMoveFillsAnEmptyVariation) {
-    makeMove(root, T_BLACK, 3, 3, counter);
+    makeMove(root, board::Colour::Black, 3, 3, counter);
     child(root);
     makeVariation(root, counter);
     Node* v = nthChild(root, 1);
-    EXPECT_EQ(makeMove(v, T_WHITE, 4, 4, counter), 1);
+    EXPECT_EQ(makeMove(v, board::Colour::White, 4, 4, counter), MovePlace::InNode);
     EXPECT_EQ(v->firstChild, nullptr);
     ASSERT_NE(findProp(v, T_WHITE), nullptr);
     EXPECT_EQ(counter.nextNodeNumber, 3);  // no node was made
@@ -218,7 +218,7 @@ TEST_F(EditTest, DeleteOfARootWithOneChildMakesTheChildTheRoot) {
 
 TEST_F(EditTest, DeleteOfALeafOrOfARootWithVariationsEmptiesIt) {
     Node* leaf = child(root);
-    makeMove(leaf, T_BLACK, 1, 1, counter);
+    makeMove(leaf, board::Colour::Black, 1, 1, counter);
     Node* cur = leaf;
     deleteNode(cur);
     EXPECT_EQ(cur, leaf);
@@ -228,7 +228,8 @@ TEST_F(EditTest, DeleteOfALeafOrOfARootWithVariationsEmptiesIt) {
     EXPECT_EQ(leaf->properties, nullptr);
     EXPECT_EQ(countChildren(root), 1);
     child(root);
-    makeMove(root, T_BLACK, 2, 2, counter);  // the root had no property: the move goes into it
+    makeMove(root, board::Colour::Black, 2, 2,
+             counter);  // the root had no property: the move goes into it
     makeVariation(root, counter);
     cur = root;
     deleteNode(cur);  // two children could not both become the root

@@ -190,7 +190,7 @@ TEST(TreeMemory, FreeingGivesBackEveryCellOfADeepLineAndAWideTree) {
     Node* last = line;
     for (int i = 0; i < 200000; ++i) {
         Node* n = newnode(counter);
-        makeMove(n, i % 2 ? T_WHITE : T_BLACK, i % 19, i % 17, counter);
+        makeMove(n, i % 2 ? board::Colour::White : board::Colour::Black, i % 19, i % 17, counter);
         attachChild(last, n);
         last = n;
     }
@@ -223,8 +223,8 @@ TEST(TreeMemory, FreeingASubtreeLeavesItsParentAndSiblings) {
     attachChild(parent, gone);
     attachChild(parent, kept);
     attachChild(gone, newnode(counter));
-    makeMove(kept, T_BLACK, 3, 3, counter);
-    makeMove(gone, T_WHITE, 4, 4, counter);
+    makeMove(kept, board::Colour::Black, 3, 3, counter);
+    makeMove(gone, board::Colour::White, 4, 4, counter);
     const std::size_t whole = treeBytes();
     unlinkNode(gone);
     ASSERT_EQ(gone->parent, parent);
@@ -244,7 +244,7 @@ TEST(TreeMemory, AReusedNodeComesBackClean) {
     Node* old = newnode(counter);
     attachChild(parent, old);
     attachChild(old, newnode(counter));
-    makeMove(old, T_BLACK, 1, 1, counter);
+    makeMove(old, board::Colour::Black, 1, 1, counter);
     cutTree(old, *std::make_unique<CutBuffer>());  // freed with the buffer
     for (int i = 0; i < 3; ++i) {
         Node* fresh = newnode(counter);
@@ -255,7 +255,7 @@ TEST(TreeMemory, AReusedNodeComesBackClean) {
         EXPECT_EQ(fresh->prevSibling, nullptr);
         EXPECT_EQ(fresh->number, 3 + i);
         attachChild(parent, fresh);
-        makeMove(fresh, T_WHITE, i, i, counter);
+        makeMove(fresh, board::Colour::White, i, i, counter);
     }
     EXPECT_EQ(countChildren(parent), 3);
     EXPECT_TRUE(findProp(lastSibling(parent->firstChild), T_WHITE)->hasPoint(2, 2));
@@ -319,12 +319,13 @@ TEST(TreeMemory, AMoveAloneInItsNodeTakesACellOnlyWhenItsListIsTaken) {
     board::Board board;
     MoveLine line;
     line.reset();
-    Replay replay{board, game, line, {}, {}};
+    board::Captures captures;
+    Replay replay{board, game.boardSize, captures, line, {}, {}};
     std::vector<const Node*> scratch;
     applyPath(last, replay, scratch);
     noteMove(last, replay);
     EXPECT_EQ(line.moveCount, 6);
-    EXPECT_EQ(line.lastMover, 1);
+    EXPECT_EQ(line.lastMover, board::Colour::White);
     EXPECT_EQ(line.lastMoveX, 3);
     EXPECT_EQ(line.lastMoveY, 3);
     for (const Node* n = root; n != nullptr; n = n->firstChild) {

@@ -20,9 +20,10 @@ class ReplayTest : public ::testing::Test {
 protected:
     ReplayTest() { game.boardSize = 5; }
     ~ReplayTest() override { freeTree(root); }
-    Replay replay() { return Replay{board, game, line, {}, {}}; }
+    Replay replay() { return Replay{board, game.boardSize, captures, line, {}, {}}; }
 
     board::GameState game;
+    board::Captures captures;
     board::Board board;
     MoveLine line;
     NodeCounter counter;
@@ -43,9 +44,9 @@ TEST_F(ReplayTest, APathIsAppliedFromTheRootWithCapturesAndTheLastPointSet) {
                                            "....."
                                            "....O"
                                            "....."));
-    EXPECT_EQ(game.capturedWhite, 2);
+    EXPECT_EQ(captures.white, 2);
     EXPECT_EQ(line.moveCount, 2);
-    EXPECT_EQ(line.lastMover, 1);
+    EXPECT_EQ(line.lastMover, board::Colour::White);
     EXPECT_EQ(line.lastMoveX, 4);
     EXPECT_EQ(line.lastMoveY, 3);
     ASSERT_TRUE(r.lastPlaced.has_value());  // where the cursor goes
@@ -76,7 +77,7 @@ TEST_F(ReplayTest, ARecordedPassIsNotedWithoutAPointAndSetsNothing) {
     EXPECT_FALSE(r.lastPlaced.has_value());
     EXPECT_EQ(line.moveCount, 2);
     EXPECT_TRUE(line.moveNoted);
-    EXPECT_EQ(line.lastMover, 0);  // B is noted before W
+    EXPECT_EQ(line.lastMover, board::Colour::Black);  // B is noted before W
     EXPECT_EQ(line.lastMoveX, -1);
     EXPECT_EQ(board, board::Board{});
 }

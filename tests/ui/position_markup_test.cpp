@@ -6,6 +6,7 @@
 #include "../support/recording_display.h"
 #include "../support/scripted_keys.h"
 #include "../support/tree_fixtures.h"
+#include "../support/viewer.h"
 #include "console/console_display.h"
 #include "console/cp437.h"
 #include "record/charset.h"
@@ -39,8 +40,9 @@ protected:
     board::GameState game;
     board::PlayState play;
     fixture::RecordingDisplay display;
-    Position position{game, play, display};
-    Board shown;
+    fixture::Viewer viewer{game, display};
+    Position& position = viewer.position;
+    Board& shown = viewer.shown;
     tree::NodeCounter counter;
     Node* root;
     Node* marked;
@@ -59,16 +61,16 @@ const std::vector<std::string> kMarkupWiped = {
 // Each kind once, then wiped by the step on (each point once, with the new stone),
 // then drawn again by the step back (with the stone taken away).
 TEST_F(PositionMarkupTest, MarkupIsDrawnWipedAndDrawnAgain) {
-    position.gotoNode(root, shown);
+    viewer.gotoNode(root);
     display.log.clear();
-    position.stepToNode(marked, shown);
+    viewer.stepToNode(marked);
     std::vector<std::string> expected = {"clear", "point 2 2 1"};
     expected.insert(expected.end(), kMarkupDrawn.begin(), kMarkupDrawn.end());
     expected.insert(expected.end(), {"node 1", "move 2 2 1 0"});
     EXPECT_EQ(display.log, expected);
 
     display.log.clear();
-    position.stepToNode(plain, shown);
+    viewer.stepToNode(plain);
     expected = {"clear"};
     expected.insert(expected.end(), kMarkupWiped.begin(), kMarkupWiped.end());
     expected.insert(expected.end(), {"point 3 2 2", "node 2", "move 3 2 2 1"});
@@ -76,7 +78,7 @@ TEST_F(PositionMarkupTest, MarkupIsDrawnWipedAndDrawnAgain) {
     EXPECT_TRUE(position.state.shownMarkup.empty());
 
     display.log.clear();
-    position.backToNode(marked, shown);
+    viewer.gotoNode(marked);
     expected = {"clear", "point 3 2 0"};
     expected.insert(expected.end(), kMarkupDrawn.begin(), kMarkupDrawn.end());
     expected.insert(expected.end(), {"node 1", "move 2 2 1 0"});
@@ -84,7 +86,7 @@ TEST_F(PositionMarkupTest, MarkupIsDrawnWipedAndDrawnAgain) {
 
     // A rebuild of the node shown wipes and draws the same points, and no others.
     display.log.clear();
-    position.gotoNode(marked, shown);
+    viewer.gotoNode(marked);
     EXPECT_EQ(display.calls("point"), kMarkupWiped);
     EXPECT_EQ(display.calls("markup"), kMarkupDrawn);
 }
@@ -95,20 +97,20 @@ TEST_F(PositionMarkupTest, MarkupIsDrawnWipedAndDrawnAgain) {
 TEST_F(PositionMarkupTest, MarksAndLettersKeepTheirPoints) {
     Node* both = addNode(counter, plain, "L[aa][cc]M[bb]TR[aa][bb][dd]LB[cc:Z]");
     Node* after = addNode(counter, both);
-    position.gotoNode(both, shown);
+    viewer.gotoNode(both);
     EXPECT_EQ(display.calls("markup"), lines({"markup 3 3 0 triangle"}));
     EXPECT_EQ(display.calls("highlight"), lines({"highlight 1 1 0"}));
     EXPECT_EQ(display.calls("label"), lines({"label 0 0 a", "label 2 2 b"}));
 
-    ASSERT_EQ(tree::markStone(both, tree::T_LETTER, 0, 0), 2);
+    ASSERT_EQ(tree::markStone(both, tree::T_LETTER, 0, 0), tree::MarkChange::Removed);
     display.log.clear();
-    position.relabel(both, shown);
+    position.relabel(both);
     EXPECT_EQ(display.log, lines({"point 1 1 0", "point 0 0 1", "point 2 2 1", "point 3 3 0",
                                   "markup 0 0 1 triangle", "markup 3 3 0 triangle",
                                   "highlight 1 1 0", "label 2 2 a"}));
 
     display.log.clear();
-    position.stepToNode(after, shown);
+    viewer.stepToNode(after);
     EXPECT_EQ(display.calls("point"),
               lines({"point 1 1 0", "point 2 2 1", "point 0 0 1", "point 3 3 0"}));
     EXPECT_TRUE(display.calls("markup").empty());
@@ -116,9 +118,9 @@ TEST_F(PositionMarkupTest, MarksAndLettersKeepTheirPoints) {
 
 // Scoring shows its boards with no node applied: the markup goes and none is drawn.
 TEST_F(PositionMarkupTest, ARefreshWithoutANodeWipesTheMarkup) {
-    position.gotoNode(marked, shown);
+    viewer.gotoNode(marked);
     display.log.clear();
-    position.refreshBoard(shown, shown);
+    position.refreshBoard(shown);
     EXPECT_EQ(display.log, kMarkupWiped);
     EXPECT_TRUE(position.state.shownMarkup.empty());
 }
@@ -126,10 +128,10 @@ TEST_F(PositionMarkupTest, ARefreshWithoutANodeWipesTheMarkup) {
 // A record of a smaller board shown next (another file, say): the markup shown
 // before is wiped only where the new board has points.
 TEST_F(PositionMarkupTest, MarkupOffTheNextBoardIsNotWiped) {
-    position.gotoNode(marked, shown);
+    viewer.gotoNode(marked);
     game.boardSize = 2;
     display.log.clear();
-    position.gotoNode(root, shown);
+    viewer.gotoNode(root);
     EXPECT_EQ(display.calls("point"), lines({"point 0 0 1", "point 1 0 2", "point 1 1 0"}));
 }
 
@@ -146,9 +148,9 @@ protected:
         return cells;
     }
     // The cells that showing the node writes.
-    long written(void (Position::*show)(Node*, Board&), Position& view, Node* node) {
+    long written(Arrival arrival, fixture::Viewer& on, Node* node) {
         const long before = screen.cellsWritten;
-        (view.*show)(node, shown);
+        on.show(node, arrival);
         return screen.cellsWritten - before;
     }
 
@@ -157,7 +159,7 @@ protected:
     console::ScriptedKeys keys;
     record::Charset charset = record::cp437Charset();
     console::ConsoleDisplay console{screen, keys, {game, play, fileName, &charset}};
-    Position view{game, play, console};
+    fixture::Viewer view{game, console};
 };
 
 using console::Cell;
@@ -172,10 +174,10 @@ TEST_F(MarkupOnConsole, EachKindHasItsCellAndTheStoneShowsThroughItsAttribute) {
         const uint8_t normal = inverse ? 0x70 : 0x07;
         const uint8_t onBlack = inverse ? 0x07 : 0x70, onWhite = inverse ? 0x7F : 0x0F;
         const uint8_t dim = inverse ? 0x78 : 0x08;
-        console.drawBoard(shown);
-        view.gotoNode(root, shown);
+        console.drawBoard(view.shown);
+        view.gotoNode(root);
         const std::vector<Cell> rootCells = boardCells();
-        view.stepToNode(marked, shown);
+        view.stepToNode(marked);
         const std::vector<Cell> markedCells = boardCells();
         EXPECT_EQ(at(0, 0), (Cell{'A', onBlack}));              // a label on a black stone
         EXPECT_EQ(at(3, 3), (Cell{'1', normal}));               // on an empty star point
@@ -189,7 +191,7 @@ TEST_F(MarkupOnConsole, EachKindHasItsCellAndTheStoneShowsThroughItsAttribute) {
         EXPECT_EQ(screen.attribute(), normal);
 
         // Stepping on leaves the board as a node without markup shows it.
-        view.stepToNode(plain, shown);
+        view.stepToNode(plain);
         std::vector<Cell> plainCells = rootCells;
         plainCells[2 * 5 + 2] = Cell{0xFE, normal};
         plainCells[2 * 5 + 3] = Cell{'O', normal};
@@ -197,7 +199,7 @@ TEST_F(MarkupOnConsole, EachKindHasItsCellAndTheStoneShowsThroughItsAttribute) {
         EXPECT_EQ(at(3, 3), (Cell{'.', normal}));
 
         // And back, the markup again.
-        view.backToNode(marked, shown);
+        view.gotoNode(marked);
         EXPECT_EQ(boardCells(), markedCells);
     }
 }
@@ -223,8 +225,8 @@ TEST_F(MarkupOnConsole, ALabelShowsItsFirstCharacter) {
         SCOPED_TRACE(c.label);
         charset = c.charset;
         Node* lettered = addNode(counter, nullptr, std::string(kRoot) + "LB[ba:" + c.label + "]");
-        console.drawBoard(shown);
-        view.gotoNode(lettered, shown);
+        console.drawBoard(view.shown);
+        view.gotoNode(lettered);
         EXPECT_EQ(at(1, 0), c.cell);  // on the white stone
         tree::freeTree(lettered);
     }
@@ -243,31 +245,30 @@ TEST_F(MarkupOnConsole, MarkupAddsItsPointsToTheRedrawAndNothingElse) {
     board::PlayState otherPlay;
     console::Screen otherScreen;
     console::ConsoleDisplay other{otherScreen, keys, {otherGame, otherPlay, fileName, &charset}};
-    Position otherView{otherGame, otherPlay, other};
-    Board otherShown;
+    fixture::Viewer otherView{otherGame, other};
 
-    console.drawBoard(shown);
-    other.drawBoard(otherShown);
-    view.gotoNode(root, shown);
-    otherView.gotoNode(otherRoot, otherShown);
+    console.drawBoard(view.shown);
+    other.drawBoard(otherView.shown);
+    view.gotoNode(root);
+    otherView.gotoNode(otherRoot);
     EXPECT_EQ(screen.dump(), otherScreen.dump());
 
     // The step on draws the eight points of markup more, the step off wipes them,
     // the step back draws them again.
     const struct {
-        void (Position::*show)(Node*, Board&);
+        Arrival arrival;
         Node* node;
         Node* otherNode;
         long more;
-    } steps[] = {{&Position::stepToNode, marked, unmarked, 8},
-                 {&Position::stepToNode, plain, otherPlain, 8},
-                 {&Position::backToNode, marked, unmarked, 8},
-                 {&Position::gotoNode, plain, otherPlain, 8}};
+    } steps[] = {{Arrival::Step, marked, unmarked, 8},
+                 {Arrival::Step, plain, otherPlain, 8},
+                 {Arrival::Jump, marked, unmarked, 8},
+                 {Arrival::Jump, plain, otherPlain, 8}};
     for (const auto& step : steps) {
         const long before = otherScreen.cellsWritten;
-        (otherView.*step.show)(step.otherNode, otherShown);
+        otherView.show(step.otherNode, step.arrival);
         const long plainCount = otherScreen.cellsWritten - before;
-        EXPECT_EQ(written(step.show, view, step.node), plainCount + step.more);
+        EXPECT_EQ(written(step.arrival, view, step.node), plainCount + step.more);
     }
     // Without markup on the screen the two are the same, cell by cell.
     for (int row = 1; row <= console::kRows; ++row)

@@ -6,6 +6,7 @@
 #include "../support/recording_display.h"
 #include "../support/scripted_keys.h"
 #include "../support/tree_fixtures.h"
+#include "../support/viewer.h"
 #include "board/stones.h"
 #include "console/console_display.h"
 #include "tree/annotate.h"
@@ -38,10 +39,11 @@ protected:
     std::string board() const { return toDiagram(shown, game.boardSize); }
 
     GameState game;
-    PlayState play;
     RecordingDisplay display;
-    Position position{game, play, display};
-    Board shown;
+    fixture::Viewer viewer{game, display};
+    PlayState& play = viewer.play;
+    Position& position = viewer.position;
+    Board& shown = viewer.shown;
     tree::NodeCounter counter;
     Node* root = nullptr;
 };
@@ -49,13 +51,13 @@ protected:
 TEST_F(PositionTest, TheRootOfAnEmptyTreeShowsAnEmptyBoard) {
     node(nullptr);
     boardSet(shown, 2, 2, BLACK);  // left from a position shown before
-    game.capturedBlack = 4;
-    game.capturedWhite = 1;
-    position.gotoNode(root, shown);
+    viewer.captures.black = 4;
+    viewer.captures.white = 1;
+    viewer.gotoNode(root);
     EXPECT_EQ(display.log, lines({"clear", "point 2 2 0", "node 0", "move -1 -1 0 0"}));
     EXPECT_EQ(shown, Board{});
-    EXPECT_EQ(game.capturedBlack, 0);
-    EXPECT_EQ(game.capturedWhite, 0);
+    EXPECT_EQ(viewer.captures.black, 0);
+    EXPECT_EQ(viewer.captures.white, 0);
 }
 
 // Forward onto a capture of two stones: the new stone and the two emptied points are
@@ -63,14 +65,14 @@ TEST_F(PositionTest, TheRootOfAnEmptyTreeShowsAnEmptyBoard) {
 TEST_F(PositionTest, SteppingOntoACaptureOfTwoDrawsThreePoints) {
     node(nullptr, "AB[aa][da][bb]AW[ba][ca]");
     Node* capture = node(root, "B[cb]");
-    position.gotoNode(root, shown);
+    viewer.gotoNode(root);
     EXPECT_EQ(board(), picture("XOOX."
                                ".X..."
                                "....."
                                "....."
                                "....."));
     display.log.clear();
-    position.stepToNode(capture, shown);
+    viewer.stepToNode(capture);
     EXPECT_EQ(display.log, lines({"clear", "point 2 1 1", "point 2 0 0", "point 1 0 0", "node 1",
                                   "move 2 1 1 0"}));
     EXPECT_EQ(board(), picture("X..X."
@@ -78,15 +80,15 @@ TEST_F(PositionTest, SteppingOntoACaptureOfTwoDrawsThreePoints) {
                                "....."
                                "....."
                                "....."));
-    EXPECT_EQ(game.capturedWhite, 2);
-    EXPECT_EQ(game.capturedBlack, 0);
-    EXPECT_EQ(play.toMove, 0);
+    EXPECT_EQ(viewer.captures.white, 2);
+    EXPECT_EQ(viewer.captures.black, 0);
+    EXPECT_EQ(play.toMove, Colour::White);
 
     // The same position rebuilt from the root draws nothing more.
     display.log.clear();
-    position.gotoNode(capture, shown);
+    viewer.gotoNode(capture);
     EXPECT_TRUE(display.calls("point").empty());
-    EXPECT_EQ(game.capturedWhite, 2);
+    EXPECT_EQ(viewer.captures.white, 2);
 }
 
 // The same step on the console: three cells of the board change.
@@ -98,16 +100,15 @@ TEST(PositionOnConsole, SteppingOntoACaptureChangesThreeBoardCells) {
     console::Screen screen;
     console::ScriptedKeys keys;
     console::ConsoleDisplay display(screen, keys, {game, play, fileName});
-    Position position(game, play, display);
+    fixture::Viewer viewer(game, display);
     tree::NodeCounter counter;
     Node* root = addNode(counter, nullptr, "AB[aa][da][bb]AW[ba][ca]");
     Node* capture = addNode(counter, root, "B[cb]");
-    Board shown;
     display.open();
-    display.drawBoard(shown);
-    position.gotoNode(root, shown);
+    display.drawBoard(viewer.shown);
+    viewer.gotoNode(root);
     const std::string before = screen.dump();
-    position.stepToNode(capture, shown);
+    viewer.stepToNode(capture);
     const std::string after = screen.dump();
     int changed = 0;
     for (int row = 3; row < 3 + game.boardSize; ++row)
@@ -122,9 +123,9 @@ TEST(PositionOnConsole, SteppingOntoACaptureChangesThreeBoardCells) {
 TEST_F(PositionTest, ANodeWithBothMovesPlacesThemInListOrderAndNamesBlack) {
     node(nullptr);
     Node* both = node(root, "W[cc]B[ab][ea]W[bb]B[bb]");
-    position.gotoNode(root, shown);
+    viewer.gotoNode(root);
     display.log.clear();
-    position.stepToNode(both, shown);
+    viewer.stepToNode(both);
     EXPECT_EQ(board(), picture("....X"
                                "XX..."
                                "..O.."
@@ -133,17 +134,17 @@ TEST_F(PositionTest, ANodeWithBothMovesPlacesThemInListOrderAndNamesBlack) {
     EXPECT_EQ(position.state.moveCount, 4);  // one per move property, whatever its points
     // Of the first black move's points, the one in the leftmost column is named.
     EXPECT_EQ(display.calls("move"), lines({"move 0 1 4 0"}));
-    EXPECT_EQ(play.toMove, 0);
+    EXPECT_EQ(play.toMove, Colour::White);
 }
 
 TEST_F(PositionTest, LettersAreDrawnInListOrderAndWipedOnTheNextNode) {
     node(nullptr);
     Node* lettered = node(root, "B[dd]L[aa][bb][cc]");
     Node* next = node(lettered, "W[ee]");
-    position.gotoNode(lettered, shown);
+    viewer.gotoNode(lettered);
     EXPECT_EQ(display.calls("label"), lines({"label 0 0 a", "label 1 1 b", "label 2 2 c"}));
     display.log.clear();
-    position.stepToNode(next, shown);
+    viewer.stepToNode(next);
     EXPECT_EQ(display.calls("point"),
               lines({"point 0 0 0", "point 1 1 0", "point 2 2 0", "point 4 4 2"}));
     EXPECT_TRUE(display.calls("label").empty());
@@ -156,11 +157,11 @@ TEST_F(PositionTest, MarksAndLettersOffTheBoardAreSkipped) {
     node(nullptr);
     Node* marked = node(root, "L[aa][gg][cc]M[hb][dd]");
     Node* next = node(marked);
-    position.gotoNode(marked, shown);
+    viewer.gotoNode(marked);
     EXPECT_EQ(display.calls("label"), lines({"label 0 0 a", "label 2 2 c"}));
     EXPECT_EQ(display.calls("highlight"), lines({"highlight 3 3 0"}));
     display.log.clear();
-    position.stepToNode(next, shown);
+    viewer.stepToNode(next);
     EXPECT_EQ(display.calls("point"), lines({"point 3 3 0", "point 0 0 0", "point 2 2 0"}));
 }
 
@@ -169,12 +170,12 @@ TEST_F(PositionTest, MarksAndLettersOffTheBoardAreSkipped) {
 TEST_F(PositionTest, ARemovedLastMarkIsWiped) {
     node(nullptr);
     Node* marked = node(root, "B[aa]M[bb]");
-    position.gotoNode(marked, shown);
+    viewer.gotoNode(marked);
     EXPECT_EQ(display.calls("highlight"), lines({"highlight 1 1 0"}));
-    ASSERT_EQ(tree::markStone(marked, tree::T_MARK, 1, 1), 2);
+    ASSERT_EQ(tree::markStone(marked, tree::T_MARK, 1, 1), tree::MarkChange::Removed);
     ASSERT_EQ(tree::findProp(marked, tree::T_MARK), nullptr);
     display.log.clear();
-    position.gotoNode(marked, shown);
+    viewer.gotoNode(marked);
     EXPECT_EQ(display.calls("point"), lines({"point 1 1 0"}));
     EXPECT_TRUE(display.calls("highlight").empty());
     EXPECT_EQ(position.state.shownMarks, PointList{});
@@ -185,11 +186,11 @@ TEST_F(PositionTest, ARemovedLastMarkIsWiped) {
 TEST_F(PositionTest, ARefreshWithoutANodeWipesMarksAndLetters) {
     node(nullptr);
     Node* marked = node(root, "B[aa]M[bb]L[cc]");
-    position.gotoNode(marked, shown);
+    viewer.gotoNode(marked);
     display.log.clear();
     Board other = shown;
     boardSet(other, 4, 4, WHITE);
-    position.refreshBoard(shown, other);
+    position.refreshBoard(other);
     EXPECT_EQ(display.log, lines({"point 1 1 0", "point 2 2 0", "point 4 4 2"}));
     EXPECT_EQ(position.state.shownMarks, PointList{});
     EXPECT_EQ(position.state.shownLetters, PointList{});
@@ -200,62 +201,65 @@ TEST_F(PositionTest, ARefreshWithoutANodeWipesMarksAndLetters) {
 TEST_F(PositionTest, APassGivesTheMoveToTheOtherSideUntilTheNextMove) {
     struct Case {
         const char* first;
-        tree::PropType pass;
+        Colour pass;
         const char* second;
-        int sideAfterFirst;
+        Colour sideAfterFirst;
         const char* lineAfterPass;
         const char* lineAfterSecond;
-        int sideAfterSecond;
+        Colour sideAfterSecond;
     };
     const Case cases[] = {
-        {"B[aa]", tree::T_WHITE, "B[bb]", 0, "move -2 -1 2 1", "move 1 1 3 0", 0},
-        {"W[aa]", tree::T_BLACK, "W[bb]", 1, "move -2 -1 2 0", "move 1 1 3 1", 1},
+        {"B[aa]", Colour::White, "B[bb]", Colour::White, "move -2 -1 2 1", "move 1 1 3 0",
+         Colour::White},
+        {"W[aa]", Colour::Black, "W[bb]", Colour::Black, "move -2 -1 2 0", "move 1 1 3 1",
+         Colour::Black},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         tree::freeTree(root);
-        position.forgetTree();
+        viewer.positions.forgetTree();
         node(nullptr);
         Node* first = node(root, c.first);
         tree::makePass(first, c.pass, counter);  // as the Pass command records it
         Node* pass = first->firstChild;
         Node* setup = node(pass, "AB[ee]");
         Node* second = node(setup, c.second);
-        position.gotoNode(first, shown);
+        viewer.gotoNode(first);
         EXPECT_EQ(play.toMove, c.sideAfterFirst);
         display.log.clear();
-        position.stepToNode(pass, shown);
+        viewer.stepToNode(pass);
         EXPECT_EQ(display.calls("move"), lines({c.lineAfterPass}));
-        EXPECT_EQ(play.toMove, 1 - c.sideAfterFirst);
+        EXPECT_EQ(play.toMove, opponent(c.sideAfterFirst));
         // A redraw and a node without a move keep the side.
-        position.gotoNode(pass, shown);
-        EXPECT_EQ(play.toMove, 1 - c.sideAfterFirst);
-        position.stepToNode(setup, shown);
-        EXPECT_EQ(play.toMove, 1 - c.sideAfterFirst);
+        viewer.gotoNode(pass);
+        EXPECT_EQ(play.toMove, opponent(c.sideAfterFirst));
+        viewer.stepToNode(setup);
+        EXPECT_EQ(play.toMove, opponent(c.sideAfterFirst));
         display.log.clear();
-        position.stepToNode(second, shown);
+        viewer.stepToNode(second);
         EXPECT_EQ(display.calls("move"), lines({c.lineAfterSecond}));
         EXPECT_EQ(play.toMove, c.sideAfterSecond);
     }
 }
 
-// A node of setup stones only: rebuilt, its move line is blank and the side to move
-// stays as it was; stepped to from its parent, the parent's move line stays.
+// A node of setup stones only: rebuilt, its move line is blank; stepped to from its
+// parent, the parent's move line stays. The side to move is the other side of the
+// last move on its way to the root, whatever it was before.
 TEST_F(PositionTest, ASetupOnlyNodeKeepsTheParentsMoveLineOnlyWhenStepped) {
     node(nullptr, "B[aa]");
     Node* setup = node(root, "AB[cc]");
-    position.gotoNode(setup, shown);
+    viewer.gotoNode(setup);
     EXPECT_EQ(display.calls("move"), lines({"move -1 -1 1 0"}));
-    position.gotoNode(root, shown);
-    EXPECT_EQ(play.toMove, 0);
+    viewer.gotoNode(root);
+    EXPECT_EQ(play.toMove, Colour::White);
     display.log.clear();
-    position.stepToNode(setup, shown);
+    viewer.stepToNode(setup);
     EXPECT_EQ(display.calls("move"), lines({"move 0 0 1 0"}));
-    play.toMove = 1;
+    play.toMove = Colour::Black;
     display.log.clear();
-    position.gotoNode(setup, shown);
+    viewer.gotoNode(setup);
     EXPECT_EQ(display.calls("move"), lines({"move -1 -1 1 0"}));
-    EXPECT_EQ(play.toMove, 1);
+    EXPECT_EQ(play.toMove, Colour::White);
     EXPECT_EQ(board(), picture("X...."
                                "....."
                                "..X.."
@@ -270,18 +274,18 @@ TEST_F(PositionTest, ARecordedPassNamesNoPoint) {
     Node* black = node(root, "B[aa]");
     Node* pass = node(black, "W[]");
     Node* offBoard = node(pass, "B[ss]");
-    position.gotoNode(black, shown);
+    viewer.gotoNode(black);
     display.log.clear();
-    position.stepToNode(pass, shown);
+    viewer.stepToNode(pass);
     EXPECT_EQ(display.calls("move"), lines({"move -1 -1 2 1"}));
-    EXPECT_EQ(play.toMove, 1);
+    EXPECT_EQ(play.toMove, Colour::Black);
     display.log.clear();
-    position.stepToNode(offBoard, shown);  // (18, 18), off this board
+    viewer.stepToNode(offBoard);  // (18, 18), off this board
     EXPECT_EQ(display.calls("move"), lines({"move -1 -1 3 0"}));
-    EXPECT_EQ(play.toMove, 0);
-    play.toMove = 0;
-    position.gotoNode(pass, shown);
-    EXPECT_EQ(play.toMove, 1);
+    EXPECT_EQ(play.toMove, Colour::White);
+    play.toMove = Colour::White;
+    viewer.gotoNode(pass);
+    EXPECT_EQ(play.toMove, Colour::Black);
     EXPECT_EQ(board(), picture("X...."
                                "....."
                                "....."
@@ -297,18 +301,18 @@ TEST_F(PositionTest, SetupStonesCaptureAndARecordedSuicideStays) {
     Node* whiteSetup = node(root, "AW[ca]");
     Node* emptied = node(whiteSetup, "AE[ab]");
     Node* suicide = node(emptied, "AW[ed][de]B[ee]");
-    position.gotoNode(root, shown);
-    position.stepToNode(whiteSetup, shown);
+    viewer.gotoNode(root);
+    viewer.stepToNode(whiteSetup);
     EXPECT_EQ(board(), picture("..O.."
                                "OO..."
                                "....."
                                "....."
                                "....."));
-    EXPECT_EQ(game.capturedBlack, 2);
-    position.stepToNode(emptied, shown);
-    EXPECT_EQ(game.capturedBlack, 2);
-    EXPECT_EQ(game.capturedWhite, 0);
-    position.stepToNode(suicide, shown);
+    EXPECT_EQ(viewer.captures.black, 2);
+    viewer.stepToNode(emptied);
+    EXPECT_EQ(viewer.captures.black, 2);
+    EXPECT_EQ(viewer.captures.white, 0);
+    viewer.stepToNode(suicide);
     const std::string stepped = board();
     EXPECT_EQ(stepped, picture("..O.."
                                ".O..."
@@ -316,11 +320,11 @@ TEST_F(PositionTest, SetupStonesCaptureAndARecordedSuicideStays) {
                                "....O"
                                "...OX"));
     EXPECT_EQ(countLiberties(shown, 4, 4, 5), 0);
-    position.gotoNode(root, shown);
-    position.gotoNode(suicide, shown);
+    viewer.gotoNode(root);
+    viewer.gotoNode(suicide);
     EXPECT_EQ(board(), stepped);
-    EXPECT_EQ(game.capturedBlack, 2);
-    EXPECT_EQ(game.capturedWhite, 0);
+    EXPECT_EQ(viewer.captures.black, 2);
+    EXPECT_EQ(viewer.captures.white, 0);
     EXPECT_EQ(position.state.moveCount, 1);
 }
 
@@ -330,14 +334,34 @@ TEST_F(PositionTest, ARebuildDrawsOnlyWhatDiffersAndShowsTheComment) {
     node(nullptr, "AB[cc]");
     Node* a = node(root, "B[aa]");
     Node* b = node(root, "B[bb]C[two\nlines]");
-    position.gotoNode(a, shown);
+    viewer.gotoNode(a);
     display.log.clear();
-    position.gotoNode(b, shown);
+    viewer.gotoNode(b);
     EXPECT_EQ(display.log, lines({"clear", "text two lines", "point 1 1 1", "point 0 0 0", "node 2",
                                   "move 1 1 1 0"}));
     EXPECT_EQ(tree::findProp(b, tree::T_COMMENT)->text(), "two\nlines");
     EXPECT_EQ(play.cursorX, 1);  // the cursor stands on the node's move
     EXPECT_EQ(play.cursorY, 1);
+}
+
+// An edit puts a stone on the board shown, which the cache knows nothing of, and
+// prisoners are counted elsewhere: Back draws what differs from the screen, so the
+// stone goes, and the prisoners are the position's again; the cache undid its step.
+TEST_F(PositionTest, BackAfterAnEditOfTheScreenShowsThePosition) {
+    node(nullptr);
+    Node* a = node(root, "B[aa]");
+    Node* b = node(a, "W[bb]");
+    viewer.gotoNode(root);
+    viewer.stepToNode(a);
+    viewer.stepToNode(b);
+    position.setPoint(4, 4, WHITE);
+    viewer.captures.white = 3;
+    display.log.clear();
+    viewer.gotoNode(a);
+    EXPECT_EQ(display.calls("point"), lines({"point 4 4 0", "point 1 1 0"}));
+    EXPECT_EQ(boardGet(shown, 4, 4), EMPTY);
+    EXPECT_EQ(viewer.captures.white, 0);
+    EXPECT_EQ(viewer.positions.lastWork().undone, 1);
 }
 
 // The path is replayed with a loop: a line of a million moves is shown at its end,
@@ -354,7 +378,7 @@ TEST_F(PositionTest, ALineOfAMillionMovesIsShownAtItsEnd) {
         tree::attachChild(last, n);
         last = n;
     }
-    position.gotoNode(last, shown);
+    viewer.gotoNode(last);
     EXPECT_EQ(position.state.moveCount, 1000000);
     char line[40];
     std::snprintf(line, sizeof line, "move %d 18 1000000 1", 1000000 % 19);

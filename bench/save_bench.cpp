@@ -64,14 +64,17 @@ long fileSize(const std::string& path) {
 bool benchFile(const std::string& path) {
     board::GameState game;
     tree::NodeCounter counter;
-    record::Reader reader(game, counter);
+    record::Reader reader(counter);
     std::FILE* input = std::fopen(path.c_str(), "rb");
     if (input == nullptr) {
         std::perror(path.c_str());
         return false;
     }
     reader.resetReader();
-    tree::Node* root = reader.readGame(input);
+    const record::GameRead read = reader.readGame(input);
+    tree::Node* root = read.root;
+    game.boardSize = read.boardSize;
+    game.modern = read.modern;
     std::fclose(input);
     if (root == nullptr) {
         std::fprintf(stderr, "no game in %s\n", path.c_str());

@@ -77,8 +77,9 @@ EngineKeys::EngineKeys(Program& program, ui::Display& display)
 
 engine::Engine& EngineKeys::engine() {
     if (!engine_)
-        engine_ = std::make_unique<engine::Engine>(engineCommand(program_.config),
-                                                   program_.diagnostics.stream(), limits);
+        engine_ = std::make_unique<engine::Engine>(
+            engineCommand(program_.config),
+            [this](const std::string& line) { program_.diagnostics.keep(line); }, limits);
     return *engine_;
 }
 
@@ -111,7 +112,7 @@ std::string EngineKeys::colour() const {
 }
 
 bool EngineKeys::tell(const tree::Node* node, std::string& message) {
-    if (program_.game.askedSize > 0) {
+    if (boardTooLarge && boardTooLarge()) {
         message = "This engine cannot be told this position: the board is too large.";
         return false;
     }

@@ -8,6 +8,7 @@
 // goes on as it was.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ public:
 
     // The wait for one answer and the grace after quit; tests shorten them.
     engine::Engine::Limits limits;
+    // Whether the record shown is larger than any board quib shows: the engine is not
+    // told a part of it.
+    std::function<bool()> boardTooLarge;
 
 private:
     engine::Engine& engine();

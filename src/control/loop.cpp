@@ -25,7 +25,9 @@ CommandLoop::CommandLoop(Program& program, ui::Display& display)
       history(rootNode, cutBuffer, program.counter, &program.game.boardSize),
       engineKeys(program, display),
       program_(program),
-      display_(display) {}
+      display_(display) {
+    engineKeys.boardTooLarge = [this] { return tooLargeToEdit(); };
+}
 
 CommandLoop::~CommandLoop() { tree::freeTree(rootNode); }
 
@@ -70,21 +72,26 @@ void CommandLoop::showFirstScreen() {
 // was read.
 bool CommandLoop::readInput() {
     const bool named = program_.inputFile != stdin && program_.inputFile != nullptr;
+    bool utf16 = false;
     if (named) {
-        rootNode =
+        record::RecordRead read =
             record::readRecordFile(program_.reader, program_.inputFile, program_.currentFileName,
-                                   program_.game, program_.counter, recordFile_);
+                                   program_.game.boardSize, program_.counter);
         std::fclose(program_.inputFile);
         program_.inputFile = nullptr;
+        takeGame(read.first);
+        program_.diagnostics.keep(read.warnings);
         // A signal stopped the read: the program ends as it does at the key read.
         if (program_.reader.stopped()) shutdown(program_, display_);
+        recordFile_ = std::move(read.file);
+        utf16 = read.readAsUtf16;
         gameIndex_ = 0;
         if (recordFile_.games.empty()) notice_ = "No game found in " + recordFile_.name;
         noteFileRead();
     }
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     // A record read from UTF-16 holds its texts in UTF-8.
-    readThroughConversion = named && program_.reader.readAsUtf16();
+    readThroughConversion = utf16;
     program_.charset =
         readThroughConversion ? record::utf8Charset() : record::recordCharset(rootNode);
     if (readThroughConversion) noteReadOnly();
@@ -101,10 +108,18 @@ void CommandLoop::noteFileRead() {
         notice_ = "An interrupted save left a whole copy in " + *copy;
 }
 
+// The tree read is shown, on the board it gives.
+void CommandLoop::takeGame(const record::GameRead& read) {
+    rootNode = read.root;
+    program_.game.boardSize = read.boardSize;
+    askedSize_ = read.askedSize;
+    program_.game.modern = read.modern;
+}
+
 void CommandLoop::noteTreeRead() {
     position.rootNotice.clear();
     if (tooLargeToEdit())
-        position.rootNotice = "Board size " + std::to_string(program_.game.askedSize) +
+        position.rootNotice = "Board size " + std::to_string(askedSize_) +
                               ": too large to edit; this record is read-only.";
 }
 
@@ -234,12 +249,14 @@ void CommandLoop::reload(bool lastGame) {
 }
 
 // The tree shown gives way to the game of the file at the index, read again from the
-// file's bytes as it was read; an empty node stands for a game that gives no tree.
+// bytes the file keeps; an empty node stands for a game that gives no tree.
 void CommandLoop::readGame(int index) {
     tree::freeTree(rootNode);
     tree::resetNodeNumbers(program_.counter);
     gameIndex_ = index;
-    rootNode = record::readGameOf(program_.reader, recordFile_, gameIndex_, program_.game);
+    const record::GameRead read = record::readGameOf(program_.reader, recordFile_, gameIndex_);
+    takeGame(read);
+    program_.diagnostics.keep(read.warnings);
     if (program_.reader.stopped()) shutdown(program_, display_);
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     currentNode = rootNode;

@@ -75,7 +75,6 @@ void initialize(Program& program, ui::Display& display) {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
     // A write beyond the file size limit then fails with EFBIG, and the save with it.
     std::signal(SIGXFSZ, SIG_IGN);
-    program.reader.setDiagnostics(program.diagnostics.stream());
     program.reader.setStopRequest(&console::interruptRequested);
     program.reader.resetReader();
     program.game.boardSize = 19;
@@ -83,8 +82,7 @@ void initialize(Program& program, ui::Display& display) {
 
 void readOptions(Program& program, ui::Display& display) {
     program.config = readConfig(configPath());
-    for (const std::string& message : program.config.messages)
-        std::fprintf(program.diagnostics.stream(), "%s\n", message.c_str());
+    for (const std::string& message : program.config.messages) program.diagnostics.keep(message);
     applyConfigOptions(program.config, std::getenv("QUIB"), display);
     readEnvironmentOptions(display);
 }

@@ -68,8 +68,8 @@ std::optional<Answer> AnswerReader::next() {
 
 void AnswerReader::clear() { *this = AnswerReader(); }
 
-Engine::Engine(std::string command, std::FILE* diagnostics, Limits limits)
-    : command_(std::move(command)), diagnostics_(diagnostics), limits_(limits) {}
+Engine::Engine(std::string command, Diagnostics diagnostics, Limits limits)
+    : command_(std::move(command)), diagnostics_(std::move(diagnostics)), limits_(limits) {}
 
 void Engine::end() {
     if (process_.running()) process_.end(limits_.graceMs);
@@ -82,13 +82,12 @@ void Engine::end() {
 void Engine::passOnErrors(bool all) {
     std::size_t start = 0, nl;
     while ((nl = errors_.find('\n', start)) != std::string::npos) {
-        if (diagnostics_ != nullptr)
-            std::fprintf(diagnostics_, "Engine: %s\n", errors_.substr(start, nl - start).c_str());
+        if (diagnostics_) diagnostics_("Engine: " + errors_.substr(start, nl - start));
         start = nl + 1;
     }
     errors_.erase(0, start);
     if (all && !errors_.empty()) {
-        if (diagnostics_ != nullptr) std::fprintf(diagnostics_, "Engine: %s\n", errors_.c_str());
+        if (diagnostics_) diagnostics_("Engine: " + errors_);
         errors_.clear();
     }
 }

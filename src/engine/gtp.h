@@ -66,8 +66,11 @@ public:
     using Waiting = std::function<bool(int waitedMs)>;
     static constexpr int kSliceMs = 100;
 
+    // Takes a line of the engine's error stream, "Engine: " before it, without its line
+    // end: the caller keeps it with its own diagnostics.
+    using Diagnostics = std::function<void(const std::string& line)>;
     // The command is run by /bin/sh -c on the first request; an empty one is no engine.
-    Engine(std::string command, std::FILE* diagnostics, Limits limits);
+    Engine(std::string command, Diagnostics diagnostics, Limits limits);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -93,7 +96,7 @@ private:
     Answer fault(Answer::Status status, std::string text);
 
     std::string command_;
-    std::FILE* diagnostics_;
+    Diagnostics diagnostics_;
     Limits limits_;
     ChildProcess process_;
     AnswerReader reader_;

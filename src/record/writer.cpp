@@ -70,7 +70,7 @@ public:
           pieces_(stream, kPiece, kSlack) {}
 
     bool write(const Node* root) {
-        game_.headerPending = 1;
+        headerPending_ = true;
         modern_ = tree::declaresModern(root);
         // An FF[4] record keeps the long form's lines with FF[4]'s identifiers.
         for (const tree::PropType type : {tree::T_BLACK, tree::T_WHITE}) {
@@ -110,7 +110,7 @@ private:
     // straight into the buffer; the first node that is not, or none at the end of the
     // line.
     const Node* writePlainMoves(const Node* node) {
-        if (game_.headerPending) return node;
+        if (headerPending_) return node;
         const MoveText texts[2] = {moveTexts_[0], moveTexts_[1]};
         const int size = game_.boardSize;
         char* start = pieces_.buffer();
@@ -185,7 +185,7 @@ private:
 
     void writeNode(const Node* node) {
         PlainMove move;
-        if (plainPath_ && !game_.headerPending && plainMove(node, game_.boardSize, move)) {
+        if (plainPath_ && !headerPending_ && plainMove(node, game_.boardSize, move)) {
             // A node of a plain move, as the first of a variation.
             const MoveText& text = moveTexts_[move.type];
             char piece[sizeof text.bytes];
@@ -196,14 +196,14 @@ private:
             return;
         }
         put(short_ ? ";" : ";\n");
-        if (game_.headerPending) {
+        if (headerPending_) {
             char header[64];
             const char* form = short_    ? "GM[1]VW[]SZ[%d]"
                                : modern_ ? "GM[1]\nVW[]\nSZ[%d]\n"
                                          : "GaMe[1]\nVieW[]\nSiZe[%d]\n";
             std::snprintf(header, sizeof header, form, int(game_.boardSize));
             put(header);
-            game_.headerPending = 0;
+            headerPending_ = false;
         }
         bool kept = false;
         tree::Property held;
@@ -309,6 +309,8 @@ private:
     MoveText moveTexts_[2];
     // The record declares FF[4]: what is written is FF[4] too.
     bool modern_ = false;
+    // The header goes into the first node of the record.
+    bool headerPending_ = true;
     Pieces pieces_;
     std::size_t used_ = 0;
     std::string value_;

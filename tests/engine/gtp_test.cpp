@@ -61,17 +61,9 @@ std::string fakeEngine(const std::string& mode) {
 // The process ids of the fake engine's group are found through its log: the shell
 // writes its own id first.
 struct Diagnostics {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&text, &size);
-    ~Diagnostics() {
-        std::fclose(stream);
-        std::free(text);
-    }
-    std::string read() {
-        std::fflush(stream);
-        return std::string(text, size);
-    }
+    std::string text;
+    Engine::Diagnostics stream = [this](const std::string& line) { text += line + "\n"; };
+    std::string read() const { return text; }
 };
 
 // Whether any process still has the group of the engine that wrote its id to the file.

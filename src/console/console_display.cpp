@@ -7,6 +7,7 @@
 #include "game_info.h"
 #include "help.h"
 #include "keycodes.h"
+#include "mouse.h"
 #include "prompts.h"
 
 namespace quib::console {
@@ -31,6 +32,8 @@ void ConsoleDisplay::refresh() {
 CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     placeCursor(context_.play.cursorX, context_.play.cursorY);
     int key = keys_.readKey();
+    if (const std::optional<MouseEvent> mouse = mouseEventOf(key))
+        return mouseCommand(*mouse, current);
     if (key == 0) {
         // An extended key that is no command goes on as the key 0, which a NUL in
         // the key table binds.
@@ -83,6 +86,32 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     }
 }
 
+CommandCode ConsoleDisplay::mouseCommand(const MouseEvent& event, tree::Node* current) {
+    if (event.kind == MouseEvent::Kind::WheelUp) return CMD_BACKWARD;
+    if (event.kind == MouseEvent::Kind::WheelDown) return CMD_FORWARD;
+    const ClickPlace place =
+        clickPlace(event.column, event.row, context_.game.boardSize, variationTop_,
+                   current != nullptr ? tree::countChildren(current) : 0);
+    clicked_ = {};
+    switch (place.kind) {
+        case ClickPlace::Kind::Point: clicked_.point = place.point; return CMD_CLICK;
+        case ClickPlace::Kind::Variation: return CommandCode(CMD_VARIATION + place.variation);
+        case ClickPlace::Kind::CommentUpper:
+            if (comment_.pageUp()) drawCommentWindow(screen_, comment_);
+            return CMD_NONE;
+        case ClickPlace::Kind::CommentLower:
+            if (comment_.pageDown()) drawCommentWindow(screen_, comment_);
+            return CMD_NONE;
+        case ClickPlace::Kind::Elsewhere: break;
+    }
+    clicked_ = viewAt(event.column, event.row, current);
+    if (clicked_.node == nullptr && clicked_.game < 0) return CMD_NONE;
+    return CMD_CLICK;
+}
+
+// No view beside the board is drawn yet: a click there reaches nothing.
+ui::Click ConsoleDisplay::viewAt(int, int, tree::Node*) const { return {}; }
+
 // The game information stands in the comment window until the next key, which brings
 // back what the window showed and does nothing else, as a key that leaves the help
 // page does; only the keys that scroll the comment window scroll it meanwhile.
@@ -121,6 +150,15 @@ CommandCode ConsoleDisplay::getScoreCommand() {
     placeCursor(play.cursorX, play.cursorY);
     for (;;) {
         int key = keys_.readKey();
+        if (const std::optional<MouseEvent> mouse = mouseEventOf(key)) {
+            if (mouse->kind != MouseEvent::Kind::Click) continue;
+            const ClickPlace place =
+                clickPlace(mouse->column, mouse->row, context_.game.boardSize, 0, 0);
+            if (place.kind != ClickPlace::Kind::Point) continue;
+            clicked_ = {};
+            clicked_.point = place.point;
+            return CMD_CLICK;
+        }
         if (key == keycode::kEsc || key == tables_.keyTable[CMD_QUIT]) return CMD_QUIT;
         if (key == keycode::kCtrlL) return CMD_REDRAW;
         if (keycode::isReturn(key)) return CMD_SCORE;
@@ -131,7 +169,7 @@ CommandCode ConsoleDisplay::getScoreCommand() {
 }
 
 void ConsoleDisplay::parseOption(const char*& pos) {
-    readDisplayOption(pos, tables_, inverseVideo_);
+    readDisplayOption(pos, tables_, inverseVideo_, mouse_);
 }
 
 record::Charset ConsoleDisplay::textCharset() const {

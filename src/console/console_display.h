@@ -53,6 +53,7 @@ public:
     void drawBoard(board::Board& board) override;
     void clearScreen() override;
     ui::CommandCode getCommand(tree::Node* current) override;
+    ui::Click clicked() const override { return clicked_; }
     void showNodeInfo(tree::Node* node) override;
     void showMoveInfo(const ui::MoveInfo& info) override;
     void parseOption(const char*& pos) override;
@@ -78,6 +79,8 @@ public:
     const KeyTables& tables() const { return tables_; }
     bool inverseVideo() const { return inverseVideo_; }
     const CommentWindow& comment() const { return comment_; }
+    // False when the options turned the mouse off ("NOMOUSE").
+    bool mouseWanted() const { return mouse_; }
     // The first child shown in the variation list.
     int variationTop() const { return variationTop_; }
     // True when the terminal shows characters (a UTF-8 one, or none, as in tests).
@@ -93,6 +96,13 @@ public:
 
 private:
     void drawNodeInfo(tree::Node* node);
+    // The command of a mouse event: the wheel steps, a click on a point or a view
+    // gives CMD_CLICK, one on a variation goes there, one in the comment window's
+    // upper or lower half scrolls it.
+    CommandCode mouseCommand(const MouseEvent& event, tree::Node* current);
+    // What a view beside the board shows at the cell: the tree view and the list of
+    // games answer here with their node or game.
+    ui::Click viewAt(int column, int row, tree::Node* current) const;
     // Shows the game information of the current node's record until the next key.
     void showGameInfo(const tree::Node* current);
     void drawStatusLine(const ui::MoveInfo& info);
@@ -109,6 +119,8 @@ private:
 
     KeyTables tables_;
     bool inverseVideo_ = false;
+    bool mouse_ = true;
+    ui::Click clicked_;
     int16_t variationTop_ = 0;
     CommentWindow comment_;
 };

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,37 @@ chtype acsFor(unsigned char byte) {
         case 0xD9: return ACS_LRCORNER;
         default: return 0;
     }
+}
+
+// Writes the bytes to the terminal; async-signal-safe.
+void writeTerminal(const char* bytes) {
+    std::size_t left = std::strlen(bytes);
+    while (left > 0) {
+        const ssize_t n = write(STDOUT_FILENO, bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        left -= std::size_t(n);
+    }
+}
+
+// Mouse reporting while the program runs: on from reportMouse until the terminal is
+// given back. A suspension switches it off around the stop, as curses does with the
+// other modes, through the handler of SIGTSTP that curses set (or the plain stop).
+volatile std::sig_atomic_t mouseReporting = 0;
+struct sigaction stopBefore {};
+
+extern "C" void onStop(int signal) {
+    const bool reporting = mouseReporting != 0;
+    if (reporting) writeTerminal(kMouseOff);
+    if ((stopBefore.sa_flags & SA_SIGINFO) != 0) {
+        stopBefore.sa_sigaction(signal, nullptr, nullptr);
+    } else if (stopBefore.sa_handler != SIG_DFL && stopBefore.sa_handler != SIG_IGN) {
+        stopBefore.sa_handler(signal);
+    } else {
+        raise(SIGSTOP);
+    }
+    if (reporting && mouseReporting != 0) writeTerminal(kMouseOn);
 }
 
 }  // namespace
@@ -87,6 +119,31 @@ void Terminal::restore() {
     if (!active_) return;
     active_ = false;
     endwin();
+    if (mouseReporting != 0) {
+        mouseReporting = 0;
+        writeTerminal(kMouseOff);
+    }
+}
+
+bool Terminal::reportMouse() {
+    if (!active_ || mouseReporting != 0) return mouseReporting != 0;
+    // A type that names no mouse key has no mouse reports to give.
+    const char* mouseKey = tigetstr(const_cast<char*>("kmous"));
+    if (mouseKey == nullptr || mouseKey == reinterpret_cast<char*>(-1) || *mouseKey == '\0')
+        return false;
+    struct sigaction current {};
+    sigaction(SIGTSTP, nullptr, &current);
+    if (current.sa_handler != SIG_IGN && current.sa_handler != onStop) {
+        stopBefore = current;
+        struct sigaction action {};
+        action.sa_handler = onStop;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTSTP, &action, nullptr);
+    }
+    mouseReporting = 1;
+    writeTerminal(kMouseOn);
+    return true;
 }
 
 void Terminal::paintCell(int column, int row) {

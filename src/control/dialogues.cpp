@@ -25,15 +25,19 @@ void showOwnComment(ui::Display& display, Node* node) {
         ui::showComment(display, c->text());
 }
 
-// Takes the group under the cursor off the scoring board for each space or move key,
+// Takes the group under the cursor off the scoring board for each space or move key
+// (or a click on the cursor's point; a click on another point brings the cursor there),
 // until the player scores, aborts or asks for a redraw; the command that ended it.
 ui::CommandCode removeDeadStones(ScoreContext& context, Board& scoring) {
     const board::PlayState& play = context.play;
     for (;;) {
         const ui::CommandCode code = context.display.getScoreCommand();
-        if (code >= ui::CMD_DOWN_LEFT && code <= ui::CMD_UP_RIGHT) {
+        const std::optional<board::Point> clicked =
+            code == ui::CMD_CLICK ? context.display.clicked().point : std::nullopt;
+        const bool onCursor = clicked && clicked->x == play.cursorX && clicked->y == play.cursorY;
+        if ((code >= ui::CMD_DOWN_LEFT && code <= ui::CMD_UP_RIGHT) || (clicked && !onCursor)) {
             context.moveCursor(code);
-        } else if (code == ui::CMD_NONE) {
+        } else if (code == ui::CMD_NONE || onCursor) {
             board::removeGroup(scoring, play.cursorX, play.cursorY, context.game.boardSize,
                                context.captures);
             context.position.refreshBoard(scoring);

@@ -27,7 +27,8 @@ struct ScoreContext {
     ui::Display& display;
     // The command loop's permission to change the tree.
     std::function<bool()> askModify;
-    // The command loop's step of the cursor for a cursor command.
+    // The command loop's step of the cursor for a cursor command, or its move to the
+    // point clicked for CMD_CLICK.
     std::function<void(ui::CommandCode)> moveCursor;
 };
 

@@ -142,6 +142,25 @@ void CommandLoop::turn() {
         undoRedo(c == CMD_UNDO);
     } else if (c == CMD_FIND || c == CMD_FIND_AGAIN) {
         find(c == CMD_FIND_AGAIN);
+    } else if (c == CMD_CLICK) {
+        click(display_.clicked());
+    }
+}
+
+// A click on the cursor's point plays there, as the move key does; on another point
+// it brings the cursor there. A node or a game clicked in a view is gone to.
+void CommandLoop::click(const ui::Click& at) {
+    const board::PlayState& play = program_.play;
+    if (at.point) {
+        if (at.point->x == play.cursorX && at.point->y == play.cursorY) {
+            command(CMD_MOVE);
+        } else {
+            moveCursor(CMD_CLICK);
+        }
+    } else if (at.node != nullptr) {
+        show(at.node);
+    } else if (at.game >= 0 && at.game != gameIndex_ && at.game < int(recordFile_.games.size())) {
+        changeGame(at.game);
     }
 }
 
@@ -541,7 +560,13 @@ void CommandLoop::moveCursor(CommandCode c) {
 
 void CommandLoop::stepCursor(CommandCode c) {
     board::PlayState& play = program_.play;
-    ui::stepCursor(play, c, program_.game.boardSize);
+    const std::optional<board::Point> clicked = display_.clicked().point;
+    if (c == CMD_CLICK && clicked) {
+        play.cursorX = clicked->x;
+        play.cursorY = clicked->y;
+    } else {
+        ui::stepCursor(play, c, program_.game.boardSize);
+    }
     display_.placeCursor(play.cursorX, play.cursorY);
 }
 

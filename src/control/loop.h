@@ -77,8 +77,10 @@ private:
     void command(ui::CommandCode c);
     void change(ui::CommandCode c);
     void moveCursor(ui::CommandCode c);
-    // Steps the cursor and places it on the screen, for a cursor command.
+    // Steps the cursor and places it on the screen, for a cursor command, or puts it
+    // on the point clicked, for CMD_CLICK.
     void stepCursor(ui::CommandCode c);
+    void click(const ui::Click& at);
     bool moveAbout(ui::CommandCode c);
     bool fileCommand(ui::CommandCode c);
     void gameCommand(ui::CommandCode c);

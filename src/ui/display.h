@@ -73,6 +73,17 @@ enum : CommandCode {
 enum : CommandCode { CMD_UNDO = CMD_VARIATION + 128, CMD_REDO };
 // The text search and its repetition, on keys of their own outside the key table.
 enum : CommandCode { CMD_FIND = CMD_REDO + 1, CMD_FIND_AGAIN };
+// A click of the mouse on something that the display names by clicked().
+enum : CommandCode { CMD_CLICK = CMD_FIND_AGAIN + 1 };
+
+// What the last click that gave CMD_CLICK reached: a point of the board, a node of
+// the tree shown (in a view of the tree), or a game of the file shown (in a list of
+// its games); nothing when none of these.
+struct Click {
+    std::optional<board::Point> point;
+    tree::Node* node = nullptr;
+    int game = -1;
+};
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters
@@ -121,6 +132,8 @@ public:
     virtual void drawBoard(board::Board& board) = 0;
     virtual void clearScreen() = 0;
     virtual CommandCode getCommand(tree::Node* current) = 0;
+    // What the click that getCommand or getScoreCommand last gave as CMD_CLICK reached.
+    virtual Click clicked() const { return {}; }
     virtual void showNodeInfo(tree::Node* node) = 0;
     // The move line and the status line.
     virtual void showMoveInfo(const MoveInfo& info) = 0;
@@ -138,8 +151,8 @@ public:
     virtual void highlightPoint(const board::Board& board, int x, int y) = 0;
     virtual void drawLabel(int x, int y, char c) = 0;
     // A command while dead stones are chosen: CMD_NONE to take the group under the
-    // cursor off, a cursor command, CMD_SCORE, CMD_QUIT or CMD_REDRAW; other keys are
-    // passed over.
+    // cursor off, a cursor command, CMD_CLICK on a point, CMD_SCORE, CMD_QUIT or
+    // CMD_REDRAW; other keys are passed over.
     virtual CommandCode getScoreCommand() = 0;
     // Runs the comment editor on text (none for no comment); text then holds the
     // result, which is none only when it was none and the editor was left with ^X.

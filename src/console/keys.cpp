@@ -140,7 +140,6 @@ void KeyDecoder::feed(unsigned char byte, std::vector<int>& out) {
             if (byte == '[') {
                 state_ = State::Csi;
                 params_.clear();
-                paramsOverflow_ = false;
             } else if (byte == 'O') {
                 state_ = State::Ss3;
             } else if (byte == 27) {
@@ -171,11 +170,7 @@ void KeyDecoder::feed(unsigned char byte, std::vector<int>& out) {
                 state_ = State::Ground;
                 finishCsi(byte, out);
             } else if (byte >= 0x20 && byte <= 0x3F) {
-                if (params_.size() < kMaxParams) {
-                    params_ += char(byte);
-                } else {
-                    paramsOverflow_ = true;
-                }
+                if (params_.size() < kMaxParams) params_ += char(byte);
             } else if (byte < 0x20 || byte > 0x7E) {
                 // Not part of a sequence: drop what was held and take the byte anew.
                 state_ = State::Ground;
@@ -188,8 +183,7 @@ void KeyDecoder::feed(unsigned char byte, std::vector<int>& out) {
 void KeyDecoder::finishCsi(unsigned char final, std::vector<int>& out) {
     if (!params_.empty() && params_[0] == '<') {
         if (final != 'M' && final != 'm') return;
-        const std::optional<std::array<int, 3>> f =
-            paramsOverflow_ ? std::nullopt : sgrFields(params_);
+        const std::optional<std::array<int, 3>> f = sgrFields(params_);
         if (!f) return;
         if (std::optional<MouseEvent> e = reportedEvent((*f)[0], (*f)[1], (*f)[2], final == 'M'))
             out.push_back(mouseCode(*e));

@@ -103,9 +103,9 @@ private:
     void finishOldMouse(std::vector<int>& out);
     State state_ = State::Ground;
     std::string params_;
-    // The longest parameter text kept; a longer sequence is malformed and dropped.
+    // The longest parameter text kept: more than any key or mouse report that reads
+    // needs, so that a longer one never reads as one cut short.
     static constexpr std::size_t kMaxParams = 24;
-    bool paramsOverflow_ = false;
     int escDelayMs_;
     long long lastByteMs_ = 0;
 };

@@ -18,8 +18,8 @@ namespace quib::control {
 namespace {
 
 namespace fs = std::filesystem;
-using console::MouseEvent;
 using console::mouseCode;
+using console::MouseEvent;
 namespace layout = console::layout;
 
 class MouseTest : public quib::testing::SessionTest {
@@ -154,7 +154,7 @@ TEST_F(MouseTest, InTheScoringDialogueAClickTakesTheGroupOff) {
     EXPECT_EQ(moved, std::make_pair(4, 4));
     EXPECT_EQ(during, white);
     EXPECT_EQ(removed, empty);
-    EXPECT_EQ(other, empty);  // the whole group of two
+    EXPECT_EQ(other, empty);        // the whole group of two
     EXPECT_EQ(glyph(4, 4), white);  // shown again once the dialogue is left
     EXPECT_EQ(shown(), 0);
 }

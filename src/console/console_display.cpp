@@ -55,6 +55,9 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // So do the text search and its repetition.
     if (c == CMD_UNBOUND && key == keycode::kFind) return CMD_FIND;
     if (c == CMD_UNBOUND && key == keycode::kFindAgain) return CMD_FIND_AGAIN;
+    // And the engine's keys.
+    if (c == CMD_UNBOUND && key == keycode::kHint) return CMD_HINT;
+    if (c == CMD_UNBOUND && key == keycode::kReply) return CMD_REPLY;
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;
@@ -162,6 +165,7 @@ CommandCode ConsoleDisplay::getScoreCommand() {
         if (key == keycode::kEsc || key == tables_.keyTable[CMD_QUIT]) return CMD_QUIT;
         if (key == keycode::kCtrlL) return CMD_REDRAW;
         if (keycode::isReturn(key)) return CMD_SCORE;
+        if (key == keycode::kHint && commandForKey(tables_, key) == CMD_UNBOUND) return CMD_HINT;
         if (key == ' ' || key == tables_.keyTable[CMD_MOVE]) return CMD_NONE;
         CommandCode c = commandForKey(tables_, key);
         if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) return c;

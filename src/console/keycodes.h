@@ -56,12 +56,18 @@ constexpr int kGameInfo = 'a';
 constexpr int kFind = '/';
 constexpr int kFindAgain = '\\';
 
+// The engine's keys, beside the command table as the game information's is: its move
+// for the side to move shown (in the scoring dialogue, its dead stones taken), and
+// its move played.
+constexpr int kHint = 'h';
+constexpr int kReply = 't';
+
 // The keys that give commands beside the command table, as the manual lists them:
 // the fixed keys of the command reader, the extended keys and the keys added to them.
-inline constexpr std::array<const char*, 21> keysBesideTheTable{{
-    "Space",      "?",        "Ctrl-F",     "Ctrl-L",  "ESC",       "Ctrl-C", "Right arrow",
-    "Left arrow", "Up arrow", "Down arrow", "Page Up", "Page Down", "Home",   "End",
-    "a",          "Ctrl-Z",   "Ctrl-Y",     "A",       "Z",         "/",      "\\",
+inline constexpr std::array<const char*, 23> keysBesideTheTable{{
+    "Space",    "?",          "Ctrl-F",  "Ctrl-L",    "ESC",  "Ctrl-C", "Right arrow", "Left arrow",
+    "Up arrow", "Down arrow", "Page Up", "Page Down", "Home", "End",    "a",           "Ctrl-Z",
+    "Ctrl-Y",   "A",          "Z",       "/",         "\\",   "h",      "t",
 }};
 
 }  // namespace quib::console::keycode

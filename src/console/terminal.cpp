@@ -237,6 +237,14 @@ int Terminal::nextInput(int waitMs) {
     return ch;
 }
 
+bool Terminal::keyWaiting() {
+    if (queueHead_ < queue_.size()) return true;
+    struct pollfd in {};
+    in.fd = STDIN_FILENO;
+    in.events = POLLIN;
+    return poll(&in, 1, 0) > 0;
+}
+
 int Terminal::readKey() {
     while (queueHead_ >= queue_.size()) {
         queue_.clear();

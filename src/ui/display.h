@@ -69,12 +69,19 @@ enum : CommandCode {
     CMD_NONE,       // 43
     CMD_VARIATION,  // 44 + n
 };
-// Undo and redo, on keys of their own outside the key table, past the variations.
-enum : CommandCode { CMD_UNDO = CMD_VARIATION + 128, CMD_REDO };
-// The text search and its repetition, on keys of their own outside the key table.
-enum : CommandCode { CMD_FIND = CMD_REDO + 1, CMD_FIND_AGAIN };
+// Undo and redo, on keys of their own outside the key table, past the variations;
+// the text search and its repetition; then the engine's keys: its move shown (in the
+// scoring dialogue, its dead stones taken) and its move played.
+enum : CommandCode {
+    CMD_UNDO = CMD_VARIATION + 128,
+    CMD_REDO,
+    CMD_FIND,
+    CMD_FIND_AGAIN,
+    CMD_HINT,
+    CMD_REPLY
+};
 // A click of the mouse on something that the display names by clicked().
-enum : CommandCode { CMD_CLICK = CMD_FIND_AGAIN + 1 };
+enum : CommandCode { CMD_CLICK = CMD_REPLY + 1 };
 
 // What the last click that gave CMD_CLICK reached: a point of the board, a node of
 // the tree shown (in a view of the tree), or a game of the file shown (in a list of
@@ -165,6 +172,9 @@ public:
     // dimming shows the point's own glyph dimmed, any other kind its glyph.
     virtual void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                             std::string_view label) = 0;
+    // True when a key has been typed and waits to be read: a wait for outside input
+    // (an engine's answer) ends for it. A display without a keyboard never has one.
+    virtual bool keyWaiting() { return false; }
 };
 
 // Shows a comment of the tree without changing it, so that looking at a record never

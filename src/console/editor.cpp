@@ -439,7 +439,8 @@ private:
     // say whether rows stand above the window and whether text stands below it.
     void drawMarkers() {
         bool below = false;
-        for (int row = top_ + shape.rows + 1; row <= height() && !below; ++row) below = rowUsed(row);
+        for (int row = top_ + shape.rows + 1; row <= height() && !below; ++row)
+            below = rowUsed(row);
         const layout::Layout l = layout::layoutOf(screen_);
         setWholeWindow(screen_);
         screen_.moveCursor(layout::kMarkerColumn, l.comment.top);

@@ -195,8 +195,7 @@ void ConsoleDisplay::drawTreeView(const tree::Node* node) {
     glyphs.branch = boxes ? 0xC3 : '+';
     glyphs.lastBranch = g[G_BOTTOM_LEFT];
     treeView_.layOut(node, area.width, area.rows, glyphs);
-    console::drawTreeView(screen_, area, treeView_, normalAttribute(),
-                          inverseVideo_ ? 0x07 : 0x70);
+    console::drawTreeView(screen_, area, treeView_, normalAttribute(), inverseVideo_ ? 0x07 : 0x70);
 }
 
 void ConsoleDisplay::drawGameList() {

@@ -23,7 +23,8 @@ void Screen::resize(int width, int height) {
     // A wide character cut by the new right edge loses its continuation: it goes.
     if (width < width_)
         for (int y = 1; y <= height; ++y)
-            if (Cell& last = cells[size_t(y * width - 1)]; last.wide) last = Cell{' ', last.attribute};
+            if (Cell& last = cells[size_t(y * width - 1)]; last.wide)
+                last = Cell{' ', last.attribute};
     width_ = width;
     height_ = height;
     cells_ = std::move(cells);

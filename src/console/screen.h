@@ -1,6 +1,6 @@
 // The screen model: the terminal's cells (80 x 25 at the least) of a code page 437
-// byte and a PC attribute, with the text window, the cursor and the current attribute. A cell may hold a character
-// of a text beside its byte, and a wide character takes two cells, the second a
+// byte and a PC attribute, with the text window, the cursor and the current attribute. A cell may
+// hold a character of a text beside its byte, and a wide character takes two cells, the second a
 // continuation of the first. Every console primitive works on this model; the
 // terminal sink mirrors it and tests read it back.
 #pragma once

@@ -32,7 +32,8 @@ uint8_t TreeView::glyphOf(const tree::Node* node) const {
     if (node->prevSibling != nullptr || node->nextSibling != nullptr) {
         // One of several children: the letter of the variation list.
         int index = 0;
-        for (const tree::Node* n = node->prevSibling; n != nullptr && index < 26; n = n->prevSibling)
+        for (const tree::Node* n = node->prevSibling; n != nullptr && index < 26;
+             n = n->prevSibling)
             ++index;
         if (index < 26) return uint8_t('A' + index);
     }
@@ -95,7 +96,8 @@ void TreeView::line(const tree::Node* first, int column, int row) {
         placed.push_back({node, column});
         put(2 * column, row, glyphOf(node), node);
         const tree::Node* next = mainChild(node, row, step);
-        if (next != nullptr && 2 * column + 2 < width_) put(2 * column + 1, row, glyphs_.horizontal);
+        if (next != nullptr && 2 * column + 2 < width_)
+            put(2 * column + 1, row, glyphs_.horizontal);
         node = next;
     }
     // The branches of the later nodes first: the lines down from earlier nodes then

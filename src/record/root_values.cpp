@@ -5,11 +5,14 @@ namespace quib::record {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 
-std::vector<std::string> rootValues(std::string_view game, const std::vector<std::string_view>& ids) {
+std::vector<std::string> rootValues(std::string_view game,
+                                    const std::vector<std::string_view>& ids) {
     std::vector<std::string> values(ids.size());
     std::vector<bool> found(ids.size(), false);
     std::size_t i = game.find(';');

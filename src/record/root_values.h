@@ -17,6 +17,7 @@ constexpr std::size_t kRootValueLimit = 200;
 
 // The first value of each identifier of ids in the root, or an empty text where the
 // root has none.
-std::vector<std::string> rootValues(std::string_view game, const std::vector<std::string_view>& ids);
+std::vector<std::string> rootValues(std::string_view game,
+                                    const std::vector<std::string_view>& ids);
 
 }  // namespace quib::record

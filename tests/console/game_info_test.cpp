@@ -140,7 +140,8 @@ TEST_F(GameInfoTest, ShowsTheFieldsCellByCellScrollsAndGivesTheCommentBack) {
         const Cell& cell = firstCells.cells[size_t((3 - 1) * kColumns + (54 + 2 * i - 1))];
         EXPECT_EQ(cell.character, name[i]) << i;
         EXPECT_TRUE(cell.wide) << i;
-        EXPECT_TRUE(firstCells.cells[size_t((3 - 1) * kColumns + (55 + 2 * i - 1))].continuation) << i;
+        EXPECT_TRUE(firstCells.cells[size_t((3 - 1) * kColumns + (55 + 2 * i - 1))].continuation)
+            << i;
     }
     EXPECT_EQ(scrolled, (std::vector<std::string>{
                             "-game",

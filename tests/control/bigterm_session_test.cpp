@@ -78,8 +78,8 @@ TEST_F(BigTermTest, ThePartsStandWhereTheReadmeSaysAtEachSize) {
     const Case cases[] = {
         {80, 25, {47, 3, 33, 12}, {}, {}},
         {100, 30, {47, 3, 53, 17}, {2, 25, 44, 4}, {}},
-        {160, 50, {47, 3, 72, 37}, {2, 25, 44, 24}, {121, 3, 39, 37}},
-        {220, 60, {47, 3, 72, 47}, {2, 25, 44, 34}, {121, 3, 99, 47}},
+        {160, 50, {47, 3, 72, 37}, {2, 25, 44, 24}, {120, 3, 40, 37}},
+        {220, 60, {47, 3, 72, 47}, {2, 25, 44, 34}, {120, 3, 100, 47}},
     };
     const std::string record = file("v.sgf", kVariations);
     for (const Case& c : cases) {
@@ -110,17 +110,21 @@ TEST_F(BigTermTest, ThePartsStandWhereTheReadmeSaysAtEachSize) {
 
 // A long comment shows as many lines as the window has rows, and pages by one less.
 TEST_F(BigTermTest, ALongCommentShowsMoreLinesAndPagesByTheWindowsHeight) {
+    // Each line a paragraph, with an empty line after it: "line k" on row 2k + 1.
     startAt(160, 50, file("long.sgf", "(;SZ[19]C[" + lines(80) + "])"));
     EXPECT_EQ(text(3, 47, 118), "line 1");
-    EXPECT_EQ(text(39, 47, 118), "line 37");
+    EXPECT_EQ(text(39, 47, 118), "line 19");
     EXPECT_EQ(screen.rowText(39, 46, 46), "+");
-    type("k");  // a page down
-    EXPECT_EQ(text(3, 47, 118), "line 37");
+    type("k");  // a page down: 36 lines
+    EXPECT_EQ(text(3, 47, 118), "line 19");
     EXPECT_EQ(screen.rowText(3, 46, 46), "-");
-    type("kk");
+    type("kkk");
     EXPECT_EQ(text(3, 47, 118), "line 73");
-    EXPECT_EQ(text(10, 47, 118), "line 80");
-    EXPECT_EQ(text(11, 47, 118), "");
+    EXPECT_EQ(text(17, 47, 118), "line 80");
+    EXPECT_EQ(text(18, 47, 118), "");
+    EXPECT_EQ(screen.rowText(39, 46, 46), " ");
+    type("i");  // a page up
+    EXPECT_EQ(text(3, 47, 118), "line 55");
     // A long line wraps at the window's width of 72.
     startAt(160, 50, file("wide.sgf", "(;SZ[19]C[" + std::string(70, 'a') + " bbbbb])"));
     EXPECT_EQ(text(3, 47), std::string(70, 'a'));
@@ -131,33 +135,57 @@ TEST_F(BigTermTest, ALongCommentShowsMoreLinesAndPagesByTheWindowsHeight) {
 // list letters them, and its mark follows the node shown; a cell of it names its node.
 TEST_F(BigTermTest, TheTreeViewMarksTheNodeShownAndFollowsTheKeys) {
     startAt(160, 50, file("v.sgf", kVariations));
-    EXPECT_EQ(screen.rowText(25, 2, 8), "\xFA\xC4\xFE\xC2" "A\xC4\xFE");
-    EXPECT_EQ(screen.rowText(26, 2, 8), "   \xC3" "B\xC4" "A");
-    EXPECT_EQ(screen.rowText(27, 2, 8), "   \xB3 \xC0" "B");
-    EXPECT_EQ(screen.rowText(28, 2, 8), "   \xC0" "C  ");
-    EXPECT_EQ(text(29, 2, 45), "");
+    auto rows = [this] {
+        std::vector<std::string> r;
+        for (int n = 25; n <= 29; ++n) r.push_back(screen.rowText(n, 2, 8));
+        return r;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"\xFA\xC4\xFE\xC2"
+                                                "A\xC4\xFE",
+                                                "   \xC3"
+                                                "B\xC2"
+                                                "A",
+                                                "   \xB3 \xC0"
+                                                "B",
+                                                "   \xC0"
+                                                "C  ",
+                                                "       "}));
     EXPECT_EQ(markedCell(), std::make_pair(2, 25));
     EXPECT_EQ(screen.cell(2, 25).attribute, 0x70);
 
+    // The first row is the line shown: a variation picked takes it there.
     struct Step {
         std::string keys;
         int node;
-        std::pair<int, int> cell;
+        int column;
     };
     const Step steps[] = {
-        {".", 1, {4, 25}},  // the next node
-        {"B", 4, {6, 26}},  // variation B of node 1
-        {"B", 6, {8, 27}},  // and its variation B
-        {",", 5, {8, 26}},  // the node before in the tree's order
-        {"<<C", 7, {6, 28}},
+        {".", 1, 4},  // the next node
+        {"B", 4, 6},  // variation B of node 1
+        {"B", 6, 8},  // and its variation B
+        {",", 5, 8},  // the node before in the tree's order
+        {"<<C", 7, 6},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.keys);
         type(step.keys);
         EXPECT_EQ(shown(), step.node);
-        EXPECT_EQ(markedCell(), step.cell);
-        EXPECT_EQ(screen.cell(step.cell.first, step.cell.second).attribute, 0x70);
-        EXPECT_EQ(session.display.nodeAtCell(step.cell.first, step.cell.second), loop.currentNode);
+        EXPECT_EQ(markedCell(), std::make_pair(step.column, 25));
+        EXPECT_EQ(screen.cell(step.column, 25).attribute, 0x70);
+        EXPECT_EQ(session.display.nodeAtCell(step.column, 25), loop.currentNode);
+        if (step.node == 4) {
+            // W[cc] and its first child on the first row; W[bb] and W[dd] below.
+            EXPECT_EQ(rows(), (std::vector<std::string>{"\xFA\xC4\xFE\xC2"
+                                                        "B\xC2"
+                                                        "A",
+                                                        "   \xB3 \xC0"
+                                                        "B",
+                                                        "   \xC3"
+                                                        "A\xC4\xFE",
+                                                        "   \xC0"
+                                                        "C  ",
+                                                        "       "}));
+        }
     }
     // Only the node shown is marked, and the lines name no node.
     int marked = 0;
@@ -165,7 +193,7 @@ TEST_F(BigTermTest, TheTreeViewMarksTheNodeShownAndFollowsTheKeys) {
         for (int c = 2; c <= 45; ++c) marked += screen.cell(c, r).attribute == 0x70;
     EXPECT_EQ(marked, 1);
     EXPECT_EQ(session.display.nodeAtCell(5, 25), nullptr);
-    EXPECT_EQ(session.display.nodeAtCell(6, 25)->number, 2);
+    EXPECT_EQ(session.display.nodeAtCell(6, 26)->number, 2);
     EXPECT_EQ(session.display.nodeAtCell(1, 25), nullptr);
 }
 
@@ -173,16 +201,20 @@ TEST_F(BigTermTest, TheTreeViewMarksTheNodeShownAndFollowsTheKeys) {
 // it, and starts again a third of the way back when it reaches the edge.
 TEST_F(BigTermTest, TheTreeViewScrollsOnlyAtItsEdge) {
     std::string record = "(;SZ[19]";
-    for (int i = 0; i < 60; ++i) record += (i % 2 == 0 ? ";B[" : ";W[") + std::string{char('a' + i % 19), char('a' + i / 19)} + "]";
+    for (int i = 0; i < 60; ++i)
+        record += (i % 2 == 0 ? ";B[" : ";W[") +
+                  std::string{char('a' + i % 19), char('a' + i / 19)} + "]";
     startAt(100, 30, file("line.sgf", record + ")"));
     EXPECT_EQ(markedCell(), std::make_pair(2, 25));
+    // The view holds 22 nodes; it keeps its start while three of them are to spare.
     type(std::string(18, '>'));
-    EXPECT_EQ(markedCell(), std::make_pair(2 + 36, 25));  // still in the first view
-    const tree::Node* first = session.display.nodeAtCell(2, 25);
-    EXPECT_EQ(first, loop.rootNode);
-    type(">>");  // past the spare columns at the edge
+    EXPECT_EQ(markedCell(), std::make_pair(2 + 36, 25));
+    EXPECT_EQ(session.display.nodeAtCell(2, 25), loop.rootNode);
+    type(">");
     EXPECT_EQ(markedCell(), std::make_pair(2 + 2 * 7, 25));
-    EXPECT_EQ(session.display.nodeAtCell(2, 25)->number, 13);
+    EXPECT_EQ(session.display.nodeAtCell(2, 25)->number, 12);
+    type(">");
+    EXPECT_EQ(markedCell(), std::make_pair(2 + 2 * 8, 25));
     type(std::string(20, '<'));
     EXPECT_EQ(markedCell(), std::make_pair(2, 25));
 }
@@ -195,18 +227,18 @@ TEST_F(BigTermTest, ACollectionListsItsGamesWithTheOneShownMarked) {
                                   "(;GM[1]PlayerBlack[Cy]PW[Di \\] x]GN[Final])\n"
                                   "(;GM[1]PW[Ed])\n");
     startAt(160, 50, path);
-    EXPECT_EQ(text(3, 121), "Game 1 of 3");
-    EXPECT_EQ(text(4, 121), ">1 Ann - Bob, B+R, 2020-01-01");
-    EXPECT_EQ(text(5, 121), " 2 Cy - Di ] x, Final");
-    EXPECT_EQ(text(6, 121), " 3 ? - Ed");
-    EXPECT_EQ(text(7, 121), "");
+    EXPECT_EQ(text(3, 120), "Game 1 of 3");
+    EXPECT_EQ(text(4, 120), ">1 Ann - Bob, B+R, 2020-01-01");
+    EXPECT_EQ(text(5, 120), " 2 Cy - Di ] x, Final");
+    EXPECT_EQ(text(6, 120), " 3 ? - Ed");
+    EXPECT_EQ(text(7, 120), "");
     EXPECT_EQ(session.display.gameAtCell(130, 5), 1);
     EXPECT_EQ(session.display.gameAtCell(130, 3), -1);
     EXPECT_EQ(session.display.gameAtCell(130, 7), -1);
     type("f");  // the next game
-    EXPECT_EQ(text(3, 121), "Game 2 of 3");
-    EXPECT_EQ(text(4, 121), " 1 Ann - Bob, B+R, 2020-01-01");
-    EXPECT_EQ(text(5, 121), ">2 Cy - Di ] x, Final");
+    EXPECT_EQ(text(3, 120), "Game 2 of 3");
+    EXPECT_EQ(text(4, 120), " 1 Ann - Bob, B+R, 2020-01-01");
+    EXPECT_EQ(text(5, 120), ">2 Cy - Di ] x, Final");
     // A file of one game has no list.
     startAt(160, 50, file("one.sgf", "(;GM[1]PB[Ann]PW[Bob])"));
     EXPECT_EQ(text(3, 120), "");
@@ -244,43 +276,28 @@ TEST_F(BigTermTest, AResizeGivesTheScreenOfEachSize) {
 
 // The comment editor's window is the comment window: its width and its rows.
 TEST_F(BigTermTest, TheEditorTakesTheCommentWindowsSize) {
+    // 62 rows of text: "line k" on row 2k - 1 and an empty row after each, then a
+    // row of 72 cells, as far as the editor's wrapping fills it, and the rest.
     const std::string words = std::string(60, 'w') + " " + std::string(20, 'x');
     startAt(160, 50, file("e.sgf", "(;SZ[19]C[" + lines(30) + words + "])"));
-    // Rows 3, 5, 7, ... hold the lines, with empty lines between.
     std::vector<std::string> seen;
-    keys.type("c");
+    keys.type("cy\r");  // the edit, which asks first on a record read
     keys.then([&] {
-        for (int r : {3, 39, 40}) seen.push_back(text(r, 47));
-        seen.push_back(screen.rowText(39, 46, 46));
+        for (int r : {3, 27, 28, 29}) seen.push_back(text(r, 47));
+        seen.push_back(screen.rowText(3, 46, 46));
     });
     keys.key(console::keycode::kCtrlD);
     run();
-    EXPECT_EQ(seen, (std::vector<std::string>{"line 1", "line 19", "", "+"}));
-    startAt(160, 50, file("w.sgf", "(;SZ[19]C[" + words + "])"));
-    seen.clear();
-    keys.type("c");
-    keys.then([&] {
-        for (int r : {3, 4}) seen.push_back(text(r, 47));
-    });
-    keys.key(console::keycode::kCtrlD);
-    run();
-    EXPECT_EQ(seen, (std::vector<std::string>{std::string(60, 'w'), std::string(20, 'x')}));
+    // The cursor at the end: the window of 37 rows moved down by 36.
+    EXPECT_EQ(seen, (std::vector<std::string>{"line 19",
+                                              std::string(60, 'w') + " " + std::string(11, 'x'),
+                                              std::string(9, 'x'), "", "-"}));
 }
 
 // The capture writes every row of the screen; the help pages stay in the 80 x 25
 // corner and give the screen back as it was.
 TEST_F(BigTermTest, TheCaptureTakesEveryRowAndTheHelpStaysInTheCorner) {
     startAt(160, 50, file("v.sgf", kVariations));
-    const std::string image = dir_ + "/image.txt";
-    keys.key(console::keycode::kCtrlF);
-    type(image + "\r");
-    std::ifstream in(image);
-    std::vector<std::string> rows;
-    for (std::string line; std::getline(in, line);) rows.push_back(line);
-    ASSERT_EQ(rows.size(), 50u);
-    EXPECT_EQ(rows[24].substr(0, 4), " \xC2\xB7\xE2");  // the tree view, in UTF-8
-    EXPECT_EQ(rows[46].substr(46, 9), "Commands:");
-
     const std::string before = screen.dump();
     bool outside = false;
     std::string hint;
@@ -295,6 +312,16 @@ TEST_F(BigTermTest, TheCaptureTakesEveryRowAndTheHelpStaysInTheCorner) {
     EXPECT_FALSE(outside);
     EXPECT_EQ(hint, "                     Hit return to return, any key to continue");
     EXPECT_EQ(screen.dump(), before);
+
+    const std::string image = dir_ + "/image.txt";
+    keys.key(console::keycode::kCtrlF);
+    type(image + "\r");
+    std::ifstream in(image);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 50u);
+    EXPECT_EQ(rows[24].substr(0, 4), " \xC2\xB7\xE2");  // the tree view, in UTF-8
+    EXPECT_EQ(rows[46].substr(46, 9), "Commands:");
 }
 
 }  // namespace

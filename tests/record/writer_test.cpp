@@ -238,7 +238,7 @@ struct Saver {
     SaveResult save(const std::string& name, Node* root, bool shortFormat = true) {
         keys.type("\r");
         return control::saveOrReport(name, root, game, shortFormat, display) ? SaveResult::Saved
-                                                                           : SaveResult::Failed;
+                                                                             : SaveResult::Failed;
     }
 };
 

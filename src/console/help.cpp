@@ -66,8 +66,8 @@ void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     put("    Left, Right: Move the cursor   Home, End: To the start, the end");
     put("    Backspace: Erase before it     Delete: Erase under it");
     put("");
-    put("");
-    put("");
+    put(" A larger terminal shows more: a longer, wider comment window, the");
+    put(" game tree from 29 rows and the games of a file from 145 columns.");
     put("               Hit any key to return");
 }
 

@@ -247,7 +247,10 @@ TEST_F(BigTermTest, ACollectionListsItsGamesWithTheOneShownMarked) {
 // The screens of a session at 160 x 50 that shrinks to 80 x 25 and grows again are
 // those of the same session started at each size.
 TEST_F(BigTermTest, AResizeGivesTheScreenOfEachSize) {
-    const std::string record = file("v.sgf", kVariations);
+    // The node shown has a comment that each width wraps its own way.
+    std::string text = kVariations;
+    text.replace(text.find(";W[cc]"), 6, ";W[cc]C[" + lines(30) + std::string(50, 'z') + " zz]");
+    const std::string record = file("v.sgf", text);
     auto startedAt = [&](int width, int height) {
         ProgramRun run;
         run.screen.resize(width, height);

@@ -30,8 +30,12 @@ void ConsoleDisplay::refresh() {
 // The help page, the capture, the scrolling of the variation list and of the comment
 // window and the change of video are done here; the other keys give their command.
 CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
+    // A screen whose size changed while a question, the editor or a help page had
+    // the keys is laid out anew before the next command.
+    if (laidOut_ != std::pair{screen_.width(), screen_.height()}) return CMD_REDRAW;
     placeCursor(context_.play.cursorX, context_.play.cursorY);
     int key = keys_.readKey();
+    if (key == keycode::kResize) return CMD_REDRAW;
     if (const std::optional<MouseEvent> mouse = mouseEventOf(key))
         return mouseCommand(*mouse, current);
     if (key == 0) {
@@ -93,8 +97,8 @@ CommandCode ConsoleDisplay::mouseCommand(const MouseEvent& event, tree::Node* cu
     if (event.kind == MouseEvent::Kind::WheelUp) return CMD_BACKWARD;
     if (event.kind == MouseEvent::Kind::WheelDown) return CMD_FORWARD;
     const ClickPlace place =
-        clickPlace(event.column, event.row, context_.game.boardSize, variationTop_,
-                   current != nullptr ? tree::countChildren(current) : 0);
+        clickPlace(layout::layoutOf(screen_), event.column, event.row, context_.game.boardSize,
+                   variationTop_, current != nullptr ? tree::countChildren(current) : 0);
     clicked_ = {};
     switch (place.kind) {
         case ClickPlace::Kind::Point: clicked_.point = place.point; return CMD_CLICK;
@@ -112,8 +116,12 @@ CommandCode ConsoleDisplay::mouseCommand(const MouseEvent& event, tree::Node* cu
     return CMD_CLICK;
 }
 
-// No view beside the board is drawn yet: a click there reaches nothing.
-ui::Click ConsoleDisplay::viewAt(int, int, tree::Node*) const { return {}; }
+ui::Click ConsoleDisplay::viewAt(int column, int row, tree::Node*) const {
+    ui::Click click;
+    click.node = const_cast<tree::Node*>(nodeAtCell(column, row));
+    click.game = gameAtCell(column, row);
+    return click;
+}
 
 // The game information stands in the comment window until the next key, which brings
 // back what the window showed and does nothing else, as a key that leaves the help
@@ -122,8 +130,10 @@ void ConsoleDisplay::showGameInfo(const tree::Node* current) {
     const tree::Node* root = current;
     while (root != nullptr && root->parent != nullptr) root = root->parent;
     const CommentWindow saved = comment_;
-    GameInfoLines info = gameInfoLines(root, textCharset());
+    const layout::Area area = layout::layoutOf(screen_).comment;
+    GameInfoLines info = gameInfoLines(root, textCharset(), area.width);
     comment_.show(std::move(info.lines), info.shownAs);
+    comment_.setShownLines(area.rows);
     drawCommentWindow(screen_, comment_);
     for (;;) {
         placeCursor(context_.play.cursorX, context_.play.cursorY);
@@ -155,8 +165,8 @@ CommandCode ConsoleDisplay::getScoreCommand() {
         int key = keys_.readKey();
         if (const std::optional<MouseEvent> mouse = mouseEventOf(key)) {
             if (mouse->kind != MouseEvent::Kind::Click) continue;
-            const ClickPlace place =
-                clickPlace(mouse->column, mouse->row, context_.game.boardSize, 0, 0);
+            const ClickPlace place = clickPlace(layout::layoutOf(screen_), mouse->column,
+                                                mouse->row, context_.game.boardSize, 0, 0);
             if (place.kind != ClickPlace::Kind::Point) continue;
             clicked_ = {};
             clicked_.point = place.point;
@@ -181,18 +191,21 @@ record::Charset ConsoleDisplay::textCharset() const {
     return *context_.charset;
 }
 
+// The comment window's width and height are those of the screen's layout.
 void ConsoleDisplay::showText(std::string& text) {
-    WrappedLines wrapped =
-        wrapLines(text, layout::kCommentWidth, textCharset(), context_.game.modern);
+    const layout::Area area = layout::layoutOf(screen_).comment;
+    WrappedLines wrapped = wrapLines(text, area.width, textCharset(), context_.game.modern);
     makeSoftBreaksSpaces(text, wrapped);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
+    comment_.setShownLines(area.rows);
     drawCommentWindow(screen_, comment_);
 }
 
 void ConsoleDisplay::showUnchanged(const std::string& text) {
-    WrappedLines wrapped =
-        wrapLines(text, layout::kCommentWidth, textCharset(), context_.game.modern);
+    const layout::Area area = layout::layoutOf(screen_).comment;
+    WrappedLines wrapped = wrapLines(text, area.width, textCharset(), context_.game.modern);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
+    comment_.setShownLines(area.rows);
     drawCommentWindow(screen_, comment_);
 }
 

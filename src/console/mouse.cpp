@@ -6,7 +6,8 @@ namespace quib::console {
 
 using namespace layout;
 
-ClickPlace clickPlace(int column, int row, int boardSize, int variationTop, int children) {
+ClickPlace clickPlace(const Layout& layout, int column, int row, int boardSize, int variationTop,
+                      int children) {
     ClickPlace place;
     if (row >= pointRow(0) && row < pointRow(boardSize) && column >= pointColumn(0) &&
         column < frameRight(boardSize)) {
@@ -14,14 +15,15 @@ ClickPlace clickPlace(int column, int row, int boardSize, int variationTop, int 
         place.point = board::Point{int16_t((column - kBoardColumn) / 2), int16_t(row - kBoardRow)};
         return place;
     }
-    if (column < kCommentLeft || column > kCommentRight) return place;
-    if (row >= kCommentTop && row <= kCommentBottom) {
-        place.kind = row < kCommentTop + kCommentRows / 2 ? ClickPlace::Kind::CommentUpper
+    const Area& comment = layout.comment;
+    if (comment.holds(column, row)) {
+        place.kind = row < comment.top + comment.rows / 2 ? ClickPlace::Kind::CommentUpper
                                                           : ClickPlace::Kind::CommentLower;
-    } else if (row >= kVariationTop && row <= kVariationBottom &&
-               variationTop + (row - kVariationTop) < children) {
+    } else if (column >= kCommentLeft && column <= kCommentRight && row >= layout.variationTop &&
+               row <= layout.variationBottom() &&
+               variationTop + (row - layout.variationTop) < children) {
         place.kind = ClickPlace::Kind::Variation;
-        place.variation = variationTop + (row - kVariationTop);
+        place.variation = variationTop + (row - layout.variationTop);
     }
     return place;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "../board/board.h"
+#include "layout.h"
 
 namespace quib::console {
 
@@ -15,8 +16,9 @@ struct ClickPlace {
     int variation = -1;  // for a variation: the child's index
 };
 
-// The place of the cell (1-based) on a board of the size, with the variation list
-// showing from child variationTop of children.
-ClickPlace clickPlace(int column, int row, int boardSize, int variationTop, int children);
+// The place of the cell (1-based) of a screen laid out as given, on a board of the
+// size, with the variation list showing from child variationTop of children.
+ClickPlace clickPlace(const layout::Layout& layout, int column, int row, int boardSize,
+                      int variationTop, int children);
 
 }  // namespace quib::console

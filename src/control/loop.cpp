@@ -4,6 +4,7 @@
 
 #include "../board/stones.h"
 #include "../console/layout.h"
+#include "../record/root_values.h"
 #include "../tree/annotate.h"
 #include "../tree/kept_values.h"
 #include "../tree/traverse.h"
@@ -327,6 +328,24 @@ void CommandLoop::changeGame(int index) {
     showNewTree();
 }
 
+namespace {
+// The games of the file as a list names them, from their roots: those of a collection,
+// whose bytes are all kept; none for a file of one game, which no list shows.
+std::vector<ui::GameEntry> gameEntries(const record::RecordFile& file) {
+    std::vector<ui::GameEntry> entries;
+    if (file.games.size() < 2) return entries;
+    entries.reserve(file.games.size());
+    const std::string_view bytes = file.kept;
+    for (const record::GameSpan& span : file.games) {
+        if (span.end > bytes.size() || span.begin > span.end) break;
+        const std::vector<std::string> v = record::rootValues(
+            bytes.substr(span.begin, span.end - span.begin), {"PB", "PW", "RE", "DT", "GN"});
+        entries.push_back({v[0], v[1], v[2], v[3], v[4]});
+    }
+    return entries;
+}
+}  // namespace
+
 // The file name row: the name by its end, with the file's place among those named
 // and the game's among those of the file.
 void CommandLoop::nameGame() {
@@ -334,6 +353,7 @@ void CommandLoop::nameGame() {
                           int(recordFile_.games.size())};
     program_.fileTitle =
         fileTitle(program_.currentFileName, place, console::layout::kFileNameWidth);
+    display_.showGames(gameEntries(recordFile_), gameIndex_);
 }
 
 // A file that does not open leaves the game shown and its name, and says why, as a

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../board/board.h"
 #include "../tree/markup.h"
@@ -108,6 +109,13 @@ struct MoveInfo {
     board::Captures captures;
 };
 
+// A game of the file shown, as the game list names it: the players, the result, the
+// date and the game name of its root, as the record writes them (escapes undone).
+struct GameEntry {
+    std::string black, white, result, date, name;
+    bool operator==(const GameEntry&) const = default;
+};
+
 // The answer to a yes/no question.
 enum class YesNo : uint8_t { No, Yes };
 
@@ -175,6 +183,13 @@ public:
     // True when a key has been typed and waits to be read: a wait for outside input
     // (an engine's answer) ends for it. A display without a keyboard never has one.
     virtual bool keyWaiting() { return false; }
+
+    // The games of the file and the one shown (0 the first), for a display that lists
+    // them; given whenever the file or the game shown changes.
+    virtual void showGames(const std::vector<GameEntry>& games, int shown) {
+        (void)games;
+        (void)shown;
+    }
 };
 
 // Shows a comment of the tree without changing it, so that looking at a record never

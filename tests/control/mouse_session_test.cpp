@@ -171,5 +171,45 @@ TEST_F(MouseTest, AQuestionPassesOverTheMouse) {
     EXPECT_EQ(cursor(), std::make_pair(0, 0));
 }
 
+// On a big screen a click on a node of the tree view goes there, one on a game of the
+// list shows that game, and the comment window's halves are those of its own height.
+TEST_F(MouseTest, OnABigScreenTheTreeViewTheGameListAndTheTallerCommentAnswer) {
+    screen.resize(160, 50);
+    std::string record = "(;GM[1]PB[Ann]C[";
+    for (int i = 1; i <= 60; ++i) record += "line " + std::to_string(i) + "\n\n";
+    record += "];B[aa](;W[bb];B[cc])(;W[cc]))\n(;GM[1]PB[Cy]PW[Di])\n";
+    startWith({file(record)});
+    // The cell of the tree view that shows node 4 (W[cc]).
+    const layout::Area view = layout::layoutOf(screen).treeView;
+    int column = 0, row = 0;
+    for (int r = view.top; r <= view.bottom() && column == 0; ++r)
+        for (int c = view.left; c <= view.right(); ++c) {
+            const tree::Node* n = session.display.nodeAtCell(c, r);
+            if (n != nullptr && n->number == 4) {
+                column = c, row = r;
+                break;
+            }
+        }
+    ASSERT_NE(column, 0);
+    click(column, row);
+    EXPECT_EQ(shown(), 4);
+
+    // The lower half of the taller window pages the comment down.
+    type("b");
+    const layout::Area comment = layout::layoutOf(screen).comment;
+    const std::string first = screen.rowText(comment.top, comment.left, comment.right());
+    click(comment.left + 5, comment.bottom() - 1);
+    EXPECT_NE(screen.rowText(comment.top, comment.left, comment.right()), first);
+    click(comment.left + 5, comment.top + 1);
+    EXPECT_EQ(screen.rowText(comment.top, comment.left, comment.right()), first);
+
+    // The second game of the list.
+    const layout::Area list = layout::layoutOf(screen).gameList;
+    ASSERT_FALSE(list.none());
+    click(list.left + 3, list.top + 2);
+    EXPECT_EQ(session.display.gameAtCell(list.left + 3, list.top + 2), 1);
+    EXPECT_EQ(screen.rowText(list.top, list.left, list.left + 10), "Game 2 of 2");
+}
+
 }  // namespace
 }  // namespace quib::control

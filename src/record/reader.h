@@ -6,8 +6,8 @@
 // line assembled first: a token, a value or a line end may lie across the end of a
 // block, and a look ahead that needs more (a point value, a value that must end on
 // its line) takes the next block while keeping what it has not passed. CR LF and a
-// lone CR are read as one newline wherever they fall. Neither the tokenizer nor the
-// parser recurses: the levels of nested variations are kept on a stack.
+// lone CR are read as one newline wherever they fall, but kept values keep them. Neither the
+// tokenizer nor the parser recurses: the levels of nested variations are kept on a stack.
 #pragma once
 
 #include <csignal>
@@ -187,8 +187,9 @@ private:
     std::string* capture_ = nullptr;
     GameSpan lastGame_;
 
-    std::string text_;  // the work buffer of a text value
-    std::string id_;    // the identifier of the kept property token last returned
+    std::string text_;   // the work buffer of a text value
+    std::string bytes_;  // the text value as written, once it holds an escape
+    std::string id_;     // the identifier of the kept property token last returned
     std::vector<Level> levels_;
 };
 

@@ -44,6 +44,10 @@ int countOf(const ff4::Game& g, std::size_t node, const std::string& id) {
     return n;
 }
 
+// Soft breaks (escaped LF and CR LF), then the line ends CR LF, LF CR, CR CR LF, a
+// lone CR and LF, and an escaped bracket.
+const std::string kBreaks = "one\\\ntwo\\\r\nthree\r\nfour\n\rfive\r\r\nsix\rseven\nend \\]";
+
 const std::vector<ModernCase> kCases = {
     {"GN alone stays GN", "(;FF[4]GN[Round 1];B[pd])",
      [](const ff4::Game& g) {
@@ -75,6 +79,34 @@ const std::vector<ModernCase> kCases = {
          EXPECT_EQ(valuesOf(g, 0, "N"), std::vector<std::string>{"new"});
      },
      [](tree::Node* root) { tree::setName(root, "new"); }},
+    {"soft breaks and every kind of line end keep their bytes",
+     "(;FF[4]C[" + kBreaks + "];B[pd]N[a\r\nb])",
+     [](const ff4::Game& g) {
+         EXPECT_EQ(valuesOf(g, 0, "C"), std::vector<std::string>{kBreaks});
+         EXPECT_EQ(ff4::textOf(valuesOf(g, 0, "C")[0]),
+                   "onetwothree\r\nfour\n\rfive\r\r\nsix\rseven\nend ]");
+         EXPECT_EQ(valuesOf(g, 1, "N"), std::vector<std::string>{"a\r\nb"});
+     }},
+    {"zero bytes are kept", std::string("(;FF[4]C[a\0b\\\nc]GN[g\0])", 22),
+     [](const ff4::Game& g) {
+         EXPECT_EQ(valuesOf(g, 0, "C"), std::vector<std::string>{std::string("a\0b\\\nc", 6)});
+         EXPECT_EQ(valuesOf(g, 0, "GN"), std::vector<std::string>{std::string("g\0", 2)});
+     }},
+    {"a comment changed is written with LF and escapes", "(;FF[4]C[old\r\n\\]];B[pd]C[x\ry])",
+     [](const ff4::Game& g) {
+         EXPECT_EQ(valuesOf(g, 0, "C"), std::vector<std::string>{"new\nline \\] \\\\"});
+         EXPECT_EQ(valuesOf(g, 1, "C"), std::vector<std::string>{"x\ry"});
+     },
+     [](tree::Node* root) { tree::setComment(root, "new\nline ] \\"); }},
+    {"a text given back unchanged keeps its bytes", "(;FF[4]C[one\r\ntwo\\\nthree]N[a\rb])",
+     [](const ff4::Game& g) {
+         EXPECT_EQ(valuesOf(g, 0, "C"), std::vector<std::string>{"one\r\ntwo\\\nthree"});
+         EXPECT_EQ(valuesOf(g, 0, "N"), std::vector<std::string>{"c"});
+     },
+     [](tree::Node* root) {
+         tree::setComment(root, std::string("one\ntwo\nthree"));
+         tree::setName(root, "c");
+     }},
     {"the long form's identifiers",
      "(;FF[4]SZ[9]AB[cc][gg]AW[cg]AE[ee]C[x];B[gc]N[n](;W[dd])(;W[ff]))",
      [](const ff4::Game& g) {
@@ -108,7 +140,8 @@ TEST(ModernRecords, SaveAsFf4ThatMeansWhatTheRecordMeant) {
             c.meaning(read);
             board::GameState again;
             tree::Node* back = readText(written, again, counter);
-            EXPECT_EQ(describe(back), describe(root, DescribeOptions{true, game.boardSize}));
+            EXPECT_EQ(describe(back, DescribeOptions{.textBytes = true}),
+                      describe(root, DescribeOptions{true, game.boardSize, true}));
             tree::freeTree(back);
         }
         tree::freeTree(root);
@@ -127,6 +160,8 @@ TEST(ModernRecords, RecordsWithoutFf4AreWrittenAsBefore) {
         {"(;FF[3]N[Root]GN[The Game])", "(;GM[1]VW[]SZ[19]N[The Game]N[Root]FF[3])",
          "(\n;\nGaMe[1]\nVieW[]\nSiZe[19]\nName[The Game]\nName[Root]\nFF[3]\n)\n"},
         {"(;GN[])", "(;GM[1]VW[]SZ[19])", "(\n;\nGaMe[1]\nVieW[]\nSiZe[19]\n)\n"},
+        {std::string("(;C[a\r\nb\0c\\\nd\n\re])", 17), "(;GM[1]VW[]SZ[19]C[a\nbc\nd\n\ne])",
+         "(\n;\nGaMe[1]\nVieW[]\nSiZe[19]\nComment[a\nbc\nd\n\ne]\n)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);

@@ -1,0 +1,57 @@
+// FF[4] records in the running program: a comment shown with the breaks its bytes
+// say, and the same bytes without FF[4] shown as quib has always joined them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <stdlib.h>
+
+#include "../support/session_fixture.h"
+
+namespace quib::control {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ModernSession : public quib::testing::SessionTest {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/qfXXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void open(const std::string& record) {
+        const std::string path = dir_ + "/r.sgf";
+        std::ofstream(path, std::ios::binary) << record;
+        startWith({path});
+    }
+    // The first rows of the comment window, joined by "|".
+    std::string window(int rows) const {
+        std::string s;
+        for (int r = 3; r < 3 + rows; ++r) {
+            std::string line = screen.rowText(r, 47);
+            line.erase(line.find_last_not_of(' ') + 1);
+            s += (r > 3 ? "|" : "") + line;
+        }
+        return s;
+    }
+    std::string dir_;
+};
+
+// A soft break joins, each line end (CR CR LF and LF CR too) breaks once, a zero
+// byte shows as a blank.
+TEST_F(ModernSession, AnFf4CommentShowsTheBreaksOfItsBytes) {
+    open(std::string("(;FF[4]C[one\\\ntwo\r\r\nthree\n\rfour\0five\r\nsix])", 45));
+    EXPECT_EQ(window(5), "onetwo|three|four five|six|");
+}
+
+TEST_F(ModernSession, WithoutFf4TheSameBytesAreJoinedAsBefore) {
+    open(std::string("(;C[one\\\ntwo\r\r\nthree\n\rfour\0five\r\nsix])", 40));
+    EXPECT_EQ(window(5), "one two||three||fourfive six");
+}
+
+}  // namespace
+}  // namespace quib::control

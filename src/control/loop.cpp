@@ -6,6 +6,7 @@
 #include "../console/layout.h"
 #include "../tree/annotate.h"
 #include "../tree/kept_values.h"
+#include "../tree/modern_marks.h"
 #include "../tree/traverse.h"
 #include "../tree/turn.h"
 #include "../ui/cursor.h"
@@ -466,7 +467,13 @@ void CommandLoop::mark(tree::PropType type) {
     board::PlayState& play = program_.play;
     const int16_t x = play.cursorX, y = play.cursorY;
     history.noteProperties(currentNode);
-    const tree::MarkChange change = tree::markStone(currentNode, type, x, y);
+    // An FF[4] record labels (LB) and crosses (MA) its points.
+    const tree::MarkChange change =
+        program_.game.modern
+            ? tree::toggleModernMark(
+                  currentNode,
+                  type == tree::T_LETTER ? tree::MarkupKind::Label : tree::MarkupKind::Cross, x, y)
+            : tree::markStone(currentNode, type, x, y);
     if (change == tree::MarkChange::None) {
         notice_ = type == tree::T_LETTER ? "Twelve letters on this node: no more."
                                          : "Twelve marks on this node: no more.";

@@ -53,5 +53,21 @@ TEST_F(ModernSession, WithoutFf4TheSameBytesAreJoinedAsBefore) {
     EXPECT_EQ(window(5), "one two||three||fourfive six");
 }
 
+// The letter key in an FF[4] record labels the point with the next free letter; with
+// all twelve used it says so and changes nothing.
+TEST_F(ModernSession, TheLetterKeyLabelsUpToTwelveLetters) {
+    open("(;FF[4]SZ[9]LB[ai:a][bi:b][ci:c][di:d][ei:e][fi:f][gi:g][hi:h][ii:i][ah:j][bh:k])");
+    const int x = program.play.cursorX, y = program.play.cursorY;
+    ASSERT_LT(y, 6);
+    type("ly\r");  // after "Modify tree"
+    EXPECT_EQ(screen.cell(5 + 2 * x, 3 + y).byte, 'l');
+    // Down and right, and the message row as the next key is read.
+    keys.type("3l");
+    std::string said;
+    answer(24, said, "%");
+    EXPECT_EQ(said, " Twelve letters on this node: no more.");
+    EXPECT_EQ(screen.cell(5 + 2 * (x + 1), 3 + y + 1).byte, 0xFA);
+}
+
 }  // namespace
 }  // namespace quib::control

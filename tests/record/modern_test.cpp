@@ -12,6 +12,7 @@
 #include "record/collection.h"
 #include "record_testing.h"
 #include "tree/annotate.h"
+#include "tree/modern_marks.h"
 
 namespace quib::record {
 namespace {
@@ -107,6 +108,22 @@ const std::vector<ModernCase> kCases = {
          tree::setComment(root, std::string("one\ntwo\nthree"));
          tree::setName(root, "c");
      }},
+    {"letters and crosses added and removed", "(;FF[4]SZ[9]LB[cc:A][dd:a];B[ee]MA[ff])",
+     [](const ff4::Game& g) {
+         EXPECT_EQ(valuesOf(g, 0, "LB"), (std::vector<std::string>{"dd:a", "aa:b", "bb:c"}));
+         EXPECT_EQ(valuesOf(g, 0, "MA"), std::vector<std::string>{"cc"});
+         EXPECT_EQ(valuesOf(g, 1, "MA"), std::vector<std::string>{"<none>"});
+         EXPECT_EQ(valuesOf(g, 1, "LB"), std::vector<std::string>{"gg:a"});
+         EXPECT_EQ(countOf(g, 0, "L") + countOf(g, 0, "M") + countOf(g, 1, "L"), 0);
+     },
+     [](tree::Node* root) {
+         using tree::MarkupKind;
+         tree::toggleModernMark(root, MarkupKind::Label, 0, 0);
+         tree::toggleModernMark(root, MarkupKind::Label, 1, 1);
+         tree::toggleModernMark(root, MarkupKind::Cross, 2, 2);  // in place of the label A
+         tree::toggleModernMark(root->firstChild, MarkupKind::Cross, 5, 5);
+         tree::toggleModernMark(root->firstChild, MarkupKind::Label, 6, 6);
+     }},
     {"the long form's identifiers",
      "(;FF[4]SZ[9]AB[cc][gg]AW[cg]AE[ee]C[x];B[gc]N[n](;W[dd])(;W[ff]))",
      [](const ff4::Game& g) {
@@ -146,6 +163,27 @@ TEST(ModernRecords, SaveAsFf4ThatMeansWhatTheRecordMeant) {
         }
         tree::freeTree(root);
     }
+}
+
+// Twelve letters "a" to "l" at most: a thirteenth changes nothing, and a letter
+// taken away is the next one given.
+TEST(ModernRecords, TwelveLettersOnANodeAndNoMore) {
+    board::GameState game;
+    tree::NodeCounter counter;
+    tree::Node* root = readText("(;FF[4]SZ[19]LB[aa:x])", game, counter);
+    for (int i = 0; i < tree::kModernLetters; ++i)
+        ASSERT_EQ(tree::toggleModernMark(root, tree::MarkupKind::Label, i, 1),
+                  tree::MarkChange::Added);
+    const std::string full = writeText(root, game, true);
+    EXPECT_NE(full.find("LB[aa:x][ab:a][bb:b]"), std::string::npos) << full;
+    EXPECT_NE(full.find("[lb:l]"), std::string::npos) << full;
+    EXPECT_EQ(tree::toggleModernMark(root, tree::MarkupKind::Label, 5, 5), tree::MarkChange::None);
+    EXPECT_EQ(writeText(root, game, true), full);
+    EXPECT_EQ(tree::toggleModernMark(root, tree::MarkupKind::Label, 3, 1),
+              tree::MarkChange::Removed);
+    EXPECT_EQ(tree::toggleModernMark(root, tree::MarkupKind::Label, 5, 5), tree::MarkChange::Added);
+    EXPECT_NE(writeText(root, game, true).find("[ff:d]"), std::string::npos);
+    tree::freeTree(root);
 }
 
 // The records of the table without FF[4] are written as they always were: GN as N,

@@ -83,6 +83,9 @@ struct GameState {
     // The size that the record asks for when it is larger than any board quib shows
     // (the board is then shown in part, and the record may not be changed); else 0.
     int32_t askedSize = 0;
+    // The game type of the record's first GM, 0 when it has none; a record of
+    // another game than Go (1) is shown read-only.
+    int32_t gameType = 0;
     // The record declares FF[4]: a line end in its texts is a line break.
     bool modern = false;
 };

@@ -106,6 +106,9 @@ void CommandLoop::noteTreeRead() {
     if (tooLargeToEdit())
         position.rootNotice = "Board size " + std::to_string(program_.game.askedSize) +
                               ": too large to edit; this record is read-only.";
+    if (notGo())
+        position.rootNotice = "Game type " + std::to_string(program_.game.gameType) +
+                              ": not a Go record; this record is read-only.";
 }
 
 void CommandLoop::refuseReadOnly() {

@@ -120,7 +120,8 @@ private:
     bool mayReplace(const std::string& name);
     // A record on a board larger than quib shows may not be changed nor saved.
     bool tooLargeToEdit() const { return program_.game.askedSize > 0; }
-    bool readOnly() const { return readThroughConversion || tooLargeToEdit(); }
+    bool notGo() const { return program_.game.gameType > 1 || program_.game.gameType < 0; }
+    bool readOnly() const { return readThroughConversion || tooLargeToEdit() || notGo(); }
     // Tells why a read-only record is not changed or written.
     void refuseReadOnly();
     // What the position shows with the root of the tree just read.

@@ -33,6 +33,7 @@ void findOtherGames(Reader& reader, std::FILE* input, board::GameState& game,
     for (;;) {
         game.boardSize = file.sizeBefore;
         game.askedSize = 0;
+        game.gameType = 0;
         tree::Node* other = reader.readGame(input);
         if (other == nullptr) break;
         file.games.push_back(reader.lastGame());
@@ -50,6 +51,7 @@ tree::Node* readRecordFile(Reader& reader, std::FILE* input, const std::string& 
     file.name = name;
     file.sizeBefore = game.boardSize;
     game.askedSize = 0;
+    game.gameType = 0;
     reader.captureInto(&file.bytes);
     tree::Node* root = nullptr;
     try {
@@ -78,6 +80,7 @@ tree::Node* readGameOf(Reader& reader, const RecordFile& file, int index, board:
     if (input == nullptr) return nullptr;
     game.boardSize = file.sizeBefore;
     game.askedSize = 0;
+    game.gameType = 0;
     reader.resetReader();
     reader.readFromStart();
     tree::Node* root = nullptr;

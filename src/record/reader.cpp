@@ -855,6 +855,13 @@ void Reader::readValue(PropType token, Node* node) {
     const tree::ValueKind kind = tree::kindOf(token);
     if (token == tree::T_SIZE) {
         readSize();
+    } else if (token == tree::T_GAMETYPE) {
+        // The first GM tells the game; its values are passed over.
+        text_.clear();
+        readRawValue(text_);
+        if (game_.gameType == 0) game_.gameType = int32_t(std::strtol(text_.c_str(), nullptr, 10));
+        if (game_.gameType == 0) game_.gameType = 1;
+        if (nextValue()) skipValues();
     } else if (kind == tree::ValueKind::None) {
         skipValues();
     } else if (node == nullptr) {

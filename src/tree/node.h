@@ -40,6 +40,8 @@ enum PropType : int16_t {
     // they hold what its text does not tell (a CR, a zero byte, a soft break): an
     // FF[4] record writes them back and shows the text as they say.
     T_TEXTBYTES = 17,
+    // GM: the game type, noted while reading, never a property of a node.
+    T_GAMETYPE = 18,
 };
 
 // The property type of a move of the colour, and of its setup stones; the colour of

@@ -56,7 +56,7 @@ inline constexpr std::array<PropertyName, 15> propertyTable{{
     {"M", T_MARK, "Mark", ValueKind::List, BoardEffect::Marks, board::EMPTY},
     {"SZ", T_SIZE, "SiZe", ValueKind::None, BoardEffect::None, board::EMPTY},
     {"GN", T_GAMENAME, "GN", ValueKind::Text, BoardEffect::None, board::EMPTY},
-    {"GM", T_UNKNOWN, "", ValueKind::None, BoardEffect::None, board::EMPTY},
+    {"GM", T_GAMETYPE, "", ValueKind::None, BoardEffect::None, board::EMPTY},
     {"VW", T_UNKNOWN, "", ValueKind::None, BoardEffect::None, board::EMPTY},
     {"", T_KEPT, "", ValueKind::Kept, BoardEffect::None, board::EMPTY},
     {"", T_TEXTBYTES, "", ValueKind::Kept, BoardEffect::None, board::EMPTY},

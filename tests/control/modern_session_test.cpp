@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include "../support/session_fixture.h"
+#include "tree/markup.h"
 
 namespace quib::control {
 namespace {
@@ -51,6 +52,20 @@ TEST_F(ModernSession, AnFf4CommentShowsTheBreaksOfItsBytes) {
 TEST_F(ModernSession, WithoutFf4TheSameBytesAreJoinedAsBefore) {
     open(std::string("(;C[one\\\ntwo\r\r\nthree\n\rfour\0five\r\nsix])", 40));
     EXPECT_EQ(window(5), "one two||three||fourfive six");
+}
+
+// A record of another game (GM[3]: backgammon) is shown read-only, says why on its
+// root, and is not written over; GM[1] and no GM are Go.
+TEST_F(ModernSession, ARecordOfAnotherGameIsReadOnly) {
+    const std::string record = "(;FF[4]GM[3]C[dice];B[ab])";
+    open(record);
+    EXPECT_EQ(window(3), "Game type 3: not a Go record;|this record is read-only.|");
+    type("ly\r");
+    EXPECT_EQ(tree::findProp(loop.currentNode, tree::T_LETTER), nullptr);
+    EXPECT_EQ(tree::markupOf(loop.currentNode, 19).size(), 0u);
+    type("w");  // refused: no question for a name
+    std::ifstream in(dir_ + "/r.sgf", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), record);
 }
 
 // The letter key in an FF[4] record labels the point with the next free letter; with

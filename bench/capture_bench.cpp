@@ -195,14 +195,17 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (argc == 2) {
         board::GameState game;
-        record::Reader reader(game, counter);
+        record::Reader reader(counter);
         std::FILE* input = std::fopen(argv[1], "r");
         if (input == nullptr) {
             std::fprintf(stderr, "cannot open %s\n", argv[1]);
             return 1;
         }
         reader.resetReader();
-        Node* root = reader.readGame(input);
+        const record::GameRead read = reader.readGame(input);
+        Node* root = read.root;
+        game.boardSize = read.boardSize;
+        game.modern = read.modern;
         std::fclose(input);
         if (root == nullptr) {
             std::fprintf(stderr, "no game in %s\n", argv[1]);

@@ -29,8 +29,12 @@ void ConsoleDisplay::refresh() {
 // The help page, the capture, the scrolling of the variation list and of the comment
 // window and the change of video are done here; the other keys give their command.
 CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
+    // A screen whose size changed while a question, the editor or a help page had
+    // the keys is laid out anew before the next command.
+    if (laidOut_ != std::pair{screen_.width(), screen_.height()}) return CMD_REDRAW;
     placeCursor(context_.play.cursorX, context_.play.cursorY);
     int key = keys_.readKey();
+    if (key == keycode::kResize) return CMD_REDRAW;
     if (key == 0) {
         // An extended key that is no command goes on as the key 0, which a NUL in
         // the key table binds.
@@ -52,6 +56,9 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // So do the text search and its repetition.
     if (c == CMD_UNBOUND && key == keycode::kFind) return CMD_FIND;
     if (c == CMD_UNBOUND && key == keycode::kFindAgain) return CMD_FIND_AGAIN;
+    // And the engine's keys.
+    if (c == CMD_UNBOUND && key == keycode::kHint) return CMD_HINT;
+    if (c == CMD_UNBOUND && key == keycode::kReply) return CMD_REPLY;
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;
@@ -90,8 +97,10 @@ void ConsoleDisplay::showGameInfo(const tree::Node* current) {
     const tree::Node* root = current;
     while (root != nullptr && root->parent != nullptr) root = root->parent;
     const CommentWindow saved = comment_;
-    GameInfoLines info = gameInfoLines(root, textCharset());
+    const layout::Area area = layout::layoutOf(screen_).comment;
+    GameInfoLines info = gameInfoLines(root, textCharset(), area.width);
     comment_.show(std::move(info.lines), info.shownAs);
+    comment_.setShownLines(area.rows);
     drawCommentWindow(screen_, comment_);
     for (;;) {
         placeCursor(context_.play.cursorX, context_.play.cursorY);
@@ -124,6 +133,7 @@ CommandCode ConsoleDisplay::getScoreCommand() {
         if (key == keycode::kEsc || key == tables_.keyTable[CMD_QUIT]) return CMD_QUIT;
         if (key == keycode::kCtrlL) return CMD_REDRAW;
         if (keycode::isReturn(key)) return CMD_SCORE;
+        if (key == keycode::kHint && commandForKey(tables_, key) == CMD_UNBOUND) return CMD_HINT;
         if (key == ' ' || key == tables_.keyTable[CMD_MOVE]) return CMD_NONE;
         CommandCode c = commandForKey(tables_, key);
         if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) return c;
@@ -139,18 +149,21 @@ record::Charset ConsoleDisplay::textCharset() const {
     return *context_.charset;
 }
 
+// The comment window's width and height are those of the screen's layout.
 void ConsoleDisplay::showText(std::string& text) {
-    WrappedLines wrapped =
-        wrapLines(text, layout::kCommentWidth, textCharset(), context_.game.modern);
+    const layout::Area area = layout::layoutOf(screen_).comment;
+    WrappedLines wrapped = wrapLines(text, area.width, textCharset(), context_.game.modern);
     makeSoftBreaksSpaces(text, wrapped);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
+    comment_.setShownLines(area.rows);
     drawCommentWindow(screen_, comment_);
 }
 
 void ConsoleDisplay::showUnchanged(const std::string& text) {
-    WrappedLines wrapped =
-        wrapLines(text, layout::kCommentWidth, textCharset(), context_.game.modern);
+    const layout::Area area = layout::layoutOf(screen_).comment;
+    WrappedLines wrapped = wrapLines(text, area.width, textCharset(), context_.game.modern);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
+    comment_.setShownLines(area.rows);
     drawCommentWindow(screen_, comment_);
 }
 

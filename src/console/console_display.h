@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "../board/board.h"
 #include "../record/charset.h"
@@ -17,10 +19,12 @@
 #include "../ui/display.h"
 #include "commands.h"
 #include "comment.h"
+#include "game_list.h"
 #include "keys.h"
 #include "layout.h"
 #include "screen.h"
 #include "terminal.h"
+#include "tree_view.h"
 
 namespace quib::console {
 
@@ -64,10 +68,12 @@ public:
     void highlightPoint(const board::Board& board, int x, int y) override;
     void drawLabel(int x, int y, char c) override;
     ui::CommandCode getScoreCommand() override;
+    bool keyWaiting() override { return keys_.keyWaiting(); }
     void editComment(std::optional<std::string>& text) override;
     ui::YesNo askYesNo(const std::string& question, ui::YesNo defaultAnswer) override;
     void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                     std::string_view label) override;
+    void showGames(const std::vector<ui::GameEntry>& games, int shown) override;
 
     // The terminal that mirrors the screen, or none (as in tests): refresh paints it,
     // drawBoard has it paint every cell anew, close gives it back, and a screen
@@ -80,6 +86,14 @@ public:
     const CommentWindow& comment() const { return comment_; }
     // The first child shown in the variation list.
     int variationTop() const { return variationTop_; }
+    // The tree view and the game list as last drawn; each is drawn where the screen's
+    // layout has room for it.
+    const TreeView& treeView() const { return treeView_; }
+    const GameList& gameList() const { return gameList_; }
+    // The node of the tree view, and the game of the game list, that a screen cell
+    // shows (1-based, as the screen counts): none, and -1, outside them.
+    const tree::Node* nodeAtCell(int column, int row) const;
+    int gameAtCell(int column, int row) const;
     // True when the terminal shows characters (a UTF-8 one, or none, as in tests).
     bool utf8Terminal() const { return terminal_ == nullptr || terminal_->utf8(); }
     // The charset that the record's texts are shown in: the record's own on a UTF-8
@@ -93,6 +107,8 @@ public:
 
 private:
     void drawNodeInfo(tree::Node* node);
+    void drawTreeView(const tree::Node* node);
+    void drawGameList();
     // Shows the game information of the current node's record until the next key.
     void showGameInfo(const tree::Node* current);
     void drawStatusLine(const ui::MoveInfo& info);
@@ -111,6 +127,10 @@ private:
     bool inverseVideo_ = false;
     int16_t variationTop_ = 0;
     CommentWindow comment_;
+    TreeView treeView_;
+    GameList gameList_;
+    // The size of screen that the last whole drawing laid out.
+    std::pair<int, int> laidOut_{kColumns, kRows};
 };
 
 }  // namespace quib::console

@@ -39,6 +39,8 @@ public:
     virtual ~KeySource() = default;
     // One key code, waiting for it. An extended key gives 0, then its scan code.
     virtual int readKey() = 0;
+    // True when a key can be read at once; a source that cannot tell says false.
+    virtual bool keyWaiting() { return false; }
 };
 
 // Decodes terminal input: plain bytes pass as they are, but a NUL (Ctrl-@), which

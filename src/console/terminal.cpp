@@ -14,6 +14,7 @@
 #include <curses.h>
 
 #include "cp437.h"
+#include "keycodes.h"
 
 namespace quib::console {
 
@@ -42,6 +43,8 @@ chtype acsFor(unsigned char byte) {
         case 0xBF: return ACS_URCORNER;
         case 0xC0: return ACS_LLCORNER;
         case 0xD9: return ACS_LRCORNER;
+        case 0xC2: return ACS_TTEE;
+        case 0xC3: return ACS_LTEE;
         default: return 0;
     }
 }
@@ -78,7 +81,8 @@ Terminal::Terminal(Screen& screen)
         use_default_colors();
         colours_ = COLORS >= 8 && COLOR_PAIRS >= 65;
     }
-    screen_.markAllDirty();
+    // The screen model takes the terminal's size from the start.
+    screen_.resize(COLS, LINES);
 }
 
 Terminal::~Terminal() { restore(); }
@@ -130,14 +134,15 @@ void Terminal::paintCell(int column, int row) {
 void Terminal::paint() {
     if (!active_) return;
     if (screen_.anyDirty()) {
-        int rows = std::min(LINES, kRows), cols = std::min(COLS, kColumns);
+        int rows = std::min(LINES, screen_.height()), cols = std::min(COLS, screen_.width());
         for (int y = 1; y <= rows; ++y)
             for (int x = 1; x <= cols; ++x)
                 if (screen_.dirty(x, y)) paintCell(x, y);
         screen_.takeDirty();
     }
     int x = screen_.screenColumn(), y = screen_.screenRow();
-    if (x >= 1 && x <= std::min(COLS, kColumns) && y >= 1 && y <= std::min(LINES, kRows))
+    if (x >= 1 && x <= std::min(COLS, screen_.width()) && y >= 1 &&
+        y <= std::min(LINES, screen_.height()))
         move(y - 1, x - 1);
     refresh();
 }
@@ -148,9 +153,13 @@ void Terminal::invalidate() {
     screen_.markAllDirty();
 }
 
+// The screen model follows the terminal's size (never below 80 x 25, the rest of a
+// smaller terminal being cut off), and the key read says so, for the display to lay
+// itself out anew.
 void Terminal::resize() {
     clear();
-    screen_.markAllDirty();
+    screen_.resize(COLS, LINES);
+    queue_.push_back(keycode::kResize);
 }
 
 // The next byte from the terminal or KEY_RESIZE; kNothing when a signal cut the
@@ -178,6 +187,14 @@ int Terminal::nextInput(int waitMs) {
         return kNothing;
     }
     return ch;
+}
+
+bool Terminal::keyWaiting() {
+    if (queueHead_ < queue_.size()) return true;
+    struct pollfd in {};
+    in.fd = STDIN_FILENO;
+    in.events = POLLIN;
+    return poll(&in, 1, 0) > 0;
 }
 
 int Terminal::readKey() {

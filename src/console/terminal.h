@@ -35,6 +35,8 @@ public:
     // Paints what changed in the model and places the terminal's cursor.
     void paint();
     int readKey() override;
+    // A key decoded and not yet read, or a byte from the terminal waiting.
+    bool keyWaiting() override;
     // The next paint draws every cell anew: whatever else wrote to the terminal (a
     // message on the error stream, say) is painted over.
     void invalidate();

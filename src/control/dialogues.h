@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../board/board.h"
 #include "../board/stones.h"
@@ -29,6 +30,9 @@ struct ScoreContext {
     std::function<bool()> askModify;
     // The command loop's step of the cursor for a cursor command.
     std::function<void(ui::CommandCode)> moveCursor;
+    // The engine's dead stones of the position (the engine's key), or none when it
+    // could not give them; none at all where no engine may be asked.
+    std::function<std::optional<std::vector<board::Point>>()> deadStones = {};
 };
 
 // The scoring dialogue on the position shown: dead stones are taken off a scoring

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../board/board.h"
 #include "../tree/markup.h"
@@ -69,10 +70,17 @@ enum : CommandCode {
     CMD_NONE,       // 43
     CMD_VARIATION,  // 44 + n
 };
-// Undo and redo, on keys of their own outside the key table, past the variations.
-enum : CommandCode { CMD_UNDO = CMD_VARIATION + 128, CMD_REDO };
-// The text search and its repetition, on keys of their own outside the key table.
-enum : CommandCode { CMD_FIND = CMD_REDO + 1, CMD_FIND_AGAIN };
+// Undo and redo, on keys of their own outside the key table, past the variations;
+// the text search and its repetition; then the engine's keys: its move shown (in the
+// scoring dialogue, its dead stones taken) and its move played.
+enum : CommandCode {
+    CMD_UNDO = CMD_VARIATION + 128,
+    CMD_REDO,
+    CMD_FIND,
+    CMD_FIND_AGAIN,
+    CMD_HINT,
+    CMD_REPLY
+};
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters
@@ -88,6 +96,13 @@ struct MoveInfo {
     board::Colour mover = board::Colour::Black;
     board::Colour toMove = board::Colour::Black;
     board::Captures captures;
+};
+
+// A game of the file shown, as the game list names it: the players, the result, the
+// date and the game name of its root, as the record writes them (escapes undone).
+struct GameEntry {
+    std::string black, white, result, date, name;
+    bool operator==(const GameEntry&) const = default;
 };
 
 // The answer to a yes/no question.
@@ -152,6 +167,16 @@ public:
     // dimming shows the point's own glyph dimmed, any other kind its glyph.
     virtual void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                             std::string_view label) = 0;
+    // True when a key has been typed and waits to be read: a wait for outside input
+    // (an engine's answer) ends for it. A display without a keyboard never has one.
+    virtual bool keyWaiting() { return false; }
+
+    // The games of the file and the one shown (0 the first), for a display that lists
+    // them; given whenever the file or the game shown changes.
+    virtual void showGames(const std::vector<GameEntry>& games, int shown) {
+        (void)games;
+        (void)shown;
+    }
 };
 
 // Shows a comment of the tree without changing it, so that looking at a record never

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/ff4_reader.h"
@@ -229,56 +230,54 @@ TEST(ModernRecords, TextBeforeTheGameIsWrittenBackBeforeItsLine) {
         {marks + "(;FF[4]C[hi];B[pd])", marks + "("},
     };
     testing::TempFolder folder;
-    static std::FILE* quiet = std::fopen("/dev/null", "w");
-    // Reads the file as quib does: its first game's description, none without one.
-    auto readFile = [&](const std::string& path, RecordFile& file, board::GameState& game) {
+    // Reads the file as quib does: its first game's description, none without one, and
+    // what it read.
+    auto readFile = [&](const std::string& path, RecordRead& read) {
         tree::NodeCounter counter;
-        Reader reader(game, counter);
-        reader.setDiagnostics(quiet);
+        Reader reader(counter);
         reader.resetReader();
         std::FILE* input = std::fopen(path.c_str(), "rb");
-        tree::Node* root = readRecordFile(reader, input, path, game, counter, file);
+        read = readRecordFile(reader, input, path, board::kMaxSize, counter);
         std::fclose(input);
+        const tree::Node* root = read.first.root;
         // The order of a node's properties turns at each save: the nodes and the
         // root's comment tell the game.
         const tree::Property* comment =
             root != nullptr ? tree::findProp(root, tree::T_COMMENT) : nullptr;
-        std::string d = root == nullptr ? "none"
-                                        : std::to_string(testing::countNodes(root)) + " nodes, C[" +
-                                              (comment != nullptr ? comment->text() : "") + "]";
-        tree::freeTree(root);
-        return d;
+        return root == nullptr ? "none"
+                               : std::to_string(testing::countNodes(root)) + " nodes, C[" +
+                                     (comment != nullptr ? comment->text() : "") + "]";
     };
     for (const Case& c : cases) {
         for (bool shortFormat : {false, true}) {
             SCOPED_TRACE(c.record + (shortFormat ? " short" : " long"));
             const std::string path = folder.file("r.sgf");
             testing::writeFile(path, c.record);
-            RecordFile file;
-            board::GameState game;
-            const std::string tree = readFile(path, file, game);
+            RecordRead read;
+            const std::string tree = readFile(path, read);
             ASSERT_EQ(tree, "2 nodes, C[hi]");
-            tree::NodeCounter counter;
-            Reader reader(game, counter);
             for (int save = 0; save < 2; ++save) {
-                tree::Node* root = readGameOf(reader, file, 0, game);
+                // The game shown is the one read with the file, saved in its place.
+                tree::Node* root = std::exchange(read.first.root, nullptr);
                 ASSERT_NE(root, nullptr);
-                board::GameState saving = game;
-                ASSERT_EQ(
-                    saveGame(path, root, saving, shortFormat, surroundingsOf(file, 0, shortFormat)),
-                    record::SaveResult::Saved);
+                board::GameState saving;
+                saving.boardSize = read.first.boardSize;
+                saving.modern = read.first.modern;
+                ASSERT_EQ(saveGame(path, root, saving, shortFormat,
+                                   surroundingsOf(read.file, 0, shortFormat)),
+                          record::SaveResult::Saved);
                 tree::freeTree(root);
                 const std::string saved = testing::fileBytes(path);
                 EXPECT_EQ(saved.substr(0, c.savedStart.size()), c.savedStart) << saved;
                 if (c.record.find("FF[4]") != std::string::npos) {
-                    const ff4::Game read = ff4::read(saved);
-                    EXPECT_TRUE(read.errors.empty()) << saved;
-                    EXPECT_EQ(valuesOf(read, 0, "C"), std::vector<std::string>{"hi"});
-                    EXPECT_EQ(valuesOf(read, 1, "B"), std::vector<std::string>{"pd"});
+                    const ff4::Game back = ff4::read(saved);
+                    EXPECT_TRUE(back.errors.empty()) << saved;
+                    EXPECT_EQ(valuesOf(back, 0, "C"), std::vector<std::string>{"hi"});
+                    EXPECT_EQ(valuesOf(back, 1, "B"), std::vector<std::string>{"pd"});
                 }
-                board::GameState again;
-                EXPECT_EQ(readFile(path, file, again), tree);
+                EXPECT_EQ(readFile(path, read), tree);
             }
+            tree::freeTree(read.first.root);
         }
     }
 }

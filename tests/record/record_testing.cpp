@@ -130,18 +130,32 @@ std::string describeProperty(const Property* p, const DescribeOptions& options, 
 
 }  // namespace
 
-Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter,
-               std::size_t blockSize) {
+GameRead readRecord(const std::string& text, tree::NodeCounter& counter, std::size_t blockSize,
+                    int16_t sizeInForce) {
     std::FILE* f = std::tmpfile();
     if (f == nullptr) throw std::runtime_error("no temporary file");
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
     std::rewind(f);
-    Reader reader(game, counter);
+    Reader reader(counter);
     if (blockSize > 0) reader.setBlockSize(blockSize);
     reader.resetReader();
-    Node* root = reader.readGame(f);
+    GameRead read = reader.readGame(f, sizeInForce);
     std::fclose(f);
-    return root;
+    return read;
+}
+
+Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter,
+               std::size_t blockSize) {
+    const GameRead read = readRecord(text, counter, blockSize, game.boardSize);
+    game.boardSize = read.boardSize;
+    return read.root;
+}
+
+std::string warningLines(const Warnings& warnings) {
+    std::string lines;
+    for (const Warnings::Run& run : warnings.runs)
+        for (long i = 0; i < run.count; ++i) (lines += warningText(run.warning)) += '\n';
+    return lines;
 }
 
 std::string writeText(const Node* root, board::GameState& game, bool shortFormat, MovePath path) {

@@ -7,6 +7,7 @@
 #include "../record/root_values.h"
 #include "../tree/annotate.h"
 #include "../tree/kept_values.h"
+#include "../tree/modern_marks.h"
 #include "../tree/traverse.h"
 #include "../tree/turn.h"
 #include "../ui/cursor.h"
@@ -114,6 +115,7 @@ void CommandLoop::takeGame(const record::GameRead& read) {
     rootNode = read.root;
     program_.game.boardSize = read.boardSize;
     askedSize_ = read.askedSize;
+    gameType_ = read.gameType;
     program_.game.modern = read.modern;
 }
 
@@ -122,6 +124,9 @@ void CommandLoop::noteTreeRead() {
     if (tooLargeToEdit())
         position.rootNotice = "Board size " + std::to_string(askedSize_) +
                               ": too large to edit; this record is read-only.";
+    if (notGo())
+        position.rootNotice = "Game type " + std::to_string(gameType_) +
+                              ": not a Go record; this record is read-only.";
 }
 
 void CommandLoop::refuseReadOnly() {
@@ -525,7 +530,13 @@ void CommandLoop::mark(tree::PropType type) {
     board::PlayState& play = program_.play;
     const int16_t x = play.cursorX, y = play.cursorY;
     history.noteProperties(currentNode);
-    const tree::MarkChange change = tree::markStone(currentNode, type, x, y);
+    // An FF[4] record labels (LB) and crosses (MA) its points.
+    const tree::MarkChange change =
+        program_.game.modern
+            ? tree::toggleModernMark(
+                  currentNode,
+                  type == tree::T_LETTER ? tree::MarkupKind::Label : tree::MarkupKind::Cross, x, y)
+            : tree::markStone(currentNode, type, x, y);
     if (change == tree::MarkChange::None) {
         notice_ = type == tree::T_LETTER ? "Twelve letters on this node: no more."
                                          : "Twelve marks on this node: no more.";

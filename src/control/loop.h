@@ -127,7 +127,9 @@ private:
     bool mayReplace(const std::string& name);
     // A record on a board larger than quib shows may not be changed nor saved.
     bool tooLargeToEdit() const { return askedSize_ > 0; }
-    bool readOnly() const { return readThroughConversion || tooLargeToEdit(); }
+    // A record of another game than Go (GM other than 1) is shown read-only.
+    bool notGo() const { return gameType_ > 1 || gameType_ < 0; }
+    bool readOnly() const { return readThroughConversion || tooLargeToEdit() || notGo(); }
     // Tells why a read-only record is not changed or written.
     void refuseReadOnly();
     // The tree just read and the board it gives.
@@ -150,6 +152,7 @@ private:
     int gameIndex_ = 0;
     // The board size that the game shown asks for when quib cannot show it whole; else 0.
     int32_t askedSize_ = 0;
+    int32_t gameType_ = 0;
     // A message for the message line, shown once the next turn has drawn the move line.
     std::string notice_;
     // The text of the last search, as typed; the longest one that the prompt takes.

@@ -1,5 +1,6 @@
 #include "stone_bits.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace quib::board {
@@ -15,8 +16,8 @@ bool StoneBits::load(const Board& board, int size) {
             white |= uint64_t(v == WHITE) << y;
             stonesOnly = stonesOnly && (v == EMPTY || v == BLACK || v == WHITE);
         }
-        stones_[0][std::size_t(x + 1)] = black;
-        stones_[1][std::size_t(x + 1)] = white;
+        stones_[0][std::size_t(x + kLeft)] = black;
+        stones_[1][std::size_t(x + kLeft)] = white;
     }
     if (!stonesOnly) clear(size);
     return stonesOnly;
@@ -26,13 +27,14 @@ void StoneBits::clear(int size) {
     stones_[0].fill(0);
     stones_[1].fill(0);
     size_ = size;
-    onBoard_ = (uint64_t(1) << size) - 1;
+    rows_.fill(0);
+    std::fill(rows_.begin() + kLeft, rows_.begin() + kLeft + size, (uint64_t(1) << size) - 1);
 }
 
 void StoneBits::note(int x, int y, int16_t value) {
     const uint64_t bit = uint64_t(1) << y;
-    uint64_t& black = stones_[0][std::size_t(x + 1)];
-    uint64_t& white = stones_[1][std::size_t(x + 1)];
+    uint64_t& black = stones_[0][std::size_t(x + kLeft)];
+    uint64_t& white = stones_[1][std::size_t(x + kLeft)];
     black = (black & ~bit) | (value == BLACK ? bit : 0);
     white = (white & ~bit) | (value == WHITE ? bit : 0);
 }
@@ -45,59 +47,75 @@ bool StoneBits::place(Board& board, int x, int y, int16_t value, Captures& captu
     if (value == EMPTY) return true;
     const int other = value == BLACK ? 1 : 0;
     const Columns& theirs = stones_[other];
-    const std::size_t column = std::size_t(x + 1);
-    if (y > 0 && (theirs[column] >> (y - 1) & 1)) takeIfDead(board, x, y - 1, other, captures);
-    if (theirs[column] >> (y + 1) & 1) takeIfDead(board, x, y + 1, other, captures);
-    if (theirs[column - 1] >> y & 1) takeIfDead(board, x - 1, y, other, captures);
-    if (theirs[column + 1] >> y & 1) takeIfDead(board, x + 1, y, other, captures);
+    const std::size_t c = std::size_t(x + kLeft);
+    const uint64_t stone = uint64_t(1) << y;
+    // Only a group of the other colour next to the point, through a stone of it that
+    // touches no empty point itself, can have lost its last liberty.
+    auto empty = [&](std::size_t k) { return rows_[k] & ~(stones_[0][k] | stones_[1][k]); };
+    const uint64_t e0 = empty(c - 2), e1 = empty(c - 1), e2 = empty(c), e3 = empty(c + 1),
+                   e4 = empty(c + 2);
+    const uint64_t here = theirs[c] & ((stone << 1) | (stone >> 1)) &
+                          ~((e2 << 1) | (e2 >> 1) | e1 | e3);
+    const uint64_t left = theirs[c - 1] & stone & ~((e1 << 1) | (e1 >> 1) | e0 | e2);
+    const uint64_t right = theirs[c + 1] & stone & ~((e3 << 1) | (e3 >> 1) | e2 | e4);
+    if ((here | left | right) == 0) return true;
+    // A stone taken with the group of an earlier one is passed over.
+    for (uint64_t h = here; h != 0; h &= h - 1)
+        if (theirs[c] & h & -h) takeIfDead(board, c, __builtin_ctzll(h), other, captures);
+    if (theirs[c - 1] & left) takeIfDead(board, c - 1, y, other, captures);
+    if (theirs[c + 1] & right) takeIfDead(board, c + 1, y, other, captures);
     return true;
 }
 
-void StoneBits::takeIfDead(Board& board, int x, int y, int side, Captures& captures) {
+void StoneBits::takeIfDead(Board& board, std::size_t column, int y, int side,
+                           Captures& captures) {
     Columns& mine = stones_[side];
     const Columns& theirs = stones_[1 - side];
-    // The group as found so far, column by column; words are set as the sweeps reach
-    // them, so only [set, setEnd] holds values (zero outside [low, high]).
-    uint64_t group[kWords];
-    int low = x + 1, high = x + 1;
-    int set = x, setEnd = x + 2;
-    group[set] = 0;
-    group[low] = uint64_t(1) << y;
-    group[setEnd] = 0;
-    for (;;) {
-        // A sweep over the group's columns and one on each side, in place, so that a
-        // column reached passes its stones on to the next at once.
-        const int from = low > 1 ? low - 1 : 1;
-        const int to = high < size_ ? high + 1 : size_;
-        while (set > from - 1) group[--set] = 0;
-        while (setEnd < to + 1) group[++setEnd] = 0;
-        uint64_t liberties = 0, grown = 0;
-        for (int c = from; c <= to; ++c) {
-            const uint64_t g = group[c];
-            const uint64_t near = g | (g << 1) | (g >> 1) | group[c - 1] | group[c + 1];
-            const uint64_t own = mine[std::size_t(c)];
-            liberties |= near & onBoard_ & ~(own | theirs[std::size_t(c)]);
+    uint64_t* group = group_.data();
+    // One sweep: the columns from..to grow by their neighbours, each passing what it
+    // reached on to the next at once; the words beside them are zero.
+    uint64_t liberties = 0, grown = 0;
+    auto sweep = [&](std::size_t from, std::size_t to) {
+        liberties = 0;
+        grown = 0;
+        uint64_t before = 0, g = group[from];
+        for (std::size_t k = from; k <= to; ++k) {
+            const uint64_t after = group[k + 1];
+            const uint64_t near = g | (g << 1) | (g >> 1) | before | after;
+            const uint64_t own = mine[k];
+            liberties |= near & rows_[k] & ~(own | theirs[k]);
             // The stones reached, with the runs of the colour above them.
             const uint64_t reached = near & own;
             const uint64_t next = (own & ~(own + reached)) | reached;
             grown |= next ^ g;
-            group[c] = next;
+            group[k] = next;
+            before = next;
+            g = after;
         }
-        if (liberties != 0) return;
-        if (grown == 0) break;
+    };
+    std::size_t low = column, high = column, from = column - 1, to = column + 1;
+    group[column] = uint64_t(1) << y;
+    for (;;) {
+        sweep(from, to);
+        if (liberties != 0 || grown == 0) break;
         if (group[from] != 0) low = from;
         if (group[to] != 0) high = to;
+        from = low - 1;
+        to = high + 1;
+    }
+    if (liberties != 0) {
+        std::fill(group + from, group + to + 1, 0);
+        return;
     }
     int32_t taken = 0;
-    const int16_t colour = side == 0 ? BLACK : WHITE;
-    for (int c = low; c <= high; ++c) {
-        uint64_t g = group[c];
-        mine[std::size_t(c)] &= ~g;
-        taken += __builtin_popcountll(g);
-        int16_t* column = &board.cells[std::size_t(cellOf(c - 1, 0))];
-        for (; g != 0; g &= g - 1) column[__builtin_ctzll(g)] = EMPTY;
+    for (std::size_t k = low; k <= high; ++k) {
+        uint64_t g = group[k];
+        group[k] = 0;
+        mine[k] &= ~g;
+        int16_t* cells = &board.cells[std::size_t(cellOf(int(k) - kLeft, 0))];
+        for (; g != 0; g &= g - 1, ++taken) cells[__builtin_ctzll(g)] = EMPTY;
     }
-    captures.of(colour) += taken;
+    captures.of(side == 0 ? BLACK : WHITE) += taken;
 }
 
 }  // namespace quib::board

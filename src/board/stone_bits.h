@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "board.h"
@@ -34,17 +35,20 @@ public:
     bool place(Board& board, int x, int y, int16_t value, Captures& captures);
 
 private:
-    // Column x is word x + 1; the words before column 0 and after the last are empty,
-    // so that a column's neighbours are read without a test at the edges.
-    static constexpr int kWords = kMaxBoardSize + 2;
+    // Column x is word x + kLeft; the two words on each side of the board are empty,
+    // so that the neighbours of a column's neighbours are read without a test.
+    static constexpr int kLeft = 2;
+    static constexpr int kWords = kMaxBoardSize + 2 * kLeft;
     using Columns = std::array<uint64_t, kWords>;
 
-    // Takes off the group on (x, y), a stone of the side (0 black, 1 white), when it
-    // has no liberty.
-    void takeIfDead(Board& board, int x, int y, int side, Captures& captures);
+    // Takes off the group on the word's row y, a stone of the side (0 black, 1 white),
+    // when it has no liberty.
+    void takeIfDead(Board& board, std::size_t column, int y, int side, Captures& captures);
 
     Columns stones_[2]{};  // black, white
-    uint64_t onBoard_ = 0;  // the rows of a column on the board
+    Columns rows_{};  // the rows of each column on the board, none beside it
+    // The group being found, column by column; all zero between calls.
+    Columns group_{};
     int size_ = 0;
 };
 

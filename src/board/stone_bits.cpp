@@ -93,8 +93,26 @@ void StoneBits::takeIfDead(Board& board, std::size_t column, int y, int side,
             g = after;
         }
     };
-    std::size_t low = column, high = column, from = column - 1, to = column + 1;
-    group[column] = uint64_t(1) << y;
+    // The first sweep, over the stone's column and those beside it, and back.
+    const uint64_t stone = uint64_t(1) << y;
+    uint64_t libs = 0;
+    auto step = [&](std::size_t k, uint64_t g, uint64_t near) {
+        const uint64_t own = mine[k];
+        libs |= near & rows_[k] & ~(own | theirs[k]);
+        const uint64_t reached = near & own;
+        return (own & ~(own + reached)) | reached | g;
+    };
+    uint64_t l = step(column - 1, 0, stone);
+    uint64_t m = step(column, stone, stone | (stone << 1) | (stone >> 1) | l);
+    uint64_t r = step(column + 1, 0, m);
+    m = step(column, m, m | (m << 1) | (m >> 1) | l | r);
+    l = step(column - 1, l, l | (l << 1) | (l >> 1) | m);
+    if (libs != 0) return;
+    group[column - 1] = l;
+    group[column] = m;
+    group[column + 1] = r;
+    std::size_t low = l != 0 ? column - 1 : column, high = r != 0 ? column + 1 : column;
+    std::size_t from = low - 1, to = high + 1;
     for (;;) {
         sweep(from, to);
         if (liberties != 0 || grown == 0) break;

@@ -87,7 +87,19 @@ NodeMarks marksOf(const Node* node) {
 void applyNode(const Node* node, Replay& replay) {
     bool marked = false;
     Property held;
-    for (const Property* p = firstProperty(node, held); p != nullptr; p = p->next) {
+    const Property* first = firstProperty(node, held);
+    if (first == &held && held.next == nullptr) {
+        // A node of a single move, as most of a long line is: no set to sort, no marks.
+        held.forEachPoint([&](int x, int y) {
+            if (onBoard(x, y, replay.size) &&
+                placeWithCaptures(replay, Spot{int16_t(x), int16_t(y)}, propertyOf(held.type)->stone))
+                replay.lastPlaced = board::Point{int16_t(x), int16_t(y)};
+        });
+        ++replay.line.moveCount;
+        replay.marks = NodeMarks{};
+        return;
+    }
+    for (const Property* p = first; p != nullptr; p = p->next) {
         const PropertyName* entry = propertyOf(p->type);
         if (entry == nullptr) continue;
         if (entry->effect == BoardEffect::Move || entry->effect == BoardEffect::Setup)

@@ -39,6 +39,23 @@ void StoneBits::note(int x, int y, int16_t value) {
     white = (white & ~bit) | (value == WHITE ? bit : 0);
 }
 
+namespace {
+
+// The group grown in the column k from the stones near it (its own and those beside
+// it, in the column and across): the stones of the colour that near reaches, with
+// the runs of the colour above them, added to g. The empty points of near are the
+// group's liberties in the column.
+inline uint64_t grow(uint64_t own, uint64_t empty, uint64_t g, uint64_t near,
+                     uint64_t& liberties) {
+    liberties |= near & empty;
+    const uint64_t reached = near & own;
+    return (own & ~(own + reached)) | reached | g;
+}
+
+inline uint64_t around(uint64_t g) { return g | (g << 1) | (g >> 1); }
+
+}  // namespace
+
 bool StoneBits::place(Board& board, int x, int y, int16_t value, Captures& captures) {
     if (!onBoard(x, y, size_)) return false;
     boardSet(board, x, y, value);
@@ -51,7 +68,6 @@ bool StoneBits::place(Board& board, int x, int y, int16_t value, Captures& captu
     const uint64_t stone = uint64_t(1) << y;
     // Only a group of the other colour next to the point, through a stone of it that
     // touches no empty point itself, can have lost its last liberty.
-    auto empty = [&](std::size_t k) { return rows_[k] & ~(stones_[0][k] | stones_[1][k]); };
     const uint64_t e0 = empty(c - 2), e1 = empty(c - 1), e2 = empty(c), e3 = empty(c + 1),
                    e4 = empty(c + 2);
     const uint64_t here = theirs[c] & ((stone << 1) | (stone >> 1)) &
@@ -61,63 +77,54 @@ bool StoneBits::place(Board& board, int x, int y, int16_t value, Captures& captu
     if ((here | left | right) == 0) return true;
     // A stone taken with the group of an earlier one is passed over.
     for (uint64_t h = here; h != 0; h &= h - 1)
-        if (theirs[c] & h & -h) takeIfDead(board, c, __builtin_ctzll(h), other, captures);
-    if (theirs[c - 1] & left) takeIfDead(board, c - 1, y, other, captures);
-    if (theirs[c + 1] & right) takeIfDead(board, c + 1, y, other, captures);
+        if (theirs[c] & h & -h) takeIfDead(board, c, h & -h, other, captures);
+    if (theirs[c - 1] & left) takeIfDead(board, c - 1, left, other, captures);
+    if (theirs[c + 1] & right) takeIfDead(board, c + 1, right, other, captures);
     return true;
 }
 
-void StoneBits::takeIfDead(Board& board, std::size_t column, int y, int side,
-                           Captures& captures) {
+inline void StoneBits::takeIfDead(Board& board, std::size_t column, uint64_t stone, int side,
+                                  Captures& captures) {
+    const uint64_t* mine = stones_[side].data();
+    // The first sweep, over the stone's column and those beside it, twice: most
+    // groups show a liberty there.
+    const uint64_t el = empty(column - 1), em = empty(column), er = empty(column + 1);
+    uint64_t liberties = 0;
+    const uint64_t l0 = grow(mine[column - 1], el, 0, stone, liberties);
+    const uint64_t m0 = grow(mine[column], em, stone, around(stone), liberties);
+    const uint64_t r0 = grow(mine[column + 1], er, 0, stone, liberties);
+    const uint64_t l = grow(mine[column - 1], el, l0, around(l0) | m0, liberties);
+    const uint64_t m = grow(mine[column], em, m0, around(m0) | l0 | r0, liberties);
+    const uint64_t r = grow(mine[column + 1], er, r0, around(r0) | m0, liberties);
+    if (liberties == 0) takeIfEnclosed(board, column, l, m, r, side, captures);
+}
+
+void StoneBits::takeIfEnclosed(Board& board, std::size_t column, uint64_t l, uint64_t m,
+                               uint64_t r, int side, Captures& captures) {
     Columns& mine = stones_[side];
-    const Columns& theirs = stones_[1 - side];
     uint64_t* group = group_.data();
-    // One sweep: the columns from..to grow by their neighbours, each passing what it
-    // reached on to the next at once; the words beside them are zero.
-    uint64_t liberties = 0, grown = 0;
-    auto sweep = [&](std::size_t from, std::size_t to) {
+    group[column - 1] = l;
+    group[column] = m;
+    group[column + 1] = r;
+    std::size_t low = column - (l != 0), high = column + (r != 0);
+    std::size_t from = low - 1, to = high + 1;
+    uint64_t liberties = 0;
+    for (;;) {
+        // A sweep over the group's columns and one on each side, each column passing
+        // what it reached on to the next at once; the words beside them are zero.
         liberties = 0;
-        grown = 0;
-        uint64_t before = 0, g = group[from];
+        uint64_t grown = 0, before = 0, g = group[from];
         for (std::size_t k = from; k <= to; ++k) {
             const uint64_t after = group[k + 1];
-            const uint64_t near = g | (g << 1) | (g >> 1) | before | after;
-            const uint64_t own = mine[k];
-            liberties |= near & rows_[k] & ~(own | theirs[k]);
-            // The stones reached, with the runs of the colour above them.
-            const uint64_t reached = near & own;
-            const uint64_t next = (own & ~(own + reached)) | reached;
+            const uint64_t next = grow(mine[k], empty(k), g, around(g) | before | after, liberties);
             grown |= next ^ g;
             group[k] = next;
             before = next;
             g = after;
         }
-    };
-    // The first sweep, over the stone's column and those beside it, and back.
-    const uint64_t stone = uint64_t(1) << y;
-    uint64_t libs = 0;
-    auto step = [&](std::size_t k, uint64_t g, uint64_t near) {
-        const uint64_t own = mine[k];
-        libs |= near & rows_[k] & ~(own | theirs[k]);
-        const uint64_t reached = near & own;
-        return (own & ~(own + reached)) | reached | g;
-    };
-    uint64_t l = step(column - 1, 0, stone);
-    uint64_t m = step(column, stone, stone | (stone << 1) | (stone >> 1) | l);
-    uint64_t r = step(column + 1, 0, m);
-    m = step(column, m, m | (m << 1) | (m >> 1) | l | r);
-    l = step(column - 1, l, l | (l << 1) | (l >> 1) | m);
-    if (libs != 0) return;
-    group[column - 1] = l;
-    group[column] = m;
-    group[column + 1] = r;
-    std::size_t low = l != 0 ? column - 1 : column, high = r != 0 ? column + 1 : column;
-    std::size_t from = low - 1, to = high + 1;
-    for (;;) {
-        sweep(from, to);
         if (liberties != 0 || grown == 0) break;
-        if (group[from] != 0) low = from;
-        if (group[to] != 0) high = to;
+        low -= group[from] != 0;
+        high += group[to] != 0;
         from = low - 1;
         to = high + 1;
     }

@@ -45,8 +45,7 @@ namespace {
 // it, in the column and across): the stones of the colour that near reaches, with
 // the runs of the colour above them, added to g. The empty points of near are the
 // group's liberties in the column.
-inline uint64_t grow(uint64_t own, uint64_t empty, uint64_t g, uint64_t near,
-                     uint64_t& liberties) {
+inline uint64_t grow(uint64_t own, uint64_t empty, uint64_t g, uint64_t near, uint64_t& liberties) {
     liberties |= near & empty;
     const uint64_t reached = near & own;
     return (own & ~(own + reached)) | reached | g;
@@ -70,8 +69,8 @@ bool StoneBits::place(Board& board, int x, int y, int16_t value, Captures& captu
     // touches no empty point itself, can have lost its last liberty.
     const uint64_t e0 = empty(c - 2), e1 = empty(c - 1), e2 = empty(c), e3 = empty(c + 1),
                    e4 = empty(c + 2);
-    const uint64_t here = theirs[c] & ((stone << 1) | (stone >> 1)) &
-                          ~((e2 << 1) | (e2 >> 1) | e1 | e3);
+    const uint64_t here =
+        theirs[c] & ((stone << 1) | (stone >> 1)) & ~((e2 << 1) | (e2 >> 1) | e1 | e3);
     const uint64_t left = theirs[c - 1] & stone & ~((e1 << 1) | (e1 >> 1) | e0 | e2);
     const uint64_t right = theirs[c + 1] & stone & ~((e3 << 1) | (e3 >> 1) | e2 | e4);
     if ((here | left | right) == 0) return true;
@@ -99,8 +98,8 @@ inline void StoneBits::takeIfDead(Board& board, std::size_t column, uint64_t sto
     if (liberties == 0) takeIfEnclosed(board, column, l, m, r, side, captures);
 }
 
-void StoneBits::takeIfEnclosed(Board& board, std::size_t column, uint64_t l, uint64_t m,
-                               uint64_t r, int side, Captures& captures) {
+void StoneBits::takeIfEnclosed(Board& board, std::size_t column, uint64_t l, uint64_t m, uint64_t r,
+                               int side, Captures& captures) {
     Columns& mine = stones_[side];
     uint64_t* group = group_.data();
     group[column - 1] = l;

@@ -385,9 +385,9 @@ void PositionCache::prepareLine(const Node* root) {
         } else {
             MoveLine line;
             line.moveCount = counters.moveCount;
-            Replay replay{board,           game_.boardSize, counters.captures,
-                          line,            counters.cursor, {},
-                          bitsHeld ? &bits : nullptr};
+            Replay replay{
+                board, game_.boardSize,           counters.captures, line, counters.cursor,
+                {},    bitsHeld ? &bits : nullptr};
             for (const Node* p : path_) applyNode(p, replay);
             counters.moveCount = line.moveCount;
             counters.cursor = replay.lastPlaced;

@@ -92,7 +92,8 @@ void applyNode(const Node* node, Replay& replay) {
         // A node of a single move, as most of a long line is: no set to sort, no marks.
         held.forEachPoint([&](int x, int y) {
             if (onBoard(x, y, replay.size) &&
-                placeWithCaptures(replay, Spot{int16_t(x), int16_t(y)}, propertyOf(held.type)->stone))
+                placeWithCaptures(replay, Spot{int16_t(x), int16_t(y)},
+                                  propertyOf(held.type)->stone))
                 replay.lastPlaced = board::Point{int16_t(x), int16_t(y)};
         });
         ++replay.line.moveCount;

@@ -14,14 +14,14 @@ namespace quib::board {
 namespace {
 
 // The corner of both boards and both counters, in one message when they differ.
-::testing::AssertionResult sameAs(const Board& got, const Captures& gotCaptures,
-                                  const Board& want, const Captures& wantCaptures, int size) {
+::testing::AssertionResult sameAs(const Board& got, const Captures& gotCaptures, const Board& want,
+                                  const Captures& wantCaptures, int size) {
     for (int x = 0; x < size; ++x)
         for (int y = 0; y < size; ++y)
             if (boardGet(got, x, y) != boardGet(want, x, y))
                 return ::testing::AssertionFailure()
-                       << "point (" << x << ", " << y << ") is " << boardGet(got, x, y)
-                       << ", not " << boardGet(want, x, y);
+                       << "point (" << x << ", " << y << ") is " << boardGet(got, x, y) << ", not "
+                       << boardGet(want, x, y);
     if (!(gotCaptures == wantCaptures))
         return ::testing::AssertionFailure()
                << "captures " << gotCaptures.black << "/" << gotCaptures.white << ", not "
@@ -43,8 +43,8 @@ TEST(StoneBits, RandomGamesMatchThePlainFlood) {
         int steps;
     };
     const Case cases[] = {
-        {2, 1, 400},   {3, 2, 800},    {4, 3, 1500},   {5, 4, 2000},   {7, 5, 3000},
-        {9, 6, 4000},  {13, 7, 4000},  {19, 8, 8000},  {19, 9, 8000},  {19, 10, 8000},
+        {2, 1, 400},    {3, 2, 800},    {4, 3, 1500},   {5, 4, 2000},   {7, 5, 3000},
+        {9, 6, 4000},   {13, 7, 4000},  {19, 8, 8000},  {19, 9, 8000},  {19, 10, 8000},
         {20, 11, 5000}, {25, 12, 5000}, {37, 13, 6000}, {52, 14, 8000}, {52, 15, 8000},
     };
     for (const Case& c : cases) {

@@ -50,8 +50,9 @@ CommandCode commandForKey(const KeyTables& tables, int key);
 CommandCode commandForScanCode(int scan);
 
 // Reads one display option at pos in the QUIB value ("ASCII:", "ASCCOM:", "ASCCHAR:",
-// "ASCINV") into the tables and the video mode; pos moves past the keyword only, so
-// that the scan of the value goes on inside a copied field. Other text changes nothing.
-void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo);
+// "ASCINV", "NOMOUSE") into the tables, the video mode and the wish for the mouse;
+// pos moves past the keyword only, so that the scan of the value goes on inside a
+// copied field. Other text changes nothing.
+void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo, bool& mouse);
 
 }  // namespace quib::console

@@ -6,6 +6,7 @@
 #include "editor.h"
 #include "help.h"
 #include "keycodes.h"
+#include "mouse.h"
 #include "prompts.h"
 
 namespace quib::console {
@@ -28,8 +29,14 @@ void ConsoleDisplay::refresh() {
 // The help page, the capture, the scrolling of the variation list and of the comment
 // window and the change of video are done here; the other keys give their command.
 CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
+    // A screen whose size changed while a question, the editor or a help page had
+    // the keys is laid out anew before the next command.
+    if (laidOut_ != std::pair{screen_.width(), screen_.height()}) return CMD_REDRAW;
     placeCursor(context_.play.cursorX, context_.play.cursorY);
     int key = keys_.readKey();
+    if (key == keycode::kResize) return CMD_REDRAW;
+    if (const std::optional<MouseEvent> mouse = mouseEventOf(key))
+        return mouseCommand(*mouse, current);
     if (key == 0) {
         // An extended key that is no command goes on as the key 0, which a NUL in
         // the key table binds.
@@ -84,11 +91,50 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     }
 }
 
+CommandCode ConsoleDisplay::mouseCommand(const MouseEvent& event, tree::Node* current) {
+    if (event.kind == MouseEvent::Kind::WheelUp) return CMD_BACKWARD;
+    if (event.kind == MouseEvent::Kind::WheelDown) return CMD_FORWARD;
+    const ClickPlace place =
+        clickPlace(layout::layoutOf(screen_), event.column, event.row, context_.game.boardSize,
+                   variationTop_, current != nullptr ? tree::countChildren(current) : 0);
+    clicked_ = {};
+    switch (place.kind) {
+        case ClickPlace::Kind::Point: clicked_.point = place.point; return CMD_CLICK;
+        case ClickPlace::Kind::Variation: return CommandCode(CMD_VARIATION + place.variation);
+        case ClickPlace::Kind::CommentUpper:
+            if (comment_.pageUp()) drawCommentWindow(screen_, comment_);
+            return CMD_NONE;
+        case ClickPlace::Kind::CommentLower:
+            if (comment_.pageDown()) drawCommentWindow(screen_, comment_);
+            return CMD_NONE;
+        case ClickPlace::Kind::Elsewhere: break;
+    }
+    clicked_ = viewAt(event.column, event.row, current);
+    if (clicked_.node == nullptr && clicked_.game < 0) return CMD_NONE;
+    return CMD_CLICK;
+}
+
+ui::Click ConsoleDisplay::viewAt(int column, int row, tree::Node*) const {
+    ui::Click click;
+    click.node = const_cast<tree::Node*>(nodeAtCell(column, row));
+    click.game = gameAtCell(column, row);
+    return click;
+}
+
 CommandCode ConsoleDisplay::getScoreCommand() {
     const board::PlayState& play = context_.play;
     placeCursor(play.cursorX, play.cursorY);
     for (;;) {
         int key = keys_.readKey();
+        if (const std::optional<MouseEvent> mouse = mouseEventOf(key)) {
+            if (mouse->kind != MouseEvent::Kind::Click) continue;
+            const ClickPlace place = clickPlace(layout::layoutOf(screen_), mouse->column,
+                                                mouse->row, context_.game.boardSize, 0, 0);
+            if (place.kind != ClickPlace::Kind::Point) continue;
+            clicked_ = {};
+            clicked_.point = place.point;
+            return CMD_CLICK;
+        }
         if (key == keycode::kEsc || key == tables_.keyTable[CMD_QUIT]) return CMD_QUIT;
         if (key == keycode::kCtrlL) return CMD_REDRAW;
         if (keycode::isReturn(key)) return CMD_SCORE;
@@ -100,7 +146,7 @@ CommandCode ConsoleDisplay::getScoreCommand() {
 }
 
 void ConsoleDisplay::parseOption(const char*& pos) {
-    readDisplayOption(pos, tables_, inverseVideo_);
+    readDisplayOption(pos, tables_, inverseVideo_, mouse_);
 }
 
 record::Charset ConsoleDisplay::textCharset() const {
@@ -108,18 +154,21 @@ record::Charset ConsoleDisplay::textCharset() const {
     return *context_.charset;
 }
 
+// The comment window's width and height are those of the screen's layout.
 void ConsoleDisplay::showText(std::string& text) {
-    WrappedLines wrapped =
-        wrapLines(text, layout::kCommentWidth, textCharset(), context_.game.modern);
+    const layout::Area area = layout::layoutOf(screen_).comment;
+    WrappedLines wrapped = wrapLines(text, area.width, textCharset(), context_.game.modern);
     makeSoftBreaksSpaces(text, wrapped);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
+    comment_.setShownLines(area.rows);
     drawCommentWindow(screen_, comment_);
 }
 
 void ConsoleDisplay::showUnchanged(const std::string& text) {
-    WrappedLines wrapped =
-        wrapLines(text, layout::kCommentWidth, textCharset(), context_.game.modern);
+    const layout::Area area = layout::layoutOf(screen_).comment;
+    WrappedLines wrapped = wrapLines(text, area.width, textCharset(), context_.game.modern);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
+    comment_.setShownLines(area.rows);
     drawCommentWindow(screen_, comment_);
 }
 

@@ -58,7 +58,7 @@ std::vector<std::string> gameInfoFields(const tree::Node* root) {
     return fields;
 }
 
-GameInfoLines gameInfoLines(const tree::Node* root, const record::Charset& charset) {
+GameInfoLines gameInfoLines(const tree::Node* root, const record::Charset& charset, int width) {
     std::vector<std::string> fields = gameInfoFields(root);
     if (fields.empty()) fields.push_back(kNoGameInformation);
     // Decided for the whole text, as for a comment: a text that does not decode in
@@ -69,7 +69,7 @@ GameInfoLines gameInfoLines(const tree::Node* root, const record::Charset& chars
         if (shownCharset(field, charset) != charset) out.shownAs = record::cp437Charset();
     for (std::string& field : fields) {
         // A field holds no line break, so the wrapping keeps it one paragraph.
-        WrappedLines wrapped = wrapLines(field, layout::kCommentWidth, out.shownAs);
+        WrappedLines wrapped = wrapLines(field, width, out.shownAs);
         for (std::string& line : wrapped.lines) {
             if (out.lines.size() == std::size_t(kMaxCommentLines)) return out;
             out.lines.push_back(std::move(line));

@@ -70,6 +70,9 @@ void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     put(std::string(" In the game information (") + char(keycode::kGameInfo) +
         "): Up, Down: Mark a field");
     put("    Enter: Edit the marked field   Any other key: Leave");
+    put("");
+    put(" A larger terminal shows more: a longer, wider comment window, the");
+    put(" game tree from 29 rows and the games of a file from 145 columns.");
     put("               Hit any key to return");
 }
 
@@ -92,7 +95,9 @@ char captureLookalike(unsigned char byte) {
         case 0xDA:
         case 0xBF:
         case 0xC0:
-        case 0xD9: return '+';
+        case 0xD9:
+        case 0xC2:
+        case 0xC3: return '+';
         default: return asciiLookalike(byte);
     }
 }
@@ -100,7 +105,7 @@ char captureLookalike(unsigned char byte) {
 // One captured row: its characters up to the last non-blank one (at least column 1),
 // as text of the characters shown.
 std::string capturedRow(const Screen& screen, int row, bool utf8) {
-    int last = kColumns;
+    int last = screen.width();
     while (last > 1 && screen.cell(last, row).blank()) --last;
     if (utf8) return screen.shownText(row, 1, last);
     std::string bytes;
@@ -189,7 +194,7 @@ void captureScreen(Screen& screen, KeySource& keys, bool utf8) {
     if (prompt(screen, keys, "Save screen as? ", name, ui::kFileNameMaximum,
                {terminal, terminal, true}) > 0) {
         if (std::FILE* f = openCaptureFile(name)) {
-            for (int row = 1; row <= kRows; ++row) {
+            for (int row = 1; row <= image.height(); ++row) {
                 std::string line = capturedRow(image, row, utf8) + "\n";
                 std::fwrite(line.data(), 1, line.size(), f);
             }

@@ -36,8 +36,10 @@ ui::CommandCode ConsoleDisplay::showGameInfo(tree::Node* current, int marked) {
         at = rowOf(fields, marked);
         drawMarkedFields(root, fields, at);
     } else {
-        GameInfoLines info = gameInfoLines(root, textCharset());
+        const Area area = layoutOf(screen_).comment;
+        GameInfoLines info = gameInfoLines(root, textCharset(), area.width);
         comment_.show(std::move(info.lines), info.shownAs);
+        comment_.setShownLines(area.rows);
         drawCommentWindow(screen_, comment_);
     }
     ui::CommandCode result = ui::CMD_NONE;
@@ -64,7 +66,7 @@ ui::CommandCode ConsoleDisplay::showGameInfo(tree::Node* current, int marked) {
                     drawCommentWindow(screen_, comment_);
                 continue;
             }
-            step = down ? CommentWindow::kPageStep : -CommentWindow::kPageStep;
+            step = down ? comment_.pageStep() : -comment_.pageStep();
         }
         // The first of these keys marks the first field.
         at = at < 0 ? 0 : std::clamp(at + step, 0, int(fields.size()) - 1);
@@ -86,7 +88,9 @@ ui::CommandCode ConsoleDisplay::showGameInfo(tree::Node* current, int marked) {
 // them decode in it, else byte by byte, as the fields of the view do.
 void ConsoleDisplay::drawMarkedFields(const tree::Node* root, const std::vector<InfoField>& fields,
                                       int marked) {
-    const int rows = CommentWindow::kShownLines;
+    const Layout layout = layoutOf(screen_);
+    const Area area = layout.comment;
+    const int rows = area.rows;
     const int count = int(fields.size());
     infoTop_ = std::min(infoTop_, marked);
     infoTop_ = std::max(infoTop_, marked - rows + 1);
@@ -98,20 +102,25 @@ void ConsoleDisplay::drawMarkedFields(const tree::Node* root, const std::vector<
                         infoFieldValue(root, f, context_.game));
         if (shownCharset(lines.back(), shownAs) != shownAs) shownAs = record::cp437Charset();
     }
-    screen_.moveCursor(kMarkerColumn, kCommentTop);
+    screen_.moveCursor(kMarkerColumn, area.top);
     screen_.writeChar(infoTop_ > 0 ? '-' : ' ');
-    screen_.moveCursor(kMarkerColumn, kCommentBottom);
+    screen_.moveCursor(kMarkerColumn, area.bottom());
     screen_.writeChar(infoTop_ + rows < count ? '+' : ' ');
     const uint8_t reverse = inverseVideo_ ? 0x07 : 0x70;
     for (int k = 0; k < rows; ++k) {
         const int i = infoTop_ + k;
-        screen_.moveCursor(kCommentLeft, kCommentTop + k);
+        screen_.moveCursor(area.left, area.top + k);
         if (i == marked) screen_.setAttribute(reverse);
-        if (i < count) writeShown(screen_, lines[std::size_t(i)], shownAs, kCommentWidth);
+        if (i < count) writeShown(screen_, lines[std::size_t(i)], shownAs, area.width);
         if (i == marked)
-            while (screen_.screenColumn() <= kCommentRight) screen_.writeChar(' ');
+            while (screen_.screenColumn() <= area.right()) screen_.writeChar(' ');
         screen_.setAttribute(normalAttribute());
-        screen_.clearToEndOfRow();
+        // The rest of the window's row; a game list beside it stays.
+        if (layout.gameList.none()) {
+            screen_.clearToEndOfRow();
+        } else {
+            while (screen_.screenColumn() <= area.right()) screen_.writeChar(' ');
+        }
     }
 }
 

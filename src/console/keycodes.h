@@ -23,6 +23,10 @@ constexpr int kCtrlZ = 26;
 constexpr int kEsc = 27;
 constexpr int kDelete = 127;
 
+// Not a key: the terminal changed its size, and the screen model with it. Outside the
+// range of bytes and scan codes, so that no key table and no prompt takes it for one.
+constexpr int kResize = 0x7FFE0000;
+
 // True for the two codes of the Return key.
 constexpr bool isReturn(int key) { return key == kEnter || key == kLineFeed; }
 // True for the two codes that erase the character before the cursor.

@@ -24,6 +24,7 @@ const KnownOption knownOptions[] = {
     {"ASCCOM", ui::kCommandCount},
     {"ASCCHAR", ui::kGlyphCount},
     {"ASCINV", -1},
+    {"NOMOUSE", -1},
 };
 
 // The variables that may live in the file, written NAME=value.

@@ -4,8 +4,10 @@
 
 #include "../board/stones.h"
 #include "../console/layout.h"
+#include "../record/root_values.h"
 #include "../tree/annotate.h"
 #include "../tree/kept_values.h"
+#include "../tree/modern_marks.h"
 #include "../tree/traverse.h"
 #include "../tree/turn.h"
 #include "../ui/cursor.h"
@@ -113,6 +115,7 @@ void CommandLoop::takeGame(const record::GameRead& read) {
     rootNode = read.root;
     program_.game.boardSize = read.boardSize;
     askedSize_ = read.askedSize;
+    gameType_ = read.gameType;
     program_.game.modern = read.modern;
 }
 
@@ -121,6 +124,9 @@ void CommandLoop::noteTreeRead() {
     if (tooLargeToEdit())
         position.rootNotice = "Board size " + std::to_string(askedSize_) +
                               ": too large to edit; this record is read-only.";
+    if (notGo())
+        position.rootNotice = "Game type " + std::to_string(gameType_) +
+                              ": not a Go record; this record is read-only.";
 }
 
 void CommandLoop::refuseReadOnly() {
@@ -162,6 +168,25 @@ void CommandLoop::turn() {
         engineCommand(c);
     } else if (c >= CMD_INFO_FIELD && c < CMD_INFO_FIELD + kInfoFieldCodes) {
         editGameInfo(c - CMD_INFO_FIELD);
+    } else if (c == CMD_CLICK) {
+        click(display_.clicked());
+    }
+}
+
+// A click on the cursor's point plays there, as the move key does; on another point
+// it brings the cursor there. A node or a game clicked in a view is gone to.
+void CommandLoop::click(const ui::Click& at) {
+    const board::PlayState& play = program_.play;
+    if (at.point) {
+        if (at.point->x == play.cursorX && at.point->y == play.cursorY) {
+            command(CMD_MOVE);
+        } else {
+            moveCursor(CMD_CLICK);
+        }
+    } else if (at.node != nullptr) {
+        show(at.node);
+    } else if (at.game >= 0 && at.game != gameIndex_ && at.game < int(recordFile_.games.size())) {
+        changeGame(at.game);
     }
 }
 
@@ -310,6 +335,24 @@ void CommandLoop::changeGame(int index) {
     showNewTree();
 }
 
+namespace {
+// The games of the file as a list names them, from their roots: those of a collection,
+// whose bytes are all kept; none for a file of one game, which no list shows.
+std::vector<ui::GameEntry> gameEntries(const record::RecordFile& file) {
+    std::vector<ui::GameEntry> entries;
+    if (file.games.size() < 2) return entries;
+    entries.reserve(file.games.size());
+    const std::string_view bytes = file.kept;
+    for (const record::GameSpan& span : file.games) {
+        if (span.end > bytes.size() || span.begin > span.end) break;
+        const std::vector<std::string> v = record::rootValues(
+            bytes.substr(span.begin, span.end - span.begin), {"PB", "PW", "RE", "DT", "GN"});
+        entries.push_back({v[0], v[1], v[2], v[3], v[4]});
+    }
+    return entries;
+}
+}  // namespace
+
 // The file name row: the name by its end, with the file's place among those named
 // and the game's among those of the file.
 void CommandLoop::nameGame() {
@@ -317,6 +360,7 @@ void CommandLoop::nameGame() {
                           int(recordFile_.games.size())};
     program_.fileTitle =
         fileTitle(program_.currentFileName, place, console::layout::kFileNameWidth);
+    display_.showGames(gameEntries(recordFile_), gameIndex_);
 }
 
 // A file that does not open leaves the game shown and its name, and says why, as a
@@ -488,7 +532,13 @@ void CommandLoop::mark(tree::PropType type) {
     board::PlayState& play = program_.play;
     const int16_t x = play.cursorX, y = play.cursorY;
     history.noteProperties(currentNode);
-    const tree::MarkChange change = tree::markStone(currentNode, type, x, y);
+    // An FF[4] record labels (LB) and crosses (MA) its points.
+    const tree::MarkChange change =
+        program_.game.modern
+            ? tree::toggleModernMark(
+                  currentNode,
+                  type == tree::T_LETTER ? tree::MarkupKind::Label : tree::MarkupKind::Cross, x, y)
+            : tree::markStone(currentNode, type, x, y);
     if (change == tree::MarkChange::None) {
         notice_ = type == tree::T_LETTER ? "Twelve letters on this node: no more."
                                          : "Twelve marks on this node: no more.";
@@ -563,7 +613,13 @@ void CommandLoop::moveCursor(CommandCode c) {
 
 void CommandLoop::stepCursor(CommandCode c) {
     board::PlayState& play = program_.play;
-    ui::stepCursor(play, c, program_.game.boardSize);
+    const std::optional<board::Point> clicked = display_.clicked().point;
+    if (c == CMD_CLICK && clicked) {
+        play.cursorX = clicked->x;
+        play.cursorY = clicked->y;
+    } else {
+        ui::stepCursor(play, c, program_.game.boardSize);
+    }
     display_.placeCursor(play.cursorX, play.cursorY);
 }
 

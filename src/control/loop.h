@@ -81,8 +81,10 @@ private:
     void command(ui::CommandCode c);
     void change(ui::CommandCode c);
     void moveCursor(ui::CommandCode c);
-    // Steps the cursor and places it on the screen, for a cursor command.
+    // Steps the cursor and places it on the screen, for a cursor command, or puts it
+    // on the point clicked, for CMD_CLICK.
     void stepCursor(ui::CommandCode c);
+    void click(const ui::Click& at);
     bool moveAbout(ui::CommandCode c);
     bool fileCommand(ui::CommandCode c);
     void gameCommand(ui::CommandCode c);
@@ -132,7 +134,9 @@ private:
     bool mayReplace(const std::string& name);
     // A record on a board larger than quib shows may not be changed nor saved.
     bool tooLargeToEdit() const { return askedSize_ > 0; }
-    bool readOnly() const { return readThroughConversion || tooLargeToEdit(); }
+    // A record of another game than Go (GM other than 1) is shown read-only.
+    bool notGo() const { return gameType_ > 1 || gameType_ < 0; }
+    bool readOnly() const { return readThroughConversion || tooLargeToEdit() || notGo(); }
     // Tells why a read-only record is not changed or written.
     void refuseReadOnly();
     // The tree just read and the board it gives.
@@ -155,6 +159,7 @@ private:
     int gameIndex_ = 0;
     // The board size that the game shown asks for when quib cannot show it whole; else 0.
     int32_t askedSize_ = 0;
+    int32_t gameType_ = 0;
     // A message for the message line, shown once the next turn has drawn the move line.
     std::string notice_;
     // The text of the last search, as typed; the longest one that the prompt takes.

@@ -17,6 +17,7 @@
 
 #include "../tree/kept_values.h"
 #include "../tree/properties.h"
+#include "../tree/text_bytes.h"
 #include "charset.h"
 #include "record_file.h"
 
@@ -168,6 +169,7 @@ void Reader::resetReader() {
     // A very long look ahead or text of the last file need not stay in memory.
     if (buffer_.capacity() > 4 * kReadSize) buffer_.release();
     if (text_.capacity() > kReadSize) std::string().swap(text_);
+    if (bytes_.capacity() > kReadSize) std::string().swap(bytes_);
     skipToGame_ = true;
     stopped_ = false;
     // The next file comes on a new stream, which may even reuse the old one's address.
@@ -431,8 +433,8 @@ bool Reader::nextValue() {
 }
 
 // An escaped "]" never ends a value. A backslash cut off by the end of the input is
-// dropped, so that the value given back does not escape its own closing bracket. A
-// line end is one newline, escaped or not.
+// dropped, so that the value given back does not escape its own closing bracket.
+// Line ends stay as written.
 void Reader::readRawValue(std::string& out) {
     ++pos_;  // the "["
     for (;;) {
@@ -448,12 +450,7 @@ void Reader::readRawValue(std::string& out) {
             out += c;
             c = data_[pos_++];
         }
-        if (c == '\r') {
-            out += '\n';
-            passLfAfterCr();
-        } else {
-            out += c;
-        }
+        out += c;
     }
 }
 
@@ -596,9 +593,13 @@ void Reader::doletter(PropType type, Node* node) {
 
 // A text value: a backslash takes the next character literally, newlines are kept,
 // and the whole text is kept however long it is. A text still open at the end of
-// the input ends there with what was read. Zero bytes are not stored.
+// the input ends there with what was read. Zero bytes are not stored. The bytes as
+// written are followed from the first byte that ends a run (an escape, a CR or a zero
+// byte: up to it the text holds them as they are), and kept after the text when they
+// hold a CR, a zero byte or a soft break, which the text does not tell.
 void Reader::doComment(Node* node, PropType type) {
     tree::Property* cell = tree::newProperty(type, "Memory Allocation Failure (doComment)");
+    bool following = false, keep = false;
     try {
         text_.clear();
         ++pos_;  // the "["
@@ -607,19 +608,33 @@ void Reader::doComment(Node* node, PropType type) {
             // Up to the next "]", backslash, CR or zero byte.
             const std::size_t run = runLength<true>(data_ + pos_, end_ - pos_);
             text_.append(data_ + pos_, run);
+            if (following) bytes_.append(data_ + pos_, run);
             pos_ += run;
             if (pos_ == end_) continue;
             char c = data_[pos_++];
             if (c == ']') break;
+            if (!following) {
+                bytes_.assign(text_);
+                following = true;
+            }
             if (c == '\\') {
                 if (!more()) break;
+                bytes_ += c;
                 c = data_[pos_++];
+                keep = keep || c == '\n' || c == '\r';
             }
+            bytes_ += c;
             if (c == '\r') {
+                keep = true;
                 text_ += '\n';
-                passLfAfterCr();
+                if (more() && data_[pos_] == '\n') {
+                    bytes_ += '\n';
+                    ++pos_;
+                }
             } else if (c != 0) {
                 text_ += c;
+            } else {
+                keep = true;
             }
         }
         // A long text is handed over rather than copied, so that it is held once.
@@ -637,6 +652,7 @@ void Reader::doComment(Node* node, PropType type) {
     tree::pushProp(node, cell);
     // A text holds one value; what follows it is kept as it was written.
     if (nextValue()) keepFurtherValues(cell);
+    if (keep) tree::keepTextBytes(cell, tree::dupstr(bytes_));
 }
 
 // A property that quib does not know: its identifier and every value, as written.
@@ -866,6 +882,13 @@ void Reader::readValue(PropType token, Node* node) {
     const tree::ValueKind kind = tree::kindOf(token);
     if (token == tree::T_SIZE) {
         readSize();
+    } else if (token == tree::T_GAMETYPE) {
+        // The first GM tells the game; its values are passed over.
+        text_.clear();
+        readRawValue(text_);
+        if (gameType_ == 0) gameType_ = int32_t(std::strtol(text_.c_str(), nullptr, 10));
+        if (gameType_ == 0) gameType_ = 1;
+        if (nextValue()) skipValues();
     } else if (kind == tree::ValueKind::None) {
         skipValues();
     } else if (node == nullptr) {
@@ -916,6 +939,7 @@ GameRead Reader::readStream() {
     }
     read.boardSize = boardSize_;
     read.askedSize = askedSize_;
+    read.gameType = gameType_;
     read.modern = tree::declaresModern(read.root);
     read.span = lastGame_;
     read.warnings = std::move(warnings_);
@@ -932,6 +956,7 @@ GameRead Reader::readGame(std::FILE* input, int16_t sizeInForce) {
     }
     boardSize_ = sizeInForce;
     askedSize_ = 0;
+    gameType_ = 0;
     warnings_ = {};
     lastGame_ = {};
     return readStream();
@@ -949,6 +974,7 @@ GameRead Reader::readGame(std::string_view bytes, int16_t sizeInForce) {
     const bool skip = std::exchange(skipToGame_, false);
     boardSize_ = sizeInForce;
     askedSize_ = 0;
+    gameType_ = 0;
     warnings_ = {};
     lastGame_ = {};
     struct Restore {

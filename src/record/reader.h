@@ -8,8 +8,8 @@
 // line assembled first: a token, a value or a line end may lie across the end of a
 // block, and a look ahead that needs more (a point value, a value that must end on
 // its line) takes the next block while keeping what it has not passed. CR LF and a
-// lone CR are read as one newline wherever they fall. Neither the tokenizer nor the
-// parser recurses: the levels of nested variations are kept on a stack.
+// lone CR are read as one newline wherever they fall, but kept values keep them. Neither the
+// tokenizer nor the parser recurses: the levels of nested variations are kept on a stack.
 #pragma once
 
 #include <csignal>
@@ -75,6 +75,9 @@ struct GameRead {
     int32_t askedSize = 0;
     // The game declares FF[4]: a line end in its texts is a line break.
     bool modern = false;
+    // The game type of the game's first GM, 0 when it has none; a record of another
+    // game than Go (1) is shown read-only.
+    int32_t gameType = 0;
     GameSpan span;
     Warnings warnings;
 };
@@ -244,6 +247,7 @@ private:
     // What the game being read gives: its board, and what was met in it.
     int16_t boardSize_ = board::kMaxSize;
     int32_t askedSize_ = 0;
+    int32_t gameType_ = 0;  // of the game's first GM
     Warnings warnings_;
     GameSpan lastGame_;
 
@@ -255,8 +259,9 @@ private:
     bool inGame_ = false;
     std::size_t keptTo_ = 0;
 
-    std::string text_;  // the work buffer of a text value
-    std::string id_;    // the identifier of the kept property token last returned
+    std::string text_;   // the work buffer of a text value
+    std::string bytes_;  // the text value as written, once it holds an escape
+    std::string id_;     // the identifier of the kept property token last returned
     std::vector<Level> levels_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "../tree/kept_values.h"
 #include "../tree/properties.h"
+#include "../tree/text_bytes.h"
 #include "pieces.h"
 
 namespace quib::record {
@@ -235,7 +236,11 @@ private:
                 if (p.text().empty() && more.empty() && !gameName) return;
                 put(id);
                 put("[");
-                writeText(p.text());
+                // An FF[4] record gives its texts back with the bytes read.
+                if (const tree::Property* bytes = modern_ ? tree::textBytesOf(&p) : nullptr)
+                    put(bytes->kept().text);
+                else
+                    writeText(p.text());
                 put("]");
                 break;
             case tree::ValueKind::List:

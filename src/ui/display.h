@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../board/board.h"
 #include "../tree/markup.h"
@@ -83,6 +84,17 @@ enum : CommandCode {
     CMD_INFO_FIELD,
 };
 constexpr int kInfoFieldCodes = 32;
+// A click of the mouse on something that the display names by clicked().
+enum : CommandCode { CMD_CLICK = CMD_INFO_FIELD + kInfoFieldCodes };
+
+// What the last click that gave CMD_CLICK reached: a point of the board, a node of
+// the tree shown (in a view of the tree), or a game of the file shown (in a list of
+// its games); nothing when none of these.
+struct Click {
+    std::optional<board::Point> point;
+    tree::Node* node = nullptr;
+    int game = -1;
+};
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters
@@ -98,6 +110,13 @@ struct MoveInfo {
     board::Colour mover = board::Colour::Black;
     board::Colour toMove = board::Colour::Black;
     board::Captures captures;
+};
+
+// A game of the file shown, as the game list names it: the players, the result, the
+// date and the game name of its root, as the record writes them (escapes undone).
+struct GameEntry {
+    std::string black, white, result, date, name;
+    bool operator==(const GameEntry&) const = default;
 };
 
 // The answer to a yes/no question.
@@ -131,6 +150,8 @@ public:
     virtual void drawBoard(board::Board& board) = 0;
     virtual void clearScreen() = 0;
     virtual CommandCode getCommand(tree::Node* current) = 0;
+    // What the click that getCommand or getScoreCommand last gave as CMD_CLICK reached.
+    virtual Click clicked() const { return {}; }
     virtual void showNodeInfo(tree::Node* node) = 0;
     // The move line and the status line.
     virtual void showMoveInfo(const MoveInfo& info) = 0;
@@ -167,8 +188,8 @@ public:
     virtual void highlightPoint(const board::Board& board, int x, int y) = 0;
     virtual void drawLabel(int x, int y, char c) = 0;
     // A command while dead stones are chosen: CMD_NONE to take the group under the
-    // cursor off, a cursor command, CMD_SCORE, CMD_QUIT or CMD_REDRAW; other keys are
-    // passed over.
+    // cursor off, a cursor command, CMD_CLICK on a point, CMD_SCORE, CMD_QUIT or
+    // CMD_REDRAW; other keys are passed over.
     virtual CommandCode getScoreCommand() = 0;
     // Runs the comment editor on text (none for no comment); text then holds the
     // result, which is none only when it was none and the editor was left with ^X.
@@ -184,6 +205,13 @@ public:
     // True when a key has been typed and waits to be read: a wait for outside input
     // (an engine's answer) ends for it. A display without a keyboard never has one.
     virtual bool keyWaiting() { return false; }
+
+    // The games of the file and the one shown (0 the first), for a display that lists
+    // them; given whenever the file or the game shown changes.
+    virtual void showGames(const std::vector<GameEntry>& games, int shown) {
+        (void)games;
+        (void)shown;
+    }
 };
 
 // Shows a comment of the tree without changing it, so that looking at a record never

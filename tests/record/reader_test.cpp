@@ -444,9 +444,9 @@ TEST(ReaderBlocks, EveryGameOfTheTableReadsTheSameFromMemory) {
 }
 
 // A CR LF whose CR ends a block and whose LF begins the next is one newline: in a
-// text, escaped, in a kept value, between values, after letters that name nothing,
-// and on the lines before the game. Every place of the record is such a split for
-// one of the block sizes.
+// text, escaped, between values, after letters that name nothing, and on the lines
+// before the game; a kept value and the bytes kept of a text keep it as written. Every place of the
+// record is such a split for one of the block sizes.
 TEST(ReaderBlocks, ACrLfSplitBetweenTwoBlocksIsOneNewline) {
     const std::string record =
         "junk\r\n(;C[one\r\ntwo]N[x\\\r\ny]XY[a\r\nb]\r\nAB[aa]\r\n\r\n[bb]\r\nB\r\n[cc]\r\n"
@@ -456,7 +456,9 @@ TEST(ReaderBlocks, ACrLfSplitBetweenTwoBlocksIsOneNewline) {
         board::GameState game;
         tree::NodeCounter counter;
         tree::Node* root = readText(record, game, counter, block);
-        EXPECT_EQ(describe(root), "C[p\nq] AB[aa][bb] XY[a\nb] N[x\ny] C[one\ntwo] | -W[dd]");
+        EXPECT_EQ(describe(root, testing::DescribeOptions{.textBytes = true}),
+                  "C[p\nq]=[p\rq] AB[aa][bb] XY[a\r\nb] N[x\ny]=[x\\\r\ny] "
+                  "C[one\ntwo]=[one\r\ntwo] | -W[dd]");
         tree::freeTree(root);
     }
 }
@@ -491,7 +493,7 @@ TEST(ReaderBlocks, ALongValueSpansManyBlocks) {
         text += std::string("a\\]b\r\nc\0d", 10);
         textRead += "a]b\ncd";
         kept += std::string("p\\]q\r\n\0", 7);
-        keptRead += std::string("p\\]q\n\0", 6);
+        keptRead += std::string("p\\]q\r\n\0", 7);
     }
     const std::string xs(20000, 'x'), blanks(20000, ' '), zeros(20000, '\0');
     const struct {
@@ -543,7 +545,7 @@ TEST(ReaderBlocks, AUtf16RecordReadsTheSameInSmallBlocks) {
         tree::Node* root = reader.readGame(f).root;
         std::fclose(f);
         EXPECT_TRUE(reader.readAsUtf16());
-        EXPECT_EQ(describe(root), "N[n] C[a\nb]\xE2\x82\xAC] | -XY[\n] B[aa]");
+        EXPECT_EQ(describe(root), "N[n] C[a\nb]\xE2\x82\xAC] | -XY[\r\n] B[aa]");
         tree::freeTree(root);
     }
 }

@@ -195,6 +195,12 @@ std::string describe(const Node* root, DescribeOptions options) {
         std::vector<std::string> kept, props;
         for (const Property* p = n->properties; p != nullptr; p = p->next) {
             if (tree::isContinuation(p)) continue;  // shown with the property before it
+            if (p->type == tree::T_TEXTBYTES) {
+                // After the text they belong to, unless a save without FF[4] drops them.
+                if (options.textBytes && (options.boardSize == 0 || modern) && !props.empty())
+                    props.back() += "=[" + p->kept().text + "]";
+                continue;
+            }
             std::string d = describeProperty(p, options, modern);
             if (d.empty()) continue;
             (p->type == tree::T_KEPT && options.boardSize > 0 ? kept : props).push_back(d);
@@ -217,6 +223,9 @@ Loss writerLoss(const Node* root, int boardSize) {
             // Kept properties are written as read, and so is a property with values
             // kept after it.
             if (p->type == tree::T_KEPT || tree::continuationOf(p) != nullptr) continue;
+            // The bytes of a text are its form, written with it (or, without FF[4], as
+            // quib writes texts), not a property of their own.
+            if (p->type == tree::T_TEXTBYTES) continue;
             if (isPointSet(p->type)) {
                 long on = 0, off = 0;
                 for (const board::Point& pt : pointsOf(p->points()))

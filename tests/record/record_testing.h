@@ -43,6 +43,7 @@ void writeFile(const std::string& path, const std::string& bytes);
 struct DescribeOptions {
     bool reverse = false;
     int boardSize = 0;  // above 0: drop what the writer leaves out on this board
+    bool textBytes = false;
 };
 
 // The tree in pre-order, one entry per node separated by " | ": as many "-" as the
@@ -50,7 +51,9 @@ struct DescribeOptions {
 // with the text as it is), or "." for a node without any. Point sets show their
 // points column by column; a move that is a pass shows it as written before them
 // ("B[]pass", "W[tt]pass"). A kept property shows as read ("XY[a]"); the values kept
-// after a property follow it after a "+" ("C[a]+[b]"). In the writer's view (a
+// after a property follow it after a "+" ("C[a]+[b]"); with textBytes, the bytes kept
+// of a text after a "=" ("C[a\nb]=[a\r\nb]"), unless a save drops them (a record
+// without FF[4]). In the writer's view (a
 // boardSize above 0) the kept properties come first, as a save and a read put them.
 std::string describe(const tree::Node* root, DescribeOptions options = {});
 

@@ -15,6 +15,7 @@
 
 #include "board/board.h"
 #include "board/groups.h"
+#include "board/stone_bits.h"
 #include "board/stones.h"
 #include "record/reader.h"
 #include "tree/node.h"
@@ -90,6 +91,22 @@ bool timeLine(const char* what, const Node* root, const board::GameState& game) 
         moves = line.moveCount;
     });
 
+    // The tree's replay with the board's stones as bit sets, as the position cache
+    // replays.
+    board::Board withBits;
+    board::Captures bitsGame;
+    int32_t bitsMoves = 0;
+    board::StoneBits bits;
+    const double bitwise = bestOfFive([&] {
+        withBits = board::Board{};
+        bitsGame = {};
+        bits.clear(size);
+        tree::MoveLine line;
+        tree::Replay replay{withBits, size, bitsGame, line, {}, {}, &bits};
+        for (const Node* n = root; n != nullptr; n = n->firstChild) tree::applyNode(n, replay);
+        bitsMoves = line.moveCount;
+    });
+
     // The floor: the same stones written as they stand.
     board::Board plain;
     const double floor = bestOfFive([&] {
@@ -124,6 +141,7 @@ bool timeLine(const char* what, const Node* root, const board::GameState& game) 
     board::Board fromGroups;
     groups.copyTo(fromGroups);
     const bool same = fromGroups == flooded && leanBoard == flooded && groupMoves == moves &&
+                      withBits == flooded && bitsGame == floodGame && bitsMoves == moves &&
                       groups.captured(board::BLACK) == floodGame.black &&
                       groups.captured(board::WHITE) == floodGame.white;
 
@@ -174,9 +192,11 @@ bool timeLine(const char* what, const Node* root, const board::GameState& game) 
     std::printf("%s: %d moves, captures %d black and %d white\n", what, int(moves),
                 int(floodGame.black), int(floodGame.white));
     std::printf(
-        "main-line replay: the tree's replay (flood) %.1f ns a move, the same nodes read as below "
-        "with the flood %.1f ns, with groups %.1f ns (%.2fx the tree's replay), floor %.1f ns\n",
-        flood * perMove, lean * perMove, kept * perMove, flood / kept, floor * perMove);
+        "main-line replay: the tree's replay with bit sets %.1f ns a move (%.2fx the flood), with "
+        "the flood %.1f ns; the same nodes read as below with the flood %.1f ns, with groups %.1f "
+        "ns, floor %.1f ns\n",
+        bitwise * perMove, flood / bitwise, flood * perMove, lean * perMove, kept * perMove,
+        floor * perMove);
     std::printf("groups keeping undo for the last %zu nodes %.1f ns a move; a Back step %.1f ns\n",
                 kKept, withUndo * perMove, undone * 1e9);
     std::printf("same position as the flood: %s; Back steps give the position before them: %s\n",
@@ -195,14 +215,17 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (argc == 2) {
         board::GameState game;
-        record::Reader reader(game, counter);
+        record::Reader reader(counter);
         std::FILE* input = std::fopen(argv[1], "r");
         if (input == nullptr) {
             std::fprintf(stderr, "cannot open %s\n", argv[1]);
             return 1;
         }
         reader.resetReader();
-        Node* root = reader.readGame(input);
+        const record::GameRead read = reader.readGame(input);
+        Node* root = read.root;
+        game.boardSize = read.boardSize;
+        game.modern = read.modern;
         std::fclose(input);
         if (root == nullptr) {
             std::fprintf(stderr, "no game in %s\n", argv[1]);

@@ -1,8 +1,9 @@
 // The cost of the keys a player presses on a huge record against the same keys on a
 // game of 300 moves: the whole command loop on the in-memory console, from the key
-// read to the last cell drawn. "e" from the root, Back and Forward at the end of the
-// line, "g" to the middle from the end, and the first screen (start-up with the read,
-// the first position drawn and the checkpoints of the main line), for the
+// read to the last cell drawn. "e" pressed at once after the first screen (which
+// waits for the checkpoints that the start makes after drawing it), "e" from the root, Back and
+// Forward at the end of the line, "g" to the middle from the end, and the first screen (start-up
+// with the read, the first position drawn and the checkpoints of the main line), for the
 // 1,000,000-move line and the 300-move game in one run, with the ratios.
 //
 // Usage: keys_bench [folder for the two records, default /tmp]
@@ -82,6 +83,7 @@ struct Figures {
     double walkToEnd, findMiddle;            // the loop's own walks, outside the view
     double plainWalkToEnd, plainFindMiddle;  // the same without the shortcuts
     double prepare;                          // the checkpoints of the main line, made anew
+    double atOnce;  // "e" pressed at once after the first screen: what start does after it too
     int endNode;
 };
 
@@ -130,9 +132,20 @@ Figures measure(const std::string& file, long moves) {
     tree::PositionCache& positions = run->session.loop.positions;
     positions.forgetTree();
     run->type("b");
-    const auto t = Clock::now();
+    auto t = Clock::now();
     positions.prepareLine(root);
     f.prepare = since(t);
+    // "e" typed as the first screen shows: it waits for the rest of the start, which
+    // makes the checkpoints and finds the end of the line after drawing the screen.
+    positions.forgetTree();
+    shortcuts.forget();
+    run->type("b");
+    t = Clock::now();
+    positions.prepareLine(root);
+    shortcuts.endOfLine(root);
+    run->type("e");
+    f.atOnce = since(t);
+    if (run->shown() != f.endNode) std::printf("e at once did not reach the end\n");
     return f;
 }
 
@@ -155,6 +168,7 @@ int main(int argc, char** argv) {
     };
     row("first screen (read, show, checkpoints)", small.firstScreen, huge.firstScreen);
     row("first \"e\" after the start", small.firstEnd, huge.firstEnd);
+    row("\"e\" at once after the first screen", small.atOnce, huge.atOnce);
     row("\"e\" from the root", small.end, huge.end);
     row("Back at the end", small.back, huge.back);
     row("Forward at the end", small.forward, huge.forward);
@@ -166,6 +180,8 @@ int main(int argc, char** argv) {
     row("  the plain search for the node number", small.plainFindMiddle, huge.plainFindMiddle);
     std::printf("of the first screen, after the screen is drawn:\n");
     row("  the checkpoints of the main line", small.prepare, huge.prepare);
+    std::printf("\"e\" at once after the first screen, 1M moves less 300 moves: %.1f ms\n",
+                (huge.atOnce - small.atOnce) * 1e3);
     std::remove(big.c_str());
     std::remove(game.c_str());
     return 0;

@@ -255,14 +255,16 @@ int main(int argc, char** argv) {
                  : kSourceDir + "/../shared/corpus/01-pro-games/littlego__Fuego_vs._Fuego.sgf";
     board::GameState game;
     tree::NodeCounter counter;
-    record::Reader reader(game, counter);
+    record::Reader reader(counter);
     std::FILE* input = std::fopen(file.c_str(), "r");
     if (input == nullptr) {
         std::fprintf(stderr, "cannot open %s\n", file.c_str());
         return 1;
     }
     reader.resetReader();
-    Node* root = reader.readGame(input);
+    const record::GameRead read = reader.readGame(input);
+    Node* root = read.root;
+    game.boardSize = read.boardSize;
     std::fclose(input);
     if (root == nullptr) {
         std::fprintf(stderr, "no game in %s\n", file.c_str());

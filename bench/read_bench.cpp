@@ -1,11 +1,14 @@
 // Loads a record file with quib's reader, walks the tree and frees it, and prints the
 // nodes read, the memory the tree takes and the time taken, so that the whole process
 // can be set beside other readers of the format. Usage:
-// read_bench FILE [-w OUT | -n TIMES] [-small]: -w also saves the tree in the short
-// form, to time the writer; -n reads the file that many times more and gives the
-// fastest of those reads, when the memory that the tree takes has been handed to the
-// process once already; -small keeps the tree's memory in small pages, where it
-// otherwise asks for huge pages.
+// read_bench FILE [-w OUT | -n TIMES] [-small] [-open]: -w also saves the tree in the
+// short form, to time the writer; -n reads the file that many times more and gives
+// the fastest of those reads, when the memory that the tree takes has been handed to
+// the process once already; -small keeps the tree's memory in small pages, where it
+// otherwise asks for huge pages; -open opens the record as quib does (a regular file
+// up to the largest size, read as a record file that keeps what a save needs beside
+// the tree) and prints how much it keeps. bench/open_peak.sh sets the peak of the
+// real program beside these.
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -16,11 +19,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "board/board.h"
+#include "record/collection.h"
 #include "record/reader.h"
+#include "record/record_file.h"
 #include "record/writer.h"
 #include "tree/node.h"
 #include "tree/pool.h"
@@ -65,14 +71,22 @@ Walk walk(const quib::tree::Node* root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[argc - 1], "-small") == 0) {
-        quib::tree::pool::setHugePages(false);
-        --argc;
+    bool asQuib = false;
+    for (bool flag = true; flag && argc > 1;) {
+        flag = false;
+        if (std::strcmp(argv[argc - 1], "-small") == 0) {
+            quib::tree::pool::setHugePages(false);
+            flag = true;
+        } else if (std::strcmp(argv[argc - 1], "-open") == 0) {
+            asQuib = true;
+            flag = true;
+        }
+        if (flag) --argc;
     }
     const bool writing = argc == 4 && std::strcmp(argv[2], "-w") == 0;
     const bool repeating = argc == 4 && std::strcmp(argv[2], "-n") == 0;
     if (argc != 2 && !writing && !repeating) {
-        std::fprintf(stderr, "usage: %s FILE [-w OUT | -n TIMES] [-small]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE [-w OUT | -n TIMES] [-small] [-open]\n", argv[0]);
         return 2;
     }
     // A buffer of its own for the report, so that printing allocates nothing after
@@ -80,7 +94,17 @@ int main(int argc, char** argv) {
     static char report[4096];
     std::setvbuf(stdout, report, _IOFBF, sizeof report);
     const auto start = Clock::now();
-    std::FILE* f = std::fopen(argv[1], "rb");
+    std::FILE* f = nullptr;
+    if (asQuib) {
+        const quib::record::OpenResult opened = quib::record::openRecord(argv[1], f);
+        if (opened != quib::record::OpenResult::Opened) {
+            const std::string why = quib::record::refusalMessage(opened, argv[1]);
+            std::fprintf(stderr, "%s\n", why.empty() ? "cannot open the file" : why.c_str());
+            return 1;
+        }
+    } else {
+        f = std::fopen(argv[1], "rb");
+    }
     if (f == nullptr) {
         std::perror(argv[1]);
         return 1;
@@ -91,9 +115,21 @@ int main(int argc, char** argv) {
 
     quib::board::GameState game;
     quib::tree::NodeCounter counter;
-    quib::record::Reader reader(game, counter);
+    quib::record::Reader reader(counter);
     reader.resetReader();
-    quib::tree::Node* root = reader.readGame(f);
+    quib::tree::Node* root = nullptr;
+    quib::record::RecordFile file;
+    if (asQuib) {
+        quib::record::RecordRead opened =
+            quib::record::readRecordFile(reader, f, argv[1], game.boardSize, counter);
+        root = opened.first.root;
+        game.boardSize = opened.first.boardSize;
+        file = std::move(opened.file);
+    } else {
+        const quib::record::GameRead one = reader.readGame(f);
+        root = one.root;
+        game.boardSize = one.boardSize;
+    }
     std::fclose(f);
     const auto read = Clock::now();
 
@@ -128,6 +164,9 @@ int main(int argc, char** argv) {
     std::printf("read %.3f s (%.0f MB/s), walk %.3f s, free %.3f s", seconds(start, read),
                 megabytes / seconds(start, read), seconds(read, walked), seconds(beforeFree, end));
     if (writing) std::printf(", write %.3f s", writeTime);
+    if (asQuib)
+        std::printf("\nopened as quib does: %zu games, %zu bytes kept beside the tree",
+                    file.games.size(), file.kept.size());
     std::printf("\ntotal %.3f s (%.0f MB/s), peak memory %.1f MB\n", total, megabytes / total,
                 double(usage.ru_maxrss) / 1024.0);
 
@@ -140,7 +179,7 @@ int main(int argc, char** argv) {
             std::FILE* again = std::fopen(argv[1], "rb");
             const auto from = Clock::now();
             reader.resetReader();
-            quib::tree::Node* tree = reader.readGame(again);
+            quib::tree::Node* tree = reader.readGame(again).root;
             const auto to = Clock::now();
             std::fclose(again);
             quib::tree::freeTree(tree);

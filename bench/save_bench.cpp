@@ -64,14 +64,17 @@ long fileSize(const std::string& path) {
 bool benchFile(const std::string& path) {
     board::GameState game;
     tree::NodeCounter counter;
-    record::Reader reader(game, counter);
+    record::Reader reader(counter);
     std::FILE* input = std::fopen(path.c_str(), "rb");
     if (input == nullptr) {
         std::perror(path.c_str());
         return false;
     }
     reader.resetReader();
-    tree::Node* root = reader.readGame(input);
+    const record::GameRead read = reader.readGame(input);
+    tree::Node* root = read.root;
+    game.boardSize = read.boardSize;
+    game.modern = read.modern;
     std::fclose(input);
     if (root == nullptr) {
         std::fprintf(stderr, "no game in %s\n", path.c_str());
@@ -89,9 +92,20 @@ bool benchFile(const std::string& path) {
                             }));
             cp = std::min(cp, timed([&] { return copyAndSync(saved, copy); }));
         }
-        std::printf("  %s form, %.1f MB: save %.1f ms, cp + fsync %.1f ms: %.2fx\n",
-                    shortForm ? "short" : "long ", double(fileSize(saved)) / 1e6, save * 1e3,
-                    cp * 1e3, save / cp);
+        // The text alone, built and written to nothing: what the save costs beside the disk.
+        double text = 1e30;
+        for (int run = 0; run < kRuns; ++run) {
+            text = std::min(text, timed([&] {
+                                std::FILE* none = std::fopen("/dev/null", "wb");
+                                const bool ok = none != nullptr &&
+                                                record::writeRecord(none, root, game, shortForm);
+                                return none != nullptr && std::fclose(none) == 0 && ok;
+                            }));
+        }
+        std::printf(
+            "  %s form, %.1f MB: save %.1f ms, cp + fsync %.1f ms: %.2fx; the text alone %.1f ms\n",
+            shortForm ? "short" : "long ", double(fileSize(saved)) / 1e6, save * 1e3, cp * 1e3,
+            save / cp, text * 1e3);
     }
     unlink(saved.c_str());
     unlink(copy.c_str());

@@ -1,6 +1,5 @@
-// What the fuzz targets share: a sink for the reader's diagnostics, a check of the
-// links of a tree that stops the run at the first broken one, and a folder of the
-// target's own to work in.
+// What the fuzz targets share: a check of the links of a tree that stops the run at
+// the first broken one, and a folder of the target's own to work in.
 #pragma once
 
 #include <fcntl.h>
@@ -15,11 +14,6 @@
 #include "tree/node.h"
 
 namespace fuzzing {
-
-inline std::FILE* quiet() {
-    static std::FILE* devNull = std::fopen("/dev/null", "w");
-    return devNull;
-}
 
 // Stops the run unless every child below root names its parent and its previous
 // sibling, and root stands alone among its siblings.

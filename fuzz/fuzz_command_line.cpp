@@ -83,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quib::console::ScriptedKeys keys;
     quib::control::Session session(screen, keys);
     quib::control::Program& program = session.program;
-    program.reader.setDiagnostics(fuzzing::quiet());
     session.display.open();
     quib::control::readEnvironmentOptions(session.display);
     const std::optional<std::string> error =

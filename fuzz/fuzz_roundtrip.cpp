@@ -15,18 +15,16 @@
 
 namespace {
 
-using fuzzing::quiet;
-
 quib::tree::Node* read(const std::string& bytes, quib::board::GameState& game) {
     static quib::tree::NodeCounter counter;
     std::FILE* input = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
     if (input == nullptr) std::abort();
-    quib::record::Reader reader(game, counter);
-    reader.setDiagnostics(quiet());
+    quib::record::Reader reader(counter);
     reader.resetReader();
-    quib::tree::Node* root = reader.readGame(input);
+    const quib::record::GameRead got = reader.readGame(input, game.boardSize);
     std::fclose(input);
-    return root;
+    game.boardSize = got.boardSize;
+    return got.root;
 }
 
 std::string write(const quib::tree::Node* root, quib::board::GameState& game, bool shortFormat) {

@@ -15,7 +15,6 @@
 
 namespace {
 
-using fuzzing::quiet;
 using fuzzing::runLoopAndCheck;
 
 bool namesAFile(uint8_t key) {
@@ -37,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     static char empty[1];
     quib::control::Session session(screen, keys);
-    session.program.reader.setDiagnostics(quiet());
     session.display.open();
     session.program.inputFile = recordSize > 0
                                     ? fmemopen(const_cast<uint8_t*>(data), recordSize, "r")

@@ -27,7 +27,6 @@
 
 namespace {
 
-using fuzzing::quiet;
 using fuzzing::runLoopAndCheck;
 
 const char* const kSecond = "(;SZ[9]C[second]AB[aa];W[bb](;B[cc]N[one])(;B[dd]C[two]))\n";
@@ -115,7 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     quib::control::Session session(screen, keys);
     quib::control::Program& program = session.program;
-    program.reader.setDiagnostics(quiet());
     session.display.open();
     static const char* const names[] = {"g", "s", "l", "m", "p", "d"};
     for (const char* n : names) program.fileNames[program.fileCount++] = n;

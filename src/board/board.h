@@ -76,13 +76,12 @@ struct PointList {
     int size() const;
 };
 
-// The writer's header flag and the board size.
+// The board size and the record's format, which the command loop sets from each
+// game read.
 struct GameState {
-    int16_t headerPending = 0;
+    // The size of the board of the game shown: a game that gives no size is shown at
+    // the one in force.
     int16_t boardSize = 19;
-    // The size that the record asks for when it is larger than any board quib shows
-    // (the board is then shown in part, and the record may not be changed); else 0.
-    int32_t askedSize = 0;
     // The record declares FF[4]: a line end in its texts is a line break.
     bool modern = false;
 };

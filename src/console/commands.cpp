@@ -94,7 +94,7 @@ CommandCode commandForScanCode(int scan) {
     }
 }
 
-void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo) {
+void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo, bool& mouse) {
     // Copies up to n characters over a table; when the value ends first the rest of
     // the table becomes NUL. pos is not moved past the copied text.
     auto copyField = [](const char* from, uint8_t* to, int n) {
@@ -120,6 +120,9 @@ void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo) 
     } else if (starts("ASCINV")) {
         pos += 6;
         inverseVideo = true;
+    } else if (starts("NOMOUSE")) {
+        pos += 7;
+        mouse = false;
     }
 }
 

@@ -51,9 +51,10 @@ CommandCode commandForKey(const KeyTables& tables, int key);
 CommandCode commandForScanCode(int scan);
 
 // Reads one display option at pos in the QUIB value ("ASCII:", "ASCCOM:", "ASCCHAR:",
-// "ASCINV") into the tables and the video mode; pos moves past the keyword only, so
-// that the scan of the value goes on inside a copied field. Other text changes nothing.
-void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo);
+// "ASCINV", "NOMOUSE") into the tables, the video mode and the wish for the mouse;
+// pos moves past the keyword only, so that the scan of the value goes on inside a
+// copied field. Other text changes nothing.
+void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo, bool& mouse);
 // Reads the option of the board hints, "HINTS:" and a digit (0 off, 1 the last move
 // and the variations, 2 the move numbers too; a larger digit is 2), moving pos past
 // its keyword; none for any other text, pos unmoved.

@@ -135,13 +135,13 @@ void CommentWindow::show(std::vector<std::string> lines, const record::Charset& 
 
 bool CommentWindow::pageDown() {
     if (!shown_) return false;
-    if (moreBelow()) top_ += kPageStep;
+    if (moreBelow()) top_ += pageStep();
     return true;
 }
 
 bool CommentWindow::pageUp() {
     if (!shown_ || top_ == 0) return false;
-    top_ -= kPageStep;
+    top_ = std::max(top_ - pageStep(), 0);
     return true;
 }
 
@@ -150,26 +150,44 @@ const std::string& CommentWindow::line(int i) const {
     return i >= 0 && i < lineCount() ? lines_[size_t(i)] : empty;
 }
 
-void drawCommentWindow(Screen& screen, const CommentWindow& window) {
-    screen.moveCursor(kMarkerColumn, kCommentTop);
-    screen.writeChar(window.moreAbove() ? '-' : ' ');
-    screen.moveCursor(kMarkerColumn, kCommentBottom);
-    screen.writeChar(window.moreBelow() ? '+' : ' ');
-    for (int k = CommentWindow::kShownLines - 1; k >= 0; --k) {
-        screen.moveCursor(kCommentLeft, kCommentTop + k);
-        writeShown(screen, window.line(window.top() + k), window.charset(), kMaxCommentWidth);
+namespace {
+
+// The window's rows are blanked to the end of the row, or on a screen wide enough
+// for the game list, to the column before it.
+void clearRest(Screen& screen, const Layout& layout) {
+    if (layout.gameList.none()) {
         screen.clearToEndOfRow();
+        return;
+    }
+    for (int n = layout.gameList.left - screen.screenColumn(); n > 0; --n) screen.writeChar(' ');
+}
+
+}  // namespace
+
+void drawCommentWindow(Screen& screen, const CommentWindow& window) {
+    const Layout layout = layoutOf(screen);
+    const Area area = layout.comment;
+    screen.moveCursor(kMarkerColumn, area.top);
+    screen.writeChar(window.moreAbove() ? '-' : ' ');
+    screen.moveCursor(kMarkerColumn, area.bottom());
+    screen.writeChar(window.moreBelow() ? '+' : ' ');
+    for (int k = std::min(window.shownLines(), area.rows) - 1; k >= 0; --k) {
+        screen.moveCursor(area.left, area.top + k);
+        writeShown(screen, window.line(window.top() + k), window.charset(), area.width);
+        clearRest(screen, layout);
     }
 }
 
 void clearCommentWindow(Screen& screen) {
-    for (int row = kCommentTop; row <= kCommentBottom; ++row) {
-        screen.moveCursor(kCommentLeft, row);
-        screen.clearToEndOfRow();
+    const Layout layout = layoutOf(screen);
+    const Area area = layout.comment;
+    for (int row = area.top; row <= area.bottom(); ++row) {
+        screen.moveCursor(area.left, row);
+        clearRest(screen, layout);
     }
-    screen.moveCursor(kMarkerColumn, kCommentTop);
+    screen.moveCursor(kMarkerColumn, area.top);
     screen.writeChar(' ');
-    screen.moveCursor(kMarkerColumn, kCommentBottom);
+    screen.moveCursor(kMarkerColumn, area.bottom());
     screen.writeChar(' ');
 }
 

@@ -3,6 +3,7 @@
 // pages. Wrapping and scrolling need no screen; drawing the window is the console's.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ namespace quib::console {
 
 // The most lines a text is wrapped into; the rest of a longer text is not shown.
 constexpr int kMaxCommentLines = 300;
-// The widest line wrapText makes, whatever width it is asked for.
-constexpr int kMaxCommentWidth = 49;
+// The widest line wrapText makes, whatever width it is asked for: that of the widest
+// comment window.
+constexpr int kMaxCommentWidth = layout::kWidestComment;
 
 // A text wrapped into lines, and the text itself with its soft line breaks made
 // spaces, as far as the wrapping read it; each line holds the bytes of its
@@ -27,7 +29,7 @@ struct WrappedText {
     record::Charset shownAs;
 };
 
-// Wraps a text into lines of at most width cells (1 to 49), at most 300 lines; the
+// Wraps a text into lines of at most width cells (1 to 72), at most 300 lines; the
 // text is read as characters of the charset (one a byte in code page 437, and when it
 // does not decode in the charset) and ends at its end or at its first NUL.
 //
@@ -63,17 +65,19 @@ void makeSoftBreaksSpaces(std::string& text, const WrappedLines& wrapped);
 
 class CommentWindow {
 public:
-    // 12 lines are shown; a page moves by one line less, so that the last line of a
-    // page is the first of the next.
-    static constexpr int kShownLines = layout::kCommentRows;
-    static constexpr int kPageStep = kShownLines - 1;
+    // 12 lines are shown on the 80 x 25 screen, more on a taller one; a page moves by
+    // one line less, so that the last line of a page is the first of the next.
+    int shownLines() const { return shownLines_; }
+    int pageStep() const { return shownLines_ - 1; }
+    // The window's height: the first line shown stays where it is.
+    void setShownLines(int lines) { shownLines_ = std::max(lines, 2); }
 
     // Shows new lines, from the first; their bytes are characters of the charset.
     void show(std::vector<std::string> lines,
               const record::Charset& charset = record::cp437Charset());
     // The window shows nothing; the lines are kept until the next show.
     void hide() { shown_ = false; }
-    // A page down, while more than 12 lines remain from the top on. False when the
+    // A page down, while more lines remain from the top on than the window shows. False when the
     // window shows nothing, so that there is nothing to draw again.
     bool pageDown();
     // A page up, unless at the first line. False when nothing moved or the window
@@ -88,17 +92,19 @@ public:
     const record::Charset& charset() const { return charset_; }
     // Whether lines stand above the first shown, or below the last shown.
     bool moreAbove() const { return top_ != 0; }
-    bool moreBelow() const { return lineCount() - top_ > kShownLines; }
+    bool moreBelow() const { return lineCount() - top_ > shownLines_; }
 
 private:
     std::vector<std::string> lines_;
     record::Charset charset_;
     int top_ = 0;
+    int shownLines_ = layout::kCommentRows;
     bool shown_ = false;
 };
 
-// Draws the window's shown lines in columns 47 to 79 of rows 3 to 14, with the '-'
-// and '+' markers beside its first and last rows.
+// Draws the window's shown lines in the comment window of the screen's layout
+// (columns 47 to 79 of rows 3 to 14 at 80 x 25), with the '-' and '+' markers beside
+// its first and last rows.
 void drawCommentWindow(Screen& screen, const CommentWindow& window);
 // Blanks the window and its markers.
 void clearCommentWindow(Screen& screen);

@@ -4,9 +4,9 @@
 
 #include "../ui/cursor.h"
 #include "editor.h"
-#include "game_info.h"
 #include "help.h"
 #include "keycodes.h"
+#include "mouse.h"
 #include "prompts.h"
 
 namespace quib::console {
@@ -29,8 +29,14 @@ void ConsoleDisplay::refresh() {
 // The help page, the capture, the scrolling of the variation list and of the comment
 // window and the change of video are done here; the other keys give their command.
 CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
+    // A screen whose size changed while a question, the editor or a help page had
+    // the keys is laid out anew before the next command.
+    if (laidOut_ != std::pair{screen_.width(), screen_.height()}) return CMD_REDRAW;
     placeCursor(context_.play.cursorX, context_.play.cursorY);
     int key = keys_.readKey();
+    if (key == keycode::kResize) return CMD_REDRAW;
+    if (const std::optional<MouseEvent> mouse = mouseEventOf(key))
+        return mouseCommand(*mouse, current);
     if (key == 0) {
         // An extended key that is no command goes on as the key 0, which a NUL in
         // the key table binds.
@@ -57,6 +63,9 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
         hintLevel_ = tree::nextHintLevel(hintLevel_);
         return CMD_HINTS;
     }
+    // And the engine's keys.
+    if (c == CMD_UNBOUND && key == keycode::kHint) return CMD_HINT;
+    if (c == CMD_UNBOUND && key == keycode::kReply) return CMD_REPLY;
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;
@@ -82,43 +91,39 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
         case CMD_UNBOUND:
             // The game information's key, unless the table binds it.
             if (key != keycode::kGameInfo) return c;
-            showGameInfo(current);
-            return CMD_NONE;
+            return showGameInfo(current, -1);
         default: return c;
     }
 }
 
-// The game information stands in the comment window until the next key, which brings
-// back what the window showed and does nothing else, as a key that leaves the help
-// page does; only the keys that scroll the comment window scroll it meanwhile.
-void ConsoleDisplay::showGameInfo(const tree::Node* current) {
-    const tree::Node* root = current;
-    while (root != nullptr && root->parent != nullptr) root = root->parent;
-    const CommentWindow saved = comment_;
-    GameInfoLines info = gameInfoLines(root, textCharset());
-    comment_.show(std::move(info.lines), info.shownAs);
-    drawCommentWindow(screen_, comment_);
-    for (;;) {
-        placeCursor(context_.play.cursorX, context_.play.cursorY);
-        const int key = keys_.readKey();
-        if (key == 0) {
-            keys_.readKey();  // an extended key is one key: its scan code goes with it
-            break;
-        }
-        const CommandCode c = commandForKey(tables_, key);
-        if (c == CMD_COMMENT_DOWN || c == CMD_COMMENT_UP) {
-            if (c == CMD_COMMENT_DOWN ? comment_.pageDown() : comment_.pageUp())
-                drawCommentWindow(screen_, comment_);
-            continue;
-        }
-        break;
+CommandCode ConsoleDisplay::mouseCommand(const MouseEvent& event, tree::Node* current) {
+    if (event.kind == MouseEvent::Kind::WheelUp) return CMD_BACKWARD;
+    if (event.kind == MouseEvent::Kind::WheelDown) return CMD_FORWARD;
+    const ClickPlace place =
+        clickPlace(layout::layoutOf(screen_), event.column, event.row, context_.game.boardSize,
+                   variationTop_, current != nullptr ? tree::countChildren(current) : 0);
+    clicked_ = {};
+    switch (place.kind) {
+        case ClickPlace::Kind::Point: clicked_.point = place.point; return CMD_CLICK;
+        case ClickPlace::Kind::Variation: return CommandCode(CMD_VARIATION + place.variation);
+        case ClickPlace::Kind::CommentUpper:
+            if (comment_.pageUp()) drawCommentWindow(screen_, comment_);
+            return CMD_NONE;
+        case ClickPlace::Kind::CommentLower:
+            if (comment_.pageDown()) drawCommentWindow(screen_, comment_);
+            return CMD_NONE;
+        case ClickPlace::Kind::Elsewhere: break;
     }
-    comment_ = saved;
-    if (comment_.shown()) {
-        drawCommentWindow(screen_, comment_);
-    } else {
-        clearCommentWindow(screen_);
-    }
+    clicked_ = viewAt(event.column, event.row, current);
+    if (clicked_.node == nullptr && clicked_.game < 0) return CMD_NONE;
+    return CMD_CLICK;
+}
+
+ui::Click ConsoleDisplay::viewAt(int column, int row, tree::Node*) const {
+    ui::Click click;
+    click.node = const_cast<tree::Node*>(nodeAtCell(column, row));
+    click.game = gameAtCell(column, row);
+    return click;
 }
 
 CommandCode ConsoleDisplay::getScoreCommand() {
@@ -126,9 +131,19 @@ CommandCode ConsoleDisplay::getScoreCommand() {
     placeCursor(play.cursorX, play.cursorY);
     for (;;) {
         int key = keys_.readKey();
+        if (const std::optional<MouseEvent> mouse = mouseEventOf(key)) {
+            if (mouse->kind != MouseEvent::Kind::Click) continue;
+            const ClickPlace place = clickPlace(layout::layoutOf(screen_), mouse->column,
+                                                mouse->row, context_.game.boardSize, 0, 0);
+            if (place.kind != ClickPlace::Kind::Point) continue;
+            clicked_ = {};
+            clicked_.point = place.point;
+            return CMD_CLICK;
+        }
         if (key == keycode::kEsc || key == tables_.keyTable[CMD_QUIT]) return CMD_QUIT;
         if (key == keycode::kCtrlL) return CMD_REDRAW;
         if (keycode::isReturn(key)) return CMD_SCORE;
+        if (key == keycode::kHint && commandForKey(tables_, key) == CMD_UNBOUND) return CMD_HINT;
         if (key == ' ' || key == tables_.keyTable[CMD_MOVE]) return CMD_NONE;
         CommandCode c = commandForKey(tables_, key);
         if (c >= CMD_DOWN_LEFT && c <= CMD_UP_RIGHT) return c;
@@ -140,7 +155,7 @@ void ConsoleDisplay::parseOption(const char*& pos) {
         hintLevel_ = *level;
         return;
     }
-    readDisplayOption(pos, tables_, inverseVideo_);
+    readDisplayOption(pos, tables_, inverseVideo_, mouse_);
 }
 
 record::Charset ConsoleDisplay::textCharset() const {
@@ -148,18 +163,21 @@ record::Charset ConsoleDisplay::textCharset() const {
     return *context_.charset;
 }
 
+// The comment window's width and height are those of the screen's layout.
 void ConsoleDisplay::showText(std::string& text) {
-    WrappedLines wrapped =
-        wrapLines(text, layout::kCommentWidth, textCharset(), context_.game.modern);
+    const layout::Area area = layout::layoutOf(screen_).comment;
+    WrappedLines wrapped = wrapLines(text, area.width, textCharset(), context_.game.modern);
     makeSoftBreaksSpaces(text, wrapped);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
+    comment_.setShownLines(area.rows);
     drawCommentWindow(screen_, comment_);
 }
 
 void ConsoleDisplay::showUnchanged(const std::string& text) {
-    WrappedLines wrapped =
-        wrapLines(text, layout::kCommentWidth, textCharset(), context_.game.modern);
+    const layout::Area area = layout::layoutOf(screen_).comment;
+    WrappedLines wrapped = wrapLines(text, area.width, textCharset(), context_.game.modern);
     comment_.show(std::move(wrapped.lines), wrapped.shownAs);
+    comment_.setShownLines(area.rows);
     drawCommentWindow(screen_, comment_);
 }
 
@@ -178,12 +196,22 @@ void ConsoleDisplay::showMessage(const std::string& text) {
 
 void ConsoleDisplay::clearMessage() { console::clearMessage(screen_); }
 
-int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int maximum,
-                           ui::Answer kind) {
+PromptTexts ConsoleDisplay::promptTexts(ui::Answer kind) const {
     PromptTexts texts{terminalCharset(), record::cp437Charset(), true};
     if (kind == ui::Answer::RecordText) texts = {terminalCharset(), textCharset(), false};
     if (kind == ui::Answer::FileName) texts.answer = terminalCharset();
-    return console::prompt(screen_, keys_, question, answer, maximum, texts);
+    return texts;
+}
+
+int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int maximum,
+                           ui::Answer kind) {
+    return console::prompt(screen_, keys_, question, answer, maximum, promptTexts(kind));
+}
+
+std::optional<std::string> ConsoleDisplay::editAnswer(const std::string& question,
+                                                      const std::string& given, int maximum,
+                                                      ui::Answer kind) {
+    return console::editAnswer(screen_, keys_, question, given, maximum, promptTexts(kind));
 }
 
 ui::YesNo ConsoleDisplay::askYesNo(const std::string& question, ui::YesNo defaultAnswer) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "../board/board.h"
 #include "../record/charset.h"
@@ -17,10 +19,14 @@
 #include "../ui/display.h"
 #include "commands.h"
 #include "comment.h"
+#include "game_list.h"
+#include "info_fields.h"
 #include "keys.h"
 #include "layout.h"
+#include "prompts.h"
 #include "screen.h"
 #include "terminal.h"
+#include "tree_view.h"
 
 namespace quib::console {
 
@@ -53,6 +59,7 @@ public:
     void drawBoard(board::Board& board) override;
     void clearScreen() override;
     ui::CommandCode getCommand(tree::Node* current) override;
+    ui::Click clicked() const override { return clicked_; }
     void showNodeInfo(tree::Node* node) override;
     void showMoveInfo(const ui::MoveInfo& info) override;
     void parseOption(const char*& pos) override;
@@ -64,12 +71,18 @@ public:
     void highlightPoint(const board::Board& board, int x, int y) override;
     void drawLabel(int x, int y, char c) override;
     ui::CommandCode getScoreCommand() override;
+    bool keyWaiting() override { return keys_.keyWaiting(); }
     void editComment(std::optional<std::string>& text) override;
     ui::YesNo askYesNo(const std::string& question, ui::YesNo defaultAnswer) override;
     void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                     std::string_view label) override;
     void eraseMarkup(const board::Board& board, const tree::MarkupPoint& markup) override;
     tree::HintLevel hintLevel() const override { return hintLevel_; }
+    std::optional<std::string> editAnswer(const std::string& question, const std::string& given,
+                                          int maximum, ui::Answer kind) override;
+    // The game information view (info_view.cpp).
+    ui::CommandCode showGameInfo(tree::Node* current, int marked) override;
+    void showGames(const std::vector<ui::GameEntry>& games, int shown) override;
 
     // The terminal that mirrors the screen, or none (as in tests): refresh paints it,
     // drawBoard has it paint every cell anew, close gives it back, and a screen
@@ -80,8 +93,18 @@ public:
     const KeyTables& tables() const { return tables_; }
     bool inverseVideo() const { return inverseVideo_; }
     const CommentWindow& comment() const { return comment_; }
+    // False when the options turned the mouse off ("NOMOUSE").
+    bool mouseWanted() const { return mouse_; }
     // The first child shown in the variation list.
     int variationTop() const { return variationTop_; }
+    // The tree view and the game list as last drawn; each is drawn where the screen's
+    // layout has room for it.
+    const TreeView& treeView() const { return treeView_; }
+    const GameList& gameList() const { return gameList_; }
+    // The node of the tree view, and the game of the game list, that a screen cell
+    // shows (1-based, as the screen counts): none, and -1, outside them.
+    const tree::Node* nodeAtCell(int column, int row) const;
+    int gameAtCell(int column, int row) const;
     // True when the terminal shows characters (a UTF-8 one, or none, as in tests).
     bool utf8Terminal() const { return terminal_ == nullptr || terminal_->utf8(); }
     // The charset that the record's texts are shown in: the record's own on a UTF-8
@@ -95,8 +118,19 @@ public:
 
 private:
     void drawNodeInfo(tree::Node* node);
-    // Shows the game information of the current node's record until the next key.
-    void showGameInfo(const tree::Node* current);
+    // The editable fields of the record, one a row, the marked one in reverse video,
+    // scrolled so that it shows.
+    void drawMarkedFields(const tree::Node* root, const std::vector<InfoField>& fields, int marked);
+    PromptTexts promptTexts(ui::Answer kind) const;
+    // The command of a mouse event: the wheel steps, a click on a point or a view
+    // gives CMD_CLICK, one on a variation goes there, one in the comment window's
+    // upper or lower half scrolls it.
+    CommandCode mouseCommand(const MouseEvent& event, tree::Node* current);
+    // What a view beside the board shows at the cell: the tree view and the list of
+    // games answer here with their node or game.
+    ui::Click viewAt(int column, int row, tree::Node* current) const;
+    void drawTreeView(const tree::Node* node);
+    void drawGameList();
     void drawStatusLine(const ui::MoveInfo& info);
     void clearToNormal();
     uint8_t emptyGlyph(int x, int y) const;
@@ -118,8 +152,16 @@ private:
     KeyTables tables_;
     bool inverseVideo_ = false;
     tree::HintLevel hintLevel_ = tree::HintLevel::Off;
+    bool mouse_ = true;
+    ui::Click clicked_;
     int16_t variationTop_ = 0;
     CommentWindow comment_;
+    // The first field shown while one is marked.
+    int infoTop_ = 0;
+    TreeView treeView_;
+    GameList gameList_;
+    // The size of screen that the last whole drawing laid out.
+    std::pair<int, int> laidOut_{kColumns, kRows};
 };
 
 }  // namespace quib::console

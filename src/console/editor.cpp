@@ -30,20 +30,26 @@ using namespace keycode;
 
 namespace {
 
-constexpr int kGridColumns = layout::kCommentWidth;
-constexpr int kShownRows = layout::kCommentRows;
-constexpr int kScrollStep = CommentWindow::kPageStep;
+// The editor's grid is as wide as the comment window and shows as many rows: 33 and
+// 12 on the 80 x 25 screen. An edit takes them from the screen's layout as it starts.
+struct GridShape {
+    int columns = layout::kCommentWidth;
+    int rows = layout::kCommentRows;
+};
+GridShape shape;
 
 const char* const kEditorKeys = "^D - Done, save   ^X - Exit, no save";
 // As long as the line of keys, which it stands in for until the next key.
 const char* const kRefused = "Not in the record's charset.        ";
 
 // The editor's window: the comment window and the row below it, which the editor
-// clears as it opens; the text stands on the comment window's 12 rows.
+// clears as it opens; the text stands on the comment window's rows.
 void setEditorWindow(Screen& screen) {
-    screen.setWindow(layout::kCommentLeft, layout::kCommentTop, layout::kCommentRight,
-                     layout::kEditorBottom);
+    const layout::Layout l = layout::layoutOf(screen);
+    screen.setWindow(l.comment.left, l.comment.top, l.comment.right(), l.editorBottom());
 }
+
+void setWholeWindow(Screen& screen) { screen.setWindow(1, 1, screen.width(), screen.height()); }
 
 struct EditCell {
     enum class Kind : uint8_t { Empty, Char, Continuation, Pad };
@@ -106,7 +112,7 @@ template <typename Put>
 RowEnd layRow(CharSource& source, Put&& put, std::size_t& end, int& column) {
     column = 1;
     for (TextChar c; source.next(c);) {
-        if (c.shown.width == 2 && column == kGridColumns) {
+        if (c.shown.width == 2 && column == shape.columns) {
             source.putBack(c);
             end = c.offset;
             return RowEnd::Pad;
@@ -115,7 +121,7 @@ RowEnd layRow(CharSource& source, Put&& put, std::size_t& end, int& column) {
         column += c.shown.width;
         end = c.offset + c.size;
         if (c.code() == '\n') return RowEnd::Newline;
-        if (column > kGridColumns) return RowEnd::Full;
+        if (column > shape.columns) return RowEnd::Full;
     }
     return RowEnd::Text;
 }
@@ -155,7 +161,7 @@ public:
 
     // Row r (from 1) as cells.
     Row row(int r) const {
-        Row cells(kGridColumns);
+        Row cells(shape.columns);
         const int checkpoint = (r - 1) / kCheckpointRows;
         CharSource source(text_, starts_[size_t(checkpoint)], shownAs_);
         std::size_t end = 0;
@@ -170,7 +176,7 @@ public:
                 cells[size_t(at)] = EditCell{EditCell::Kind::Continuation, {}, {}};
         };
         if (layRow(source, put, end, column) == RowEnd::Pad)
-            cells[kGridColumns - 1] = EditCell{EditCell::Kind::Pad, {}, {}};
+            cells[shape.columns - 1] = EditCell{EditCell::Kind::Pad, {}, {}};
         return cells;
     }
 
@@ -205,13 +211,13 @@ public:
         : screen_(screen), loaded_(text, charset) {
         x = loaded_.endColumn();
         y = loaded_.endRow();
-        rows_ = std::max(kShownRows, y);
+        height_ = std::max(shape.rows, y);
         redraw();
     }
 
     int x = 1, y = 1;
 
-    int rows() const { return rows_; }
+    int height() const { return height_; }
     int top() const { return top_; }
     // A cell of the grid; its row becomes cells of its own from here on.
     EditCell& cell(int column, int row) { return rowCells(row)[size_t(column - 1)]; }
@@ -220,7 +226,7 @@ public:
     // wide one that does not fit in the row's last cell leaves a pad there and goes
     // to the next row.
     void type(const std::string& bytes, ShownChar shown) {
-        if (shown.width == 2 && x == kGridColumns) {
+        if (shown.width == 2 && x == shape.columns) {
             put(x, y, EditCell{EditCell::Kind::Pad, {}, {}});
             nextRow();
         }
@@ -232,11 +238,11 @@ public:
     // Going on below the last row adds a row: the grid holds whatever is typed.
     void nextRow() {
         x = 1;
-        if (++y > rows_) rows_ = y;
+        if (++y > height_) height_ = y;
     }
     void advance(int cells) {
         x += cells;
-        if (x > kGridColumns) nextRow();
+        if (x > shape.columns) nextRow();
     }
 
     // What an editing key does to the grid and the cursor; other keys do nothing.
@@ -251,7 +257,7 @@ public:
             backspace();
         } else if (key == kCtrlP || key == kCtrlN) {
             int row = key == kCtrlP ? y - 1 : y + 1;
-            if (row < 1 || row > rows()) return;
+            if (row < 1 || row > height()) return;
             fillLeftwards(row, x);
             y = row;
             ontoCharacter();
@@ -267,7 +273,7 @@ public:
     // Rows never laid out as cells give their bytes as loaded.
     std::string text() const {
         std::string built;
-        built.reserve(loaded_.bytes() + cells_.size() * kGridColumns);
+        built.reserve(loaded_.bytes() + cells_.size() * shape.columns);
         bool ended = false;
         auto addCells = [&](const Row& cells) {
             ended = cells[0].empty();
@@ -283,7 +289,7 @@ public:
             }
         });
         // Below the loaded text, a row that never became cells is empty.
-        for (int row = loaded_.count() + 1; !ended && row <= rows_; ++row) {
+        for (int row = loaded_.count() + 1; !ended && row <= height_; ++row) {
             const auto it = cells_.find(row);
             if (it == cells_.end()) break;
             addCells(it->second);
@@ -295,10 +301,10 @@ public:
     // it moved.
     void follow() {
         const int before = top_;
-        while (y > top_ + kShownRows) top_ += kScrollStep;
-        while (y <= top_) top_ -= kScrollStep;
+        while (y > top_ + shape.rows) top_ += (shape.rows - 1);
+        while (y <= top_) top_ -= (shape.rows - 1);
         if (top_ != before) redraw();
-        if (rows() > kShownRows) drawMarkers();
+        if (height() > shape.rows) drawMarkers();
     }
 
 private:
@@ -345,7 +351,7 @@ private:
     // The last cell of the row that holds a character (the first of a wide one), or
     // column 1.
     int lastUsedColumn(int row) {
-        int column = kGridColumns;
+        int column = shape.columns;
         while (column > 1 &&
                (cell(column, row).empty() || cell(column, row).kind == EditCell::Kind::Pad))
             --column;
@@ -370,8 +376,8 @@ private:
             --x;
             ontoCharacter();
         } else if (y > 1) {
-            fillLeftwards(y - 1, kGridColumns);
-            x = kGridColumns;
+            fillLeftwards(y - 1, shape.columns);
+            x = shape.columns;
             --y;
             ontoCharacter();
         }
@@ -380,7 +386,7 @@ private:
     // keeps its place when the text is built; a wide character is passed whole.
     void right() {
         const int step = cell(x, y).wide() ? 2 : 1;
-        if (x + step > kGridColumns && y == rows()) return;
+        if (x + step > shape.columns && y == height()) return;
         fillIfEmpty(x, y);
         advance(step);
         fillIfEmpty(x, y);
@@ -390,7 +396,7 @@ private:
     // its two cells), a newline, a pad and an empty cell as a blank. Rows outside the
     // window are not drawn.
     void draw(int column, int row) {
-        if (row <= top_ || row > top_ + kShownRows) return;
+        if (row <= top_ || row > top_ + shape.rows) return;
         const EditCell& c = cell(column, row);
         if (c.kind == EditCell::Kind::Continuation) return;
         screen_.moveCursor(column, row - top_);
@@ -401,13 +407,13 @@ private:
         }
     }
     void redraw() {
-        for (int row = top_ + 1; row <= top_ + kShownRows; ++row) {
-            if (row > rows()) {
+        for (int row = top_ + 1; row <= top_ + shape.rows; ++row) {
+            if (row > height()) {
                 screen_.moveCursor(1, row - top_);
                 screen_.clearToEndOfRow();
                 continue;
             }
-            for (int column = 1; column <= kGridColumns; ++column) {
+            for (int column = 1; column <= shape.columns; ++column) {
                 if (cell(column, row).kind == EditCell::Kind::Continuation) continue;
                 draw(column, row);
             }
@@ -424,7 +430,7 @@ private:
     Row& rowCells(int row) {
         auto it = cells_.find(row);
         if (it == cells_.end()) {
-            Row made = row <= loaded_.count() ? loaded_.row(row) : Row(kGridColumns);
+            Row made = row <= loaded_.count() ? loaded_.row(row) : Row(shape.columns);
             it = cells_.emplace(row, std::move(made)).first;
         }
         return it->second;
@@ -433,11 +439,13 @@ private:
     // say whether rows stand above the window and whether text stands below it.
     void drawMarkers() {
         bool below = false;
-        for (int row = top_ + kShownRows + 1; row <= rows() && !below; ++row) below = rowUsed(row);
-        screen_.setWindow(1, 1, kColumns, kRows);
-        screen_.moveCursor(layout::kMarkerColumn, layout::kCommentTop);
+        for (int row = top_ + shape.rows + 1; row <= height() && !below; ++row)
+            below = rowUsed(row);
+        const layout::Layout l = layout::layoutOf(screen_);
+        setWholeWindow(screen_);
+        screen_.moveCursor(layout::kMarkerColumn, l.comment.top);
         screen_.writeChar(top_ > 0 ? '-' : ' ');
-        screen_.moveCursor(layout::kMarkerColumn, layout::kCommentBottom);
+        screen_.moveCursor(layout::kMarkerColumn, l.comment.bottom());
         screen_.writeChar(below ? '+' : ' ');
         setEditorWindow(screen_);
     }
@@ -446,7 +454,7 @@ private:
     LoadedRows loaded_;
     // The rows that became cells, shown or changed.
     std::map<int, Row> cells_;
-    int rows_ = 0;
+    int height_ = 0;
     int top_ = 0;
 };
 
@@ -468,6 +476,8 @@ TypedKeys::Key editorKey(TypedKeys& keys) {
 
 void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& text,
                  const record::Charset& charset) {
+    const layout::Layout l = layout::layoutOf(screen);
+    shape = {l.comment.width, l.comment.rows};
     showMessage(screen, kEditorKeys);
     setEditorWindow(screen);
     screen.clearWindow();
@@ -482,7 +492,7 @@ void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& te
         screen.moveCursor(grid.x, grid.y - grid.top());
         TypedKeys::Key k = editorKey(typed);
         if (refused) {
-            screen.setWindow(1, 1, kColumns, kRows);
+            setWholeWindow(screen);
             showMessage(screen, kEditorKeys);
             setEditorWindow(screen);
             refused = false;
@@ -495,7 +505,7 @@ void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& te
             if (bytes && shown.character != 0) {
                 grid.type(*bytes, shown);
             } else {
-                screen.setWindow(1, 1, kColumns, kRows);
+                setWholeWindow(screen);
                 showMessage(screen, kRefused);
                 setEditorWindow(screen);
                 refused = true;
@@ -506,7 +516,7 @@ void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& te
         grid.apply(key);
     }
 
-    screen.setWindow(1, 1, kColumns, kRows);
+    setWholeWindow(screen);
     clearMessage(screen);
     if (key == kCtrlX) return;
     try {

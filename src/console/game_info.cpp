@@ -5,24 +5,13 @@
 #include "../tree/annotate.h"
 #include "../tree/kept_values.h"
 #include "comment.h"
+#include "info_fields.h"
 #include "layout.h"
 #include "text.h"
 
 namespace quib::console {
 
 namespace {
-
-// A value as one line: line breaks and tabs become blanks, and the blanks at its ends
-// go, so that an empty value or one of blanks counts as none.
-std::string oneLine(std::string value) {
-    for (char& c : value)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    const std::size_t first = value.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    value.erase(value.find_last_not_of(' ') + 1);
-    value.erase(0, first);
-    return value;
-}
 
 std::string valueOf(const tree::Node* root, const char* id) {
     return oneLine(tree::keptValue(root, id).value_or(std::string()));
@@ -69,7 +58,7 @@ std::vector<std::string> gameInfoFields(const tree::Node* root) {
     return fields;
 }
 
-GameInfoLines gameInfoLines(const tree::Node* root, const record::Charset& charset) {
+GameInfoLines gameInfoLines(const tree::Node* root, const record::Charset& charset, int width) {
     std::vector<std::string> fields = gameInfoFields(root);
     if (fields.empty()) fields.push_back(kNoGameInformation);
     // Decided for the whole text, as for a comment: a text that does not decode in
@@ -80,7 +69,7 @@ GameInfoLines gameInfoLines(const tree::Node* root, const record::Charset& chars
         if (shownCharset(field, charset) != charset) out.shownAs = record::cp437Charset();
     for (std::string& field : fields) {
         // A field holds no line break, so the wrapping keeps it one paragraph.
-        WrappedLines wrapped = wrapLines(field, layout::kCommentWidth, out.shownAs);
+        WrappedLines wrapped = wrapLines(field, width, out.shownAs);
         for (std::string& line : wrapped.lines) {
             if (out.lines.size() == std::size_t(kMaxCommentLines)) return out;
             out.lines.push_back(std::move(line));

@@ -8,6 +8,7 @@
 
 #include "../record/charset.h"
 #include "../tree/node.h"
+#include "layout.h"
 
 namespace quib::console {
 
@@ -30,6 +31,7 @@ struct GameInfoLines {
     std::vector<std::string> lines;
     record::Charset shownAs;
 };
-GameInfoLines gameInfoLines(const tree::Node* root, const record::Charset& charset);
+GameInfoLines gameInfoLines(const tree::Node* root, const record::Charset& charset,
+                            int width = layout::kCommentWidth);
 
 }  // namespace quib::console

@@ -47,7 +47,8 @@ const char* const editorHelpLines[] = {
 };
 
 // The page of the keys added for everyday use: the text search, the move numbers of
-// the jump prompt and the editing keys of the prompts.
+// the jump prompt, the editing keys of the prompts and the keys of the game
+// information.
 void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     screen.clearWindow();
     int line = kEditorPageRow;
@@ -64,11 +65,17 @@ void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     put(std::string(" ") + char(keycode::kSaveShown) + ": Save to the file shown, at once");
     put(std::string(" ") + char(keycode::kHints) +
         ": Hints: last move, variations; again: move numbers; again: off");
+    put("");
     put(" In every question on the bottom line:");
     put("    Left, Right: Move the cursor   Home, End: To the start, the end");
     put("    Backspace: Erase before it     Delete: Erase under it");
     put("");
+    put(std::string(" In the game information (") + char(keycode::kGameInfo) +
+        "): Up, Down: Mark a field");
+    put("    Enter: Edit the marked field   Any other key: Leave");
     put("");
+    put(" A larger terminal shows more: a longer, wider comment window, the");
+    put(" game tree from 29 rows and the games of a file from 145 columns.");
     put("               Hit any key to return");
 }
 
@@ -91,7 +98,9 @@ char captureLookalike(unsigned char byte) {
         case 0xDA:
         case 0xBF:
         case 0xC0:
-        case 0xD9: return '+';
+        case 0xD9:
+        case 0xC2:
+        case 0xC3: return '+';
         default: return asciiLookalike(byte);
     }
 }
@@ -99,7 +108,7 @@ char captureLookalike(unsigned char byte) {
 // One captured row: its characters up to the last non-blank one (at least column 1),
 // as text of the characters shown.
 std::string capturedRow(const Screen& screen, int row, bool utf8) {
-    int last = kColumns;
+    int last = screen.width();
     while (last > 1 && screen.cell(last, row).blank()) --last;
     if (utf8) return screen.shownText(row, 1, last);
     std::string bytes;
@@ -188,7 +197,7 @@ void captureScreen(Screen& screen, KeySource& keys, bool utf8) {
     if (prompt(screen, keys, "Save screen as? ", name, ui::kFileNameMaximum,
                {terminal, terminal, true}) > 0) {
         if (std::FILE* f = openCaptureFile(name)) {
-            for (int row = 1; row <= kRows; ++row) {
+            for (int row = 1; row <= image.height(); ++row) {
                 std::string line = capturedRow(image, row, utf8) + "\n";
                 std::fwrite(line.data(), 1, line.size(), f);
             }

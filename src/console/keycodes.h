@@ -23,6 +23,10 @@ constexpr int kCtrlZ = 26;
 constexpr int kEsc = 27;
 constexpr int kDelete = 127;
 
+// Not a key: the terminal changed its size, and the screen model with it. Outside the
+// range of bytes and scan codes, so that no key table and no prompt takes it for one.
+constexpr int kResize = 0x7FFE0000;
+
 // True for the two codes of the Return key.
 constexpr bool isReturn(int key) { return key == kEnter || key == kLineFeed; }
 // True for the two codes that erase the character before the cursor.
@@ -57,14 +61,21 @@ constexpr int kFind = '/';
 constexpr int kFindAgain = '\\';
 // Saving the record shown to its own file, and the board hints, beside the table too.
 constexpr int kSaveShown = 'o';
-constexpr int kHints = 'h';
+constexpr int kHints = '*';
+
+// The engine's keys, beside the command table as the game information's is: its move
+// for the side to move shown (in the scoring dialogue, its dead stones taken), and
+// its move played.
+constexpr int kHint = 'h';
+constexpr int kReply = 't';
 
 // The keys that give commands beside the command table, as the manual lists them:
 // the fixed keys of the command reader, the extended keys and the keys added to them.
-inline constexpr std::array<const char*, 23> keysBesideTheTable{{
-    "Space",    "?",          "Ctrl-F",  "Ctrl-L",    "ESC",  "Ctrl-C", "Right arrow", "Left arrow",
-    "Up arrow", "Down arrow", "Page Up", "Page Down", "Home", "End",    "a",           "Ctrl-Z",
-    "Ctrl-Y",   "A",          "Z",       "/",         "\\",   "o",      "h",
+inline constexpr std::array<const char*, 25> keysBesideTheTable{{
+    "Space",      "?",        "Ctrl-F",     "Ctrl-L",  "ESC",       "Ctrl-C", "Right arrow",
+    "Left arrow", "Up arrow", "Down arrow", "Page Up", "Page Down", "Home",   "End",
+    "a",          "Ctrl-Z",   "Ctrl-Y",     "A",       "Z",         "/",      "\\",
+    "h",          "t",        "o",          "*",
 }};
 
 }  // namespace quib::console::keycode

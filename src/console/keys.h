@@ -1,9 +1,12 @@
 // Keys as the program reads them: PC key codes, an extended key arriving as 0
 // followed by its scan code. The decoder turns the bytes a terminal sends into those
 // codes; it is pure (bytes, the times they came and time-outs in, codes out) so it is
-// tested without a terminal.
+// tested without a terminal. The mouse's reports come out of it as codes of their
+// own, above every byte and scan code, so that a reader that knows nothing of the
+// mouse takes a click for a key it does not bind.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +37,34 @@ constexpr int kMaxEscDelayMs = 10000;
 // milliseconds from 0 to kMaxEscDelayMs, digits only; anything else gives the default.
 int escDelayFrom(const char* value);
 
+// A report of the mouse that the program acts on: a press of the left button on a
+// cell (1-based, as the screen model counts), or a turn of the wheel over it. Other
+// buttons, releases and moves are dropped in the decoder.
+struct MouseEvent {
+    enum class Kind : uint8_t { Click, WheelUp, WheelDown };
+    Kind kind = Kind::Click;
+    int column = 1;
+    int row = 1;
+    bool operator==(const MouseEvent&) const = default;
+};
+
+// The largest column and row that a mouse code carries; a report beyond them is dropped.
+constexpr int kMouseCellLimit = 2047;
+// Mouse codes start here: every byte and scan code lies below.
+constexpr int kMouseBase = 1 << 24;
+
+// The key code of the event (its cell within 1..kMouseCellLimit), and back: the event
+// of a mouse code, or none for any other key.
+int mouseCode(const MouseEvent& event);
+std::optional<MouseEvent> mouseEventOf(int code);
+
 class KeySource {
 public:
     virtual ~KeySource() = default;
     // One key code, waiting for it. An extended key gives 0, then its scan code.
     virtual int readKey() = 0;
+    // True when a key can be read at once; a source that cannot tell says false.
+    virtual bool keyWaiting() { return false; }
 };
 
 // Decodes terminal input: plain bytes pass as they are, but a NUL (Ctrl-@), which
@@ -47,7 +73,10 @@ public:
 // once the ESC wait passes without a following byte; other sequences are dropped
 // whole, so that no unknown key acts as ESC. The wait runs from the last byte of the
 // sequence held, so a sequence whose bytes come apart over a slow link, each within
-// the wait of the one before, is still one key.
+// the wait of the one before, is still one key. A mouse report in the SGR form
+// ("ESC [ < b ; x ; y M", "m" on release) or the older one ("ESC [ M" and three
+// bytes) becomes one mouse code when it is a click or a turn of the wheel, and
+// nothing otherwise; a malformed one is dropped whole.
 class KeyDecoder {
 public:
     explicit KeyDecoder(int escDelayMs = kDefaultEscDelayMs) : escDelayMs_(escDelayMs) {}
@@ -71,10 +100,14 @@ public:
     int escDelayMs() const { return escDelayMs_; }
 
 private:
-    enum class State { Ground, Escape, Csi, Ss3 };
+    enum class State { Ground, Escape, Csi, Ss3, OldMouse };
     void finishCsi(unsigned char final, std::vector<int>& out);
+    void finishOldMouse(std::vector<int>& out);
     State state_ = State::Ground;
     std::string params_;
+    // The longest parameter text kept: more than any key or mouse report that reads
+    // needs, so that a longer one never reads as one cut short.
+    static constexpr std::size_t kMaxParams = 24;
     int escDelayMs_;
     long long lastByteMs_ = 0;
 };

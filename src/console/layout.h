@@ -1,7 +1,11 @@
-// Where everything stands on the 80 x 25 screen: the board and its frame on the left,
-// the file name, the comment window, the node line, the variation list and the
-// command keys on the right, the message line at the bottom. Cells are 1-based, as
-// the screen model counts them.
+// Where everything stands on the screen: the board and its frame on the left, the
+// file name, the comment window, the node line, the variation list and the command
+// keys on the right, the message line at the bottom. The constants give the 80 x 25
+// screen; a larger one (Layout, below) keeps the board where it is, moves the lines
+// under the comment window down to the bottom, widens and heightens the comment
+// window, and shows the tree view under the board and the game list beside the
+// comment window where they have room. Cells are 1-based, as the screen model counts
+// them.
 #pragma once
 
 #include "screen.h"
@@ -75,5 +79,55 @@ constexpr int kMessageRow = 24;
 constexpr int kMessageColumn = 2;
 constexpr int kMessageWidth = kColumns - kMessageColumn + 1;
 constexpr int kStatusColumn = kSideColumn;
+
+// A rectangle of the screen; none when it has no cells.
+struct Area {
+    int left = 0, top = 0, width = 0, rows = 0;
+    int right() const { return left + width - 1; }
+    int bottom() const { return top + rows - 1; }
+    bool none() const { return width <= 0 || rows <= 0; }
+    bool holds(int column, int row) const {
+        return !none() && column >= left && column <= right() && row >= top && row <= bottom();
+    }
+    bool operator==(const Area&) const = default;
+};
+
+// The widest the comment window grows; longer lines read badly.
+constexpr int kWidestComment = 72;
+// The narrowest game list and the fewest rows of a tree view worth showing.
+constexpr int kNarrowestGameList = 24;
+constexpr int kFewestTreeRows = 3;
+
+// Where the parts stand on a screen of a size. At 80 x 25 every value is the
+// constant's above.
+struct Layout {
+    int width = kColumns, height = kRows;
+    // The comment window, from column 47 of row 3; the editor's window holds one row
+    // more, which it clears.
+    Area comment{kCommentLeft, kCommentTop, kCommentWidth, kCommentRows};
+    int editorBottom() const { return comment.bottom() + 1; }
+    int nodeRow = kNodeRow;
+    int variationTop = kVariationTop;
+    int variationBottom() const { return variationTop + kVariationRows - 1; }
+    int commandRow = kCommandRow;
+    int messageRow = kMessageRow;
+    int messageWidth = kMessageWidth;
+    // The tree view under the board, and the game list beside the comment window;
+    // each its title on its first row. None where there is no room.
+    Area treeView;
+    Area gameList;
+    bool operator==(const Layout&) const = default;
+};
+
+// The layout of a screen of columns x rows (at least 80 x 25): the comment window
+// takes the columns right of the board up to the last but one (at most 72 of them)
+// and the rows from row 3 down to ten rows above the message line; the node line, the
+// variation list and the command keys stand under it as on the 80 x 25 screen, the
+// message line on the last row but one. From 29 rows on, the tree view takes the
+// rows under the board, columns 2 to 45 of rows 25 to the last but two; from 145
+// columns on, the game list stands beside the comment window, from two columns right
+// of it to the last but one.
+Layout layoutFor(int width, int height);
+inline Layout layoutOf(const Screen& screen) { return layoutFor(screen.width(), screen.height()); }
 
 }  // namespace quib::console::layout

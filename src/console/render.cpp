@@ -226,19 +226,57 @@ void ConsoleDisplay::drawBoard(board::Board& board) {
     screen_.moveCursor(frameRight(n), frameBottom(n));
     screen_.writeChar(g[G_BOTTOM_RIGHT]);
 
-    screen_.moveCursor(kCommandColumn, kCommandRow);
+    const Layout l = layoutOf(screen_);
+    laidOut_ = {l.width, l.height};
+    screen_.moveCursor(kCommandColumn, l.commandRow);
     screen_.writeText("Commands:");
-    screen_.moveCursor(kCommandKeysColumn, kCommandRow);
+    screen_.moveCursor(kCommandKeysColumn, l.commandRow);
     for (int c = 0; c < kKeysShown; ++c) {
-        if (c == kKeysOnFirstRow) screen_.moveCursor(kCommandKeysColumn, kCommandRow + 1);
+        if (c == kKeysOnFirstRow) screen_.moveCursor(kCommandKeysColumn, l.commandRow + 1);
         screen_.writeChar(tables_.keyTable[size_t(c)]);
     }
-    screen_.moveCursor(kHelpHintColumn, kCommandRow + 1);
+    screen_.moveCursor(kHelpHintColumn, l.commandRow + 1);
     screen_.writeText("(? for help)");
 
     // A file name is in the charset of the terminal it was typed on.
     screen_.moveCursor(kFileNameColumn, kFileNameRow);
     writeShown(screen_, context_.currentFileName, terminalCharset(), kFileNameWidth);
+    drawGameList();
+}
+
+void ConsoleDisplay::drawTreeView(const tree::Node* node) {
+    const Area area = layoutOf(screen_).treeView;
+    if (area.none()) return;
+    const auto& g = tables_.glyphTable;
+    TreeGlyphs glyphs{g[G_BLACK], g[G_WHITE], g[G_EMPTY], g[G_HORIZONTAL], g[G_VERTICAL]};
+    // The junctions of the line-drawing set go with its lines, plain signs with others.
+    const bool boxes = g[G_HORIZONTAL] == 0xC4 && g[G_VERTICAL] == 0xB3;
+    glyphs.turnDown = boxes ? 0xC2 : '+';
+    glyphs.branch = boxes ? 0xC3 : '+';
+    glyphs.lastBranch = g[G_BOTTOM_LEFT];
+    treeView_.layOut(node, area.width, area.rows, glyphs);
+    console::drawTreeView(screen_, area, treeView_, normalAttribute(), inverseVideo_ ? 0x07 : 0x70);
+}
+
+void ConsoleDisplay::drawGameList() {
+    console::drawGameList(screen_, layoutOf(screen_).gameList, gameList_, textCharset());
+}
+
+void ConsoleDisplay::showGames(const std::vector<ui::GameEntry>& games, int shown) {
+    gameList_.show(games, shown);
+    drawGameList();
+}
+
+const tree::Node* ConsoleDisplay::nodeAtCell(int column, int row) const {
+    const Area area = layoutOf(screen_).treeView;
+    if (!area.holds(column, row)) return nullptr;
+    return treeView_.nodeAt(column - area.left, row - area.top);
+}
+
+int ConsoleDisplay::gameAtCell(int column, int row) const {
+    const Area area = layoutOf(screen_).gameList;
+    if (!area.holds(column, row)) return -1;
+    return gameList_.gameAt(row - area.top, area.rows);
 }
 
 void ConsoleDisplay::showNodeInfo(tree::Node* node) {
@@ -249,7 +287,8 @@ void ConsoleDisplay::showNodeInfo(tree::Node* node) {
 void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     if (node == nullptr) return;
     const record::Charset charset = textCharset();
-    screen_.moveCursor(kNodeColumn, kNodeRow);
+    const Layout l = layoutOf(screen_);
+    screen_.moveCursor(kNodeColumn, l.nodeRow);
     screen_.writeFormatted(" Node #%d: ", int(node->number));
     if (const tree::Property* name = tree::shownName(node))
         writeShown(screen_, name->text(), charset, kNodeNameWidth - decimalDigits(node->number));
@@ -267,7 +306,7 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     tree::Node* child = tree::nthChild(node, variationTop_);
     int i = 0;
     for (; child != nullptr && i < kVariationRows; ++i, child = child->nextSibling) {
-        screen_.moveCursor(kVariationColumn, kVariationTop + i);
+        screen_.moveCursor(kVariationColumn, l.variationTop + i);
         // A letter picks each of the first 26; the later ones, which only "." and ","
         // reach, are shown by their numbers, so that no sign of a command stands there.
         const int index = variationTop_ + i;
@@ -282,18 +321,19 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
             writeShown(screen_, name->text(), charset, kVariationNameWidth + 2 - tagCells);
     }
     for (; i < kVariationRows; ++i) {
-        screen_.moveCursor(kVariationColumn, kVariationTop + i);
+        screen_.moveCursor(kVariationColumn, l.variationTop + i);
         screen_.clearToEndOfRow();
     }
-    screen_.moveCursor(kMarkerColumn, kVariationBottom);
+    screen_.moveCursor(kMarkerColumn, l.variationBottom());
     screen_.writeChar(child != nullptr ? '+' : ' ');
-    screen_.moveCursor(kMarkerColumn, kVariationTop);
+    screen_.moveCursor(kMarkerColumn, l.variationTop);
     screen_.writeChar(variationTop_ != 0 ? '-' : ' ');
+    drawTreeView(node);
 }
 
 void ConsoleDisplay::showMoveInfo(const ui::MoveInfo& info) {
     const int x = info.x, y = info.y, moveNumber = int(info.moveNumber);
-    screen_.moveCursor(kMessageColumn, kMessageRow);
+    screen_.moveCursor(kMessageColumn, layoutOf(screen_).messageRow);
     const char* player = info.mover == board::Colour::Black ? "Black" : "White";
     if (moveNumber <= 0 || (x < 0 && x != tree::PASS_POINT)) {
         screen_.clearToEndOfRow();
@@ -315,7 +355,7 @@ void ConsoleDisplay::drawStatusLine(const ui::MoveInfo& info) {
     const bool blackToMove = info.toMove == board::Colour::Black;
     const char blackLeft = blackToMove ? '>' : ' ', blackRight = blackToMove ? '<' : ' ';
     const char whiteLeft = blackToMove ? ' ' : '>', whiteRight = blackToMove ? ' ' : '<';
-    screen_.moveCursor(kStatusColumn, kMessageRow);
+    screen_.moveCursor(kStatusColumn, layoutOf(screen_).messageRow);
     screen_.writeChar(uint8_t(blackLeft));
     screen_.writeChar(' ');
     screen_.writeChar(tables_.glyphTable[G_BLACK]);

@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -7,10 +8,33 @@
 
 namespace quib::console {
 
-Screen::Screen() { markAllDirty(); }
+Screen::Screen() : Screen(kColumns, kRows) {}
+
+Screen::Screen(int width, int height) { resize(width, height); }
+
+void Screen::resize(int width, int height) {
+    width = std::max(width, kColumns);
+    height = std::max(height, kRows);
+    std::vector<Cell> cells(size_t(width) * size_t(height));
+    if (!cells_.empty())
+        for (int y = 1; y <= std::min(height, height_); ++y)
+            for (int x = 1; x <= std::min(width, width_); ++x)
+                cells[size_t((y - 1) * width + x - 1)] = cell(x, y);
+    // A wide character cut by the new right edge loses its continuation: it goes.
+    if (width < width_)
+        for (int y = 1; y <= height; ++y)
+            if (Cell& last = cells[size_t(y * width - 1)]; last.wide)
+                last = Cell{' ', last.attribute};
+    width_ = width;
+    height_ = height;
+    cells_ = std::move(cells);
+    dirty_.assign(cells_.size(), true);
+    setWindow(1, 1, width_, height_);
+    markAllDirty();
+}
 
 void Screen::setTextMode() {
-    setWindow(1, 1, kColumns, kRows);
+    setWindow(1, 1, width_, height_);
     attribute_ = 0x07;
     clearWindow();
 }
@@ -50,7 +74,7 @@ void Screen::breakPair(int column, int row) {
     const Cell& here = cells_[index(column, row)];
     if (here.continuation && column > 1 && cells_[index(column - 1, row)].wide)
         blankCell(column - 1, row);
-    if (here.wide && column < kColumns && cells_[index(column + 1, row)].continuation)
+    if (here.wide && column < width_ && cells_[index(column + 1, row)].continuation)
         blankCell(column + 1, row);
 }
 
@@ -127,17 +151,26 @@ void Screen::clearWindow() {
 }
 
 void Screen::restoreScreen(const CellGrid& buffer) {
-    cells_ = buffer;
+    if (buffer.width == width_ && buffer.height == height_) {
+        cells_ = buffer.cells;
+    } else {
+        std::fill(cells_.begin(), cells_.end(), Cell{});
+        for (int y = 1; y <= std::min(height_, buffer.height); ++y)
+            for (int x = 1; x <= std::min(width_, buffer.width); ++x)
+                cells_[size_t(index(x, y))] = buffer.cells[size_t((y - 1) * buffer.width + x - 1)];
+    }
     markAllDirty();
 }
 
 std::string Screen::rowText(int row, int fromColumn, int toColumn) const {
+    if (toColumn == 0) toColumn = width_;
     std::string s;
     for (int x = fromColumn; x <= toColumn; ++x) s += char(cell(x, row).byte);
     return s;
 }
 
 std::string Screen::shownText(int row, int fromColumn, int toColumn) const {
+    if (toColumn == 0) toColumn = width_;
     std::string s;
     for (int x = fromColumn; x <= toColumn; ++x) {
         const Cell& c = cell(x, row);
@@ -149,17 +182,17 @@ std::string Screen::shownText(int row, int fromColumn, int toColumn) const {
 
 std::string Screen::dump() const {
     std::string s;
-    for (int y = 1; y <= kRows; ++y) s += rowText(y) + "\n";
+    for (int y = 1; y <= height_; ++y) s += rowText(y) + "\n";
     return s;
 }
 
 void Screen::takeDirty() {
-    dirty_.fill(false);
+    std::fill(dirty_.begin(), dirty_.end(), false);
     anyDirty_ = false;
 }
 
 void Screen::markAllDirty() {
-    dirty_.fill(true);
+    std::fill(dirty_.begin(), dirty_.end(), true);
     anyDirty_ = true;
 }
 

@@ -1,17 +1,19 @@
-// The screen model: 80 x 25 cells of a code page 437 byte and a PC attribute, with
-// the text window, the cursor and the current attribute. A cell may hold a character
-// of a text beside its byte, and a wide character takes two cells, the second a
+// The screen model: the terminal's cells (80 x 25 at the least) of a code page 437
+// byte and a PC attribute, with the text window, the cursor and the current attribute. A cell may
+// hold a character of a text beside its byte, and a wide character takes two cells, the second a
 // continuation of the first. Every console primitive works on this model; the
 // terminal sink mirrors it and tests read it back.
 #pragma once
 
-#include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quib::console {
 
+// The smallest screen, and the one every screen of the program is drawn for; a
+// larger terminal gives a larger screen.
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
@@ -38,11 +40,24 @@ struct ShownChar {
     bool operator==(const ShownChar&) const = default;
 };
 
-using CellGrid = std::array<Cell, kColumns * kRows>;
+// The cells of a whole screen, row by row, and its size.
+struct CellGrid {
+    int width = kColumns, height = kRows;
+    std::vector<Cell> cells;
+    bool operator==(const CellGrid&) const = default;
+};
 
 class Screen {
 public:
     Screen();
+    Screen(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // A screen of the new size (80 x 25 at the least), the cells that both sizes
+    // hold kept, the others blank, all of them to be painted; the window becomes the
+    // whole screen.
+    void resize(int width, int height);
 
     // Whole-screen window, attribute 0x07, cleared.
     void setTextMode();
@@ -74,17 +89,19 @@ public:
     void clearToEndOfRow();
     void clearWindow();
 
-    void saveScreen(CellGrid& buffer) const { buffer = cells_; }
+    void saveScreen(CellGrid& buffer) const { buffer = {width_, height_, cells_}; }
+    // The saved cells, as far as the screen holds them when its size has changed.
     void restoreScreen(const CellGrid& buffer);
 
     // Screen cells, 1-based.
     const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
-    // The bytes of a screen row from a column, as they stand (CP437 bytes).
-    std::string rowText(int row, int fromColumn = 1, int toColumn = kColumns) const;
+    // The bytes of a screen row from a column, as they stand (CP437 bytes); a
+    // toColumn of 0 is the last column.
+    std::string rowText(int row, int fromColumn = 1, int toColumn = 0) const;
     // The characters of a screen row from a column as UTF-8 text: the characters of
     // texts as they are, other cells through code page 437, continuations as nothing.
-    std::string shownText(int row, int fromColumn = 1, int toColumn = kColumns) const;
-    // The whole screen as 25 lines of 80 bytes, each line ended by a newline.
+    std::string shownText(int row, int fromColumn = 1, int toColumn = 0) const;
+    // The whole screen as its lines of bytes, each line ended by a newline.
     std::string dump() const;
 
     // Cells whose content changed since the sink last took them.
@@ -96,7 +113,7 @@ public:
     long cellsWritten = 0;
 
 private:
-    static int index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
+    int index(int column, int row) const { return (row - 1) * width_ + (column - 1); }
     void put(int column, int row, const Cell& cell);
     // A wide character loses both its cells when one of them is written over: the
     // other becomes a blank.
@@ -104,8 +121,9 @@ private:
     void blankCell(int column, int row);
     void advance(int cells);
 
-    CellGrid cells_;
-    std::array<bool, kColumns * kRows> dirty_{};
+    int width_ = kColumns, height_ = kRows;
+    std::vector<Cell> cells_;
+    std::vector<bool> dirty_;
     bool anyDirty_ = true;
     int left_ = 1, top_ = 1, right_ = kColumns, bottom_ = kRows;
     int column_ = 1, row_ = 1;

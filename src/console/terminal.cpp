@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <curses.h>
 
 #include "cp437.h"
+#include "keycodes.h"
 
 namespace quib::console {
 
@@ -42,8 +44,41 @@ chtype acsFor(unsigned char byte) {
         case 0xBF: return ACS_URCORNER;
         case 0xC0: return ACS_LLCORNER;
         case 0xD9: return ACS_LRCORNER;
+        case 0xC2: return ACS_TTEE;
+        case 0xC3: return ACS_LTEE;
         default: return 0;
     }
+}
+
+// Writes the bytes to the terminal; async-signal-safe.
+void writeTerminal(const char* bytes) {
+    std::size_t left = std::strlen(bytes);
+    while (left > 0) {
+        const ssize_t n = write(STDOUT_FILENO, bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        left -= std::size_t(n);
+    }
+}
+
+// Mouse reporting while the program runs: on from reportMouse until the terminal is
+// given back. A suspension switches it off around the stop, as curses does with the
+// other modes, through the handler of SIGTSTP that curses set (or the plain stop).
+volatile std::sig_atomic_t mouseReporting = 0;
+struct sigaction stopBefore {};
+
+extern "C" void onStop(int signal) {
+    const bool reporting = mouseReporting != 0;
+    if (reporting) writeTerminal(kMouseOff);
+    if ((stopBefore.sa_flags & SA_SIGINFO) != 0) {
+        stopBefore.sa_sigaction(signal, nullptr, nullptr);
+    } else if (stopBefore.sa_handler != SIG_DFL && stopBefore.sa_handler != SIG_IGN) {
+        stopBefore.sa_handler(signal);
+    } else {
+        raise(SIGSTOP);
+    }
+    if (reporting && mouseReporting != 0) writeTerminal(kMouseOn);
 }
 
 }  // namespace
@@ -78,7 +113,8 @@ Terminal::Terminal(Screen& screen)
         use_default_colors();
         colours_ = COLORS >= 8 && COLOR_PAIRS >= 65;
     }
-    screen_.markAllDirty();
+    // The screen model takes the terminal's size from the start.
+    screen_.resize(COLS, LINES);
 }
 
 Terminal::~Terminal() { restore(); }
@@ -87,6 +123,31 @@ void Terminal::restore() {
     if (!active_) return;
     active_ = false;
     endwin();
+    if (mouseReporting != 0) {
+        mouseReporting = 0;
+        writeTerminal(kMouseOff);
+    }
+}
+
+bool Terminal::reportMouse() {
+    if (!active_ || mouseReporting != 0) return mouseReporting != 0;
+    // A type that names no mouse key has no mouse reports to give.
+    const char* mouseKey = tigetstr(const_cast<char*>("kmous"));
+    if (mouseKey == nullptr || mouseKey == reinterpret_cast<char*>(-1) || *mouseKey == '\0')
+        return false;
+    struct sigaction current {};
+    sigaction(SIGTSTP, nullptr, &current);
+    if (current.sa_handler != SIG_IGN && current.sa_handler != onStop) {
+        stopBefore = current;
+        struct sigaction action {};
+        action.sa_handler = onStop;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTSTP, &action, nullptr);
+    }
+    mouseReporting = 1;
+    writeTerminal(kMouseOn);
+    return true;
 }
 
 void Terminal::paintCell(int column, int row) {
@@ -134,14 +195,15 @@ void Terminal::paintCell(int column, int row) {
 void Terminal::paint() {
     if (!active_) return;
     if (screen_.anyDirty()) {
-        int rows = std::min(LINES, kRows), cols = std::min(COLS, kColumns);
+        int rows = std::min(LINES, screen_.height()), cols = std::min(COLS, screen_.width());
         for (int y = 1; y <= rows; ++y)
             for (int x = 1; x <= cols; ++x)
                 if (screen_.dirty(x, y)) paintCell(x, y);
         screen_.takeDirty();
     }
     int x = screen_.screenColumn(), y = screen_.screenRow();
-    if (x >= 1 && x <= std::min(COLS, kColumns) && y >= 1 && y <= std::min(LINES, kRows))
+    if (x >= 1 && x <= std::min(COLS, screen_.width()) && y >= 1 &&
+        y <= std::min(LINES, screen_.height()))
         move(y - 1, x - 1);
     refresh();
 }
@@ -152,9 +214,13 @@ void Terminal::invalidate() {
     screen_.markAllDirty();
 }
 
+// The screen model follows the terminal's size (never below 80 x 25, the rest of a
+// smaller terminal being cut off), and the key read says so, for the display to lay
+// itself out anew.
 void Terminal::resize() {
     clear();
-    screen_.markAllDirty();
+    screen_.resize(COLS, LINES);
+    queue_.push_back(keycode::kResize);
 }
 
 // The next byte from the terminal or KEY_RESIZE; kNothing when a signal cut the
@@ -182,6 +248,14 @@ int Terminal::nextInput(int waitMs) {
         return kNothing;
     }
     return ch;
+}
+
+bool Terminal::keyWaiting() {
+    if (queueHead_ < queue_.size()) return true;
+    struct pollfd in {};
+    in.fd = STDIN_FILENO;
+    in.events = POLLIN;
+    return poll(&in, 1, 0) > 0;
 }
 
 int Terminal::readKey() {

@@ -1,6 +1,8 @@
 // The terminal sink: mirrors the screen model onto a real terminal with ncursesw and
 // reads its keys through the key decoder. Acquiring the terminal is the constructor,
 // giving it back the destructor (or restore(), for the ways out that do not unwind).
+// Mouse reporting, once asked for, is part of what is given back: it is switched off
+// with the other terminal modes, and while the program is suspended.
 #pragma once
 
 #include <csignal>
@@ -35,11 +37,17 @@ public:
     // Paints what changed in the model and places the terminal's cursor.
     void paint();
     int readKey() override;
+    // A key decoded and not yet read, or a byte from the terminal waiting.
+    bool keyWaiting() override;
     // The next paint draws every cell anew: whatever else wrote to the terminal (a
     // message on the error stream, say) is painted over.
     void invalidate();
     // Gives the terminal back; safe to call more than once.
     void restore();
+    // Asks the terminal to report clicks and the wheel (SGR reports, on any button
+    // press, release and move with a button held), where its type says it has a
+    // mouse; no effect once the terminal is given back. True when it was asked.
+    bool reportMouse();
 
     // False outside UTF-8 locales, where plain look-alikes stand in for the glyphs.
     bool utf8() const { return utf8_; }
@@ -62,5 +70,9 @@ private:
     bool colours_ = false;
     bool hungUp_ = false;
 };
+
+// The bytes that switch mouse reporting on and off.
+inline constexpr char kMouseOn[] = "\033[?1000h\033[?1002h\033[?1006h";
+inline constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
 
 }  // namespace quib::console

@@ -25,6 +25,7 @@ const KnownOption knownOptions[] = {
     {"ASCCHAR", ui::kGlyphCount},
     {"ASCINV", -1},
     {"HINTS", 1},
+    {"NOMOUSE", -1},
 };
 
 // The variables that may live in the file, written NAME=value.

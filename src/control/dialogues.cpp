@@ -25,21 +25,39 @@ void showOwnComment(ui::Display& display, Node* node) {
         ui::showComment(display, c->text());
 }
 
-// Takes the group under the cursor off the scoring board for each space or move key,
+// Takes the group under the cursor off the scoring board for each space or move key
+// (or a click on the cursor's point; a click on another point brings the cursor there),
 // until the player scores, aborts or asks for a redraw; the command that ended it.
+// The engine's key takes its dead stones as the ones removed instead, which the player
+// may then add to.
 ui::CommandCode removeDeadStones(ScoreContext& context, Board& scoring) {
     const board::PlayState& play = context.play;
+    const int size = context.game.boardSize;
+    const board::Captures before = context.captures;
+    const Board original = scoring;
     for (;;) {
         const ui::CommandCode code = context.display.getScoreCommand();
-        if (code >= ui::CMD_DOWN_LEFT && code <= ui::CMD_UP_RIGHT) {
+        const std::optional<board::Point> clicked =
+            code == ui::CMD_CLICK ? context.display.clicked().point : std::nullopt;
+        const bool onCursor = clicked && clicked->x == play.cursorX && clicked->y == play.cursorY;
+        if ((code >= ui::CMD_DOWN_LEFT && code <= ui::CMD_UP_RIGHT) || (clicked && !onCursor)) {
             context.moveCursor(code);
-        } else if (code == ui::CMD_NONE) {
-            board::removeGroup(scoring, play.cursorX, play.cursorY, context.game.boardSize,
-                               context.captures);
-            context.position.refreshBoard(scoring);
+            continue;
+        }
+        if (code == ui::CMD_NONE || onCursor) {
+            board::removeGroup(scoring, play.cursorX, play.cursorY, size, context.captures);
+        } else if (code == ui::CMD_HINT) {
+            if (auto dead = context.deadStones ? context.deadStones() : std::nullopt) {
+                scoring = original;
+                context.captures = before;
+                for (const board::Point p : *dead)
+                    if (board::onBoard(p.x, p.y, size))
+                        board::removeGroup(scoring, p.x, p.y, size, context.captures);
+            }
         } else {
             return code;
         }
+        context.position.refreshBoard(scoring);
     }
 }
 

@@ -28,8 +28,12 @@ struct ScoreContext {
     ui::Display& display;
     // The command loop's permission to change the tree.
     std::function<bool()> askModify;
-    // The command loop's step of the cursor for a cursor command.
+    // The command loop's step of the cursor for a cursor command, or its move to the
+    // point clicked for CMD_CLICK.
     std::function<void(ui::CommandCode)> moveCursor;
+    // The engine's dead stones of the position (the engine's key), or none when it
+    // could not give them; none at all where no engine may be asked.
+    std::function<std::optional<std::vector<board::Point>>()> deadStones = {};
 };
 
 // The scoring dialogue on the position shown: dead stones are taken off a scoring

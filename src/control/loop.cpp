@@ -4,8 +4,10 @@
 
 #include "../board/stones.h"
 #include "../console/layout.h"
+#include "../record/root_values.h"
 #include "../tree/annotate.h"
 #include "../tree/kept_values.h"
+#include "../tree/modern_marks.h"
 #include "../tree/traverse.h"
 #include "../tree/turn.h"
 #include "../ui/cursor.h"
@@ -22,9 +24,12 @@ using tree::Node;
 CommandLoop::CommandLoop(Program& program, ui::Display& display)
     : positions(program.game),
       position(program.game, display),
-      history(rootNode, cutBuffer, program.counter),
+      history(rootNode, cutBuffer, program.counter, &program.game.boardSize),
+      engineKeys(program, display),
       program_(program),
-      display_(display) {}
+      display_(display) {
+    engineKeys.boardTooLarge = [this] { return tooLargeToEdit(); };
+}
 
 CommandLoop::~CommandLoop() { tree::freeTree(rootNode); }
 
@@ -69,21 +74,26 @@ void CommandLoop::showFirstScreen() {
 // was read.
 bool CommandLoop::readInput() {
     const bool named = program_.inputFile != stdin && program_.inputFile != nullptr;
+    bool utf16 = false;
     if (named) {
-        rootNode =
+        record::RecordRead read =
             record::readRecordFile(program_.reader, program_.inputFile, program_.currentFileName,
-                                   program_.game, program_.counter, recordFile_);
+                                   program_.game.boardSize, program_.counter);
         std::fclose(program_.inputFile);
         program_.inputFile = nullptr;
+        takeGame(read.first);
+        program_.diagnostics.keep(read.warnings);
         // A signal stopped the read: the program ends as it does at the key read.
         if (program_.reader.stopped()) shutdown(program_, display_);
+        recordFile_ = std::move(read.file);
+        utf16 = read.readAsUtf16;
         gameIndex_ = 0;
         if (recordFile_.games.empty()) notice_ = "No game found in " + recordFile_.name;
         noteFileRead();
     }
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     // A record read from UTF-16 holds its texts in UTF-8.
-    readThroughConversion = named && program_.reader.readAsUtf16();
+    readThroughConversion = utf16;
     program_.charset =
         readThroughConversion ? record::utf8Charset() : record::recordCharset(rootNode);
     if (readThroughConversion) noteReadOnly();
@@ -100,11 +110,23 @@ void CommandLoop::noteFileRead() {
         notice_ = "An interrupted save left a whole copy in " + *copy;
 }
 
+// The tree read is shown, on the board it gives.
+void CommandLoop::takeGame(const record::GameRead& read) {
+    rootNode = read.root;
+    program_.game.boardSize = read.boardSize;
+    askedSize_ = read.askedSize;
+    gameType_ = read.gameType;
+    program_.game.modern = read.modern;
+}
+
 void CommandLoop::noteTreeRead() {
     position.rootNotice.clear();
     if (tooLargeToEdit())
-        position.rootNotice = "Board size " + std::to_string(program_.game.askedSize) +
+        position.rootNotice = "Board size " + std::to_string(askedSize_) +
                               ": too large to edit; this record is read-only.";
+    if (notGo())
+        position.rootNotice = "Game type " + std::to_string(gameType_) +
+                              ": not a Go record; this record is read-only.";
 }
 
 void CommandLoop::refuseReadOnly() {
@@ -146,6 +168,29 @@ void CommandLoop::turn() {
         saveShown();
     } else if (c == CMD_HINTS) {
         position.relabel(currentNode);  // the board hints of the node shown, at their new step
+    } else if (c == CMD_HINT || c == CMD_REPLY) {
+        engineCommand(c);
+    } else if (c >= CMD_INFO_FIELD && c < CMD_INFO_FIELD + kInfoFieldCodes) {
+        editGameInfo(c - CMD_INFO_FIELD);
+    } else if (c == CMD_CLICK) {
+        click(display_.clicked());
+    }
+}
+
+// A click on the cursor's point plays there, as the move key does; on another point
+// it brings the cursor there. A node or a game clicked in a view is gone to.
+void CommandLoop::click(const ui::Click& at) {
+    const board::PlayState& play = program_.play;
+    if (at.point) {
+        if (at.point->x == play.cursorX && at.point->y == play.cursorY) {
+            command(CMD_MOVE);
+        } else {
+            moveCursor(CMD_CLICK);
+        }
+    } else if (at.node != nullptr) {
+        show(at.node);
+    } else if (at.game >= 0 && at.game != gameIndex_ && at.game < int(recordFile_.games.size())) {
+        changeGame(at.game);
     }
 }
 
@@ -248,12 +293,14 @@ void CommandLoop::reload(bool lastGame) {
 }
 
 // The tree shown gives way to the game of the file at the index, read again from the
-// file's bytes as it was read; an empty node stands for a game that gives no tree.
+// bytes the file keeps; an empty node stands for a game that gives no tree.
 void CommandLoop::readGame(int index) {
     tree::freeTree(rootNode);
     tree::resetNodeNumbers(program_.counter);
     gameIndex_ = index;
-    rootNode = record::readGameOf(program_.reader, recordFile_, gameIndex_, program_.game);
+    const record::GameRead read = record::readGameOf(program_.reader, recordFile_, gameIndex_);
+    takeGame(read);
+    program_.diagnostics.keep(read.warnings);
     if (program_.reader.stopped()) shutdown(program_, display_);
     if (rootNode == nullptr) rootNode = tree::newnode(program_.counter);
     currentNode = rootNode;
@@ -307,6 +354,24 @@ void CommandLoop::changeGame(int index) {
     showNewTree();
 }
 
+namespace {
+// The games of the file as a list names them, from their roots: those of a collection,
+// whose bytes are all kept; none for a file of one game, which no list shows.
+std::vector<ui::GameEntry> gameEntries(const record::RecordFile& file) {
+    std::vector<ui::GameEntry> entries;
+    if (file.games.size() < 2) return entries;
+    entries.reserve(file.games.size());
+    const std::string_view bytes = file.kept;
+    for (const record::GameSpan& span : file.games) {
+        if (span.end > bytes.size() || span.begin > span.end) break;
+        const std::vector<std::string> v = record::rootValues(
+            bytes.substr(span.begin, span.end - span.begin), {"PB", "PW", "RE", "DT", "GN"});
+        entries.push_back({v[0], v[1], v[2], v[3], v[4]});
+    }
+    return entries;
+}
+}  // namespace
+
 // The file name row: the name by its end, with the file's place among those named
 // and the game's among those of the file.
 void CommandLoop::nameGame() {
@@ -314,6 +379,7 @@ void CommandLoop::nameGame() {
                           int(recordFile_.games.size())};
     program_.fileTitle =
         fileTitle(program_.currentFileName, place, console::layout::kFileNameWidth);
+    display_.showGames(gameEntries(recordFile_), gameIndex_);
 }
 
 // A file that does not open leaves the game shown and its name, and says why, as a
@@ -519,7 +585,13 @@ void CommandLoop::mark(tree::PropType type) {
     board::PlayState& play = program_.play;
     const int16_t x = play.cursorX, y = play.cursorY;
     history.noteProperties(currentNode);
-    const tree::MarkChange change = tree::markStone(currentNode, type, x, y);
+    // An FF[4] record labels (LB) and crosses (MA) its points.
+    const tree::MarkChange change =
+        program_.game.modern
+            ? tree::toggleModernMark(
+                  currentNode,
+                  type == tree::T_LETTER ? tree::MarkupKind::Label : tree::MarkupKind::Cross, x, y)
+            : tree::markStone(currentNode, type, x, y);
     if (change == tree::MarkChange::None) {
         notice_ = type == tree::T_LETTER ? "Twelve letters on this node: no more."
                                          : "Twelve marks on this node: no more.";
@@ -594,7 +666,13 @@ void CommandLoop::moveCursor(CommandCode c) {
 
 void CommandLoop::stepCursor(CommandCode c) {
     board::PlayState& play = program_.play;
-    ui::stepCursor(play, c, program_.game.boardSize);
+    const std::optional<board::Point> clicked = display_.clicked().point;
+    if (c == CMD_CLICK && clicked) {
+        play.cursorX = clicked->x;
+        play.cursorY = clicked->y;
+    } else {
+        ui::stepCursor(play, c, program_.game.boardSize);
+    }
     display_.placeCursor(play.cursorX, play.cursorY);
 }
 
@@ -638,10 +716,20 @@ void CommandLoop::score() {
         history.noteProperties(currentNode);
         return true;
     };
-    ScoreContext context{
-        position, program_.game, program_.play, captures, display_, permit, [this](CommandCode c) {
-            stepCursor(c);
-        }};
+    auto deadStones = [this] {
+        std::string message;
+        std::optional<std::vector<board::Point>> dead = engineKeys.deadStones(currentNode, message);
+        if (!dead) display_.showMessage(message);
+        return dead;
+    };
+    ScoreContext context{position,
+                         program_.game,
+                         program_.play,
+                         captures,
+                         display_,
+                         permit,
+                         [this](CommandCode c) { stepCursor(c); },
+                         deadStones};
     history.begin(place());
     const std::optional<std::string> result = scoreGame(context, currentNode);
     history.commit(place());
@@ -651,6 +739,23 @@ void CommandLoop::score() {
     history.noteProperties(rootNode);
     tree::setKeptValue(rootNode, "RE", *result);
     history.commit(place());
+}
+
+void CommandLoop::engineCommand(CommandCode c) {
+    if (c == CMD_HINT) {
+        notice_ = engineKeys.hint(currentNode);
+        return;
+    }
+    const EngineKeys::Move reply = engineKeys.reply(currentNode);
+    notice_ = reply.message;
+    if (reply.kind == EngineKeys::Move::Kind::None) return;
+    const Node* before = currentNode;
+    if (reply.kind == EngineKeys::Move::Kind::Play) {
+        program_.play.cursorX = reply.point.x;
+        program_.play.cursorY = reply.point.y;
+    }
+    command(reply.kind == EngineKeys::Move::Kind::Play ? CMD_MOVE : CMD_PASS);
+    engineKeys.replied(currentNode, currentNode != before);
 }
 
 // A pass of the side to move is recorded as a move is, and the other side is to move.
@@ -674,12 +779,14 @@ void CommandLoop::undoRedo(bool back) {
     // tree is as it was before the change: before a redo, after an undo.
     if (!back && history.redoCount() > 0) positions.treeChanged(history.redoSite());
     shortcuts.forget();
+    const int16_t size = program_.game.boardSize;
     std::optional<tree::Place> at = back ? history.undo() : history.redo();
     if (!at) {
         notice_ = back ? "Nothing to undo." : "Nothing to redo.";
         return;
     }
     if (back) positions.treeChanged(at->node);
+    gameInfoChanged(size);
     board::PlayState& play = program_.play;
     show(at->node);
     play.cursorX = at->cursorX;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../board/board.h"
+#include "../console/info_fields.h"
 #include "../record/collection.h"
 #include "../record/save_file.h"
 #include "../tree/edit.h"
@@ -18,6 +19,7 @@
 #include "../tree/shortcuts.h"
 #include "../ui/display.h"
 #include "../ui/position.h"
+#include "engine_keys.h"
 #include "program.h"
 
 namespace quib::control {
@@ -73,19 +75,31 @@ public:
     // What the walks to the end of a line and to a node number found; forgotten
     // whenever the tree changes.
     tree::Shortcuts shortcuts;
+    // The engine's keys; the engine starts on the first of them.
+    EngineKeys engineKeys;
 
 private:
     void command(ui::CommandCode c);
     void change(ui::CommandCode c);
     void moveCursor(ui::CommandCode c);
-    // Steps the cursor and places it on the screen, for a cursor command.
+    // Steps the cursor and places it on the screen, for a cursor command, or puts it
+    // on the point clicked, for CMD_CLICK.
     void stepCursor(ui::CommandCode c);
+    void click(const ui::Click& at);
     bool moveAbout(ui::CommandCode c);
     bool fileCommand(ui::CommandCode c);
     void gameCommand(ui::CommandCode c);
     void forward();
     void score();
+    // The engine's move shown, or played as the move key plays one.
+    void engineCommand(ui::CommandCode c);
     void pass();
+    // The game information edited from its view, the field given first
+    // (info_edit.cpp); an edit, and the game beside the tree brought in line with the
+    // root after an edit, an undo or a redo.
+    void editGameInfo(int field);
+    void editInfoField(console::InfoField field);
+    void gameInfoChanged(int16_t sizeBefore);
     // Takes back the last change (back) or makes the last one undone again.
     void undoRedo(bool back);
     // Where the player stands, as the history keeps it with a change.
@@ -120,10 +134,14 @@ private:
     // player does not want it replaced.
     bool mayReplace(const std::string& name);
     // A record on a board larger than quib shows may not be changed nor saved.
-    bool tooLargeToEdit() const { return program_.game.askedSize > 0; }
-    bool readOnly() const { return readThroughConversion || tooLargeToEdit(); }
+    bool tooLargeToEdit() const { return askedSize_ > 0; }
+    // A record of another game than Go (GM other than 1) is shown read-only.
+    bool notGo() const { return gameType_ > 1 || gameType_ < 0; }
+    bool readOnly() const { return readThroughConversion || tooLargeToEdit() || notGo(); }
     // Tells why a read-only record is not changed or written.
     void refuseReadOnly();
+    // The tree just read and the board it gives.
+    void takeGame(const record::GameRead& read);
     // What the position shows with the root of the tree just read.
     void noteTreeRead();
     void load();
@@ -147,6 +165,9 @@ private:
     // The file that the tree shown was read from, with the rest of what it holds.
     record::RecordFile recordFile_;
     int gameIndex_ = 0;
+    // The board size that the game shown asks for when quib cannot show it whole; else 0.
+    int32_t askedSize_ = 0;
+    int32_t gameType_ = 0;
     // A message for the message line, shown once the next turn has drawn the move line.
     std::string notice_;
     // The text of the last search, as typed; the longest one that the prompt takes.

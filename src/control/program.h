@@ -47,8 +47,8 @@ struct Program {
     board::GameState game;
     board::PlayState play;
     tree::NodeCounter counter;
-    record::Reader reader{game, counter};
-    // The reader's diagnostics while the display is up; shutdown writes them out.
+    record::Reader reader{counter};
+    // The reader's warnings while the display is up; shutdown writes them out.
     KeptMessages diagnostics;
     // What the configuration file held; its messages are kept with the diagnostics.
     Config config;
@@ -60,8 +60,7 @@ enum class Information { None, Help, Version };
 
 // Opens the display, reads the QUIB options, installs the interrupt handlers (and
 // ignores SIGXFSZ, so that a save beyond the file size limit fails as a save), makes
-// the reader keep its diagnostics and stop on an interrupt, resets the reader and
-// sets the board size to 19.
+// the reader stop on an interrupt, resets the reader and sets the board size to 19.
 void initialize(Program& program, ui::Display& display);
 // Reads the configuration file, keeps its messages with the diagnostics, and hands the
 // display its options and then those of QUIB, which win key by key.
@@ -91,7 +90,7 @@ void openFile(Program& program, const char* name);
 // line: "File not found: NAME" when there is no such file, "Cannot read NAME" when
 // there is one that quib cannot read (no permission, a folder).
 std::string openFailure(const char* name);
-// Clears and closes the display, writes the kept diagnostics to the error stream and
+// Clears and closes the display, writes the kept warnings to the error stream and
 // the farewell line, exits with exitStatus.
 [[noreturn]] void shutdown(Program& program, ui::Display& display);
 // Closes the display, writes the kept diagnostics (a configuration file's messages),

@@ -34,6 +34,8 @@ int runProgram(int argc, char** argv) {
         terminal.onInterrupt = [] { shutdown(session.program, session.display); };
         initialize(session.program, session.display);
         parseArguments(session.program, session.display, argc, argv);
+        // The mouse reports once the options are read and the program will run.
+        if (session.display.mouseWanted()) terminal.reportMouse();
         session.loop.commandLoop();
         shutdown(session.program, session.display);
     } catch (const tree::OutOfMemory& e) {

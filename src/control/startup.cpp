@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "../console/terminal.h"
+#include "../engine/process.h"
 #include "../record/record_file.h"
 #include "../record/save_file.h"
 #include "../ui/version.h"
@@ -74,7 +75,6 @@ void initialize(Program& program, ui::Display& display) {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
     // A write beyond the file size limit then fails with EFBIG, and the save with it.
     std::signal(SIGXFSZ, SIG_IGN);
-    program.reader.setDiagnostics(program.diagnostics.stream());
     program.reader.setStopRequest(&console::interruptRequested);
     program.reader.resetReader();
     program.game.boardSize = 19;
@@ -82,8 +82,7 @@ void initialize(Program& program, ui::Display& display) {
 
 void readOptions(Program& program, ui::Display& display) {
     program.config = readConfig(configPath());
-    for (const std::string& message : program.config.messages)
-        std::fprintf(program.diagnostics.stream(), "%s\n", message.c_str());
+    for (const std::string& message : program.config.messages) program.diagnostics.keep(message);
     applyConfigOptions(program.config, std::getenv("QUIB"), display);
     readEnvironmentOptions(display);
 }
@@ -193,6 +192,8 @@ void shutdown(Program& program, ui::Display& display) {
     display.refresh();
     display.close();
     display.clearScreen();
+    // The engine's last words join the diagnostics.
+    engine::endAllChildren();
     program.diagnostics.writeTo(stderr);
     std::fputs("Thank you for using quib\n", stdout);
     std::fflush(stdout);

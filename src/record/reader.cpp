@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "../tree/kept_values.h"
 #include "../tree/properties.h"
+#include "../tree/text_bytes.h"
 #include "charset.h"
 #include "record_file.h"
 
@@ -136,10 +139,37 @@ std::size_t runLength(const char* s, std::size_t n) {
 
 }  // namespace
 
+std::string_view warningText(Warning warning) {
+    switch (warning) {
+        case Warning::PropertyWithoutNode: return "Error - property w/o node in data";
+    }
+    return "";
+}
+
+void Warnings::add(Warning warning, long count) {
+    if (count <= 0) return;
+    if (!runs.empty() && runs.back().warning == warning) {
+        runs.back().count += count;
+    } else {
+        runs.push_back(Run{warning, count});
+    }
+}
+
+void Warnings::add(const Warnings& more) {
+    for (const Run& run : more.runs) add(run.warning, run.count);
+}
+
+long Warnings::count() const {
+    long n = 0;
+    for (const Run& run : runs) n += run.count;
+    return n;
+}
+
 void Reader::resetReader() {
     // A very long look ahead or text of the last file need not stay in memory.
     if (buffer_.capacity() > 4 * kReadSize) buffer_.release();
     if (text_.capacity() > kReadSize) std::string().swap(text_);
+    if (bytes_.capacity() > kReadSize) std::string().swap(bytes_);
     skipToGame_ = true;
     stopped_ = false;
     // The next file comes on a new stream, which may even reuse the old one's address.
@@ -156,6 +186,8 @@ void Reader::forgetInput() {
     bytesRead_ = 0;
     utf16_ = Utf16::None;
     pending16_.clear();
+    keptTo_ = 0;
+    inGame_ = false;
 }
 
 void Reader::InputBuffer::reserve(std::size_t bytes) {
@@ -259,16 +291,18 @@ void Reader::convertUtf16(bool last) {
     }
     pending16_.erase(0, last ? n : i);
     makeRoom(out.size());
-    std::memcpy(data_ + filled_, out.data(), out.size());
+    std::memcpy(buffer_.data() + filled_, out.data(), out.size());
     filled_ += out.size();
 }
 
 // Room for the given number of bytes after those read. What has been passed is given
 // up when it is at least as much as what is kept, so that the bytes kept are moved at
-// most once for each byte passed; otherwise the buffer grows.
+// most once for each byte passed; otherwise the buffer grows. The bytes given up go
+// to the text kept first, when they are kept.
 void Reader::makeRoom(std::size_t bytes) {
     if (pos_ > 0 && pos_ >= filled_ - pos_) {
-        std::memmove(data_, data_ + pos_, filled_ - pos_);
+        if (kept_ != nullptr && !inGame_) keepUpTo(base_ + pos_);
+        std::memmove(buffer_.data(), buffer_.data() + pos_, filled_ - pos_);
         base_ += pos_;
         end_ -= pos_;
         filled_ -= pos_;
@@ -279,34 +313,22 @@ void Reader::makeRoom(std::size_t bytes) {
 }
 
 // The next block of the stream, after the bytes read so far. False at the end of the
-// stream, at a stop request, and once the largest size of a record has been read: a
-// file that grows while it is read, or one whose size is not known before it is
-// read, still ends there.
+// stream (which a record's largest size makes), and at a stop request.
 bool Reader::readBlock() {
     for (;;) {
         if (streamDone_) return false;
         // Counted in the input, since making room may move the bytes kept.
         const std::size_t before = base_ + filled_;
-        if (stopRequested() || bytesRead_ >= kMaxRecordBytes) {
+        if (stopRequested()) {
             streamDone_ = true;
             if (utf16_ != Utf16::None && !pending16_.empty()) convertUtf16(true);
             return base_ + filled_ > before;
         }
         makeRoom(kReadSize);
-        char* at = data_ + filled_;
+        char* at = buffer_.data() + filled_;
         const bool first = bytesRead_ == 0;
-        if (first) {
-            const std::size_t size = fileSize(input_);
-            tree::pool::expectRecordBytes(size);
-            // The bytes kept grow once to the file's size, not by doubling copies.
-            if (capture_ != nullptr)
-                capture_->reserve(capture_->size() + std::min<std::size_t>(size, kMaxRecordBytes));
-        }
-        std::size_t got = std::fread(at, 1, kReadSize, input_);
-        bytesRead_ += got;
-        // The bytes as read, before any conversion: the games of a collection that
-        // are not shown are written back from them.
-        if (capture_ != nullptr) capture_->append(at, got);
+        if (first) tree::pool::expectRecordBytes(fileSize(input_));
+        const std::size_t got = readRecordBytes(input_, at, kReadSize, bytesRead_);
         if (got == 0) {
             streamDone_ = true;
             if (utf16_ != Utf16::None && !pending16_.empty()) convertUtf16(true);
@@ -411,8 +433,8 @@ bool Reader::nextValue() {
 }
 
 // An escaped "]" never ends a value. A backslash cut off by the end of the input is
-// dropped, so that the value given back does not escape its own closing bracket. A
-// line end is one newline, escaped or not.
+// dropped, so that the value given back does not escape its own closing bracket.
+// Line ends stay as written.
 void Reader::readRawValue(std::string& out) {
     ++pos_;  // the "["
     for (;;) {
@@ -428,12 +450,7 @@ void Reader::readRawValue(std::string& out) {
             out += c;
             c = data_[pos_++];
         }
-        if (c == '\r') {
-            out += '\n';
-            passLfAfterCr();
-        } else {
-            out += c;
-        }
+        out += c;
     }
 }
 
@@ -521,7 +538,7 @@ bool Reader::readPass(tree::Pass& pass) {
         pos_ += 2;
         return true;
     }
-    if (game_.askedSize == 0 && ensure(4) && data_[pos_] == '[' && data_[pos_ + 1] == 't' &&
+    if (askedSize_ == 0 && ensure(4) && data_[pos_] == '[' && data_[pos_ + 1] == 't' &&
         data_[pos_ + 2] == 't' && data_[pos_ + 3] == ']') {
         pass = tree::Pass::Tt;
         pos_ += 4;
@@ -576,9 +593,13 @@ void Reader::doletter(PropType type, Node* node) {
 
 // A text value: a backslash takes the next character literally, newlines are kept,
 // and the whole text is kept however long it is. A text still open at the end of
-// the input ends there with what was read. Zero bytes are not stored.
+// the input ends there with what was read. Zero bytes are not stored. The bytes as
+// written are followed from the first byte that ends a run (an escape, a CR or a zero
+// byte: up to it the text holds them as they are), and kept after the text when they
+// hold a CR, a zero byte or a soft break, which the text does not tell.
 void Reader::doComment(Node* node, PropType type) {
     tree::Property* cell = tree::newProperty(type, "Memory Allocation Failure (doComment)");
+    bool following = false, keep = false;
     try {
         text_.clear();
         ++pos_;  // the "["
@@ -587,19 +608,33 @@ void Reader::doComment(Node* node, PropType type) {
             // Up to the next "]", backslash, CR or zero byte.
             const std::size_t run = runLength<true>(data_ + pos_, end_ - pos_);
             text_.append(data_ + pos_, run);
+            if (following) bytes_.append(data_ + pos_, run);
             pos_ += run;
             if (pos_ == end_) continue;
             char c = data_[pos_++];
             if (c == ']') break;
+            if (!following) {
+                bytes_.assign(text_);
+                following = true;
+            }
             if (c == '\\') {
                 if (!more()) break;
+                bytes_ += c;
                 c = data_[pos_++];
+                keep = keep || c == '\n' || c == '\r';
             }
+            bytes_ += c;
             if (c == '\r') {
+                keep = true;
                 text_ += '\n';
-                passLfAfterCr();
+                if (more() && data_[pos_] == '\n') {
+                    bytes_ += '\n';
+                    ++pos_;
+                }
             } else if (c != 0) {
                 text_ += c;
+            } else {
+                keep = true;
             }
         }
         // A long text is handed over rather than copied, so that it is held once.
@@ -617,6 +652,7 @@ void Reader::doComment(Node* node, PropType type) {
     tree::pushProp(node, cell);
     // A text holds one value; what follows it is kept as it was written.
     if (nextValue()) keepFurtherValues(cell);
+    if (keep) tree::keepTextBytes(cell, tree::dupstr(bytes_));
 }
 
 // A property that quib does not know: its identifier and every value, as written.
@@ -643,7 +679,7 @@ void Reader::keepFurtherValues(tree::Property* owner) {
     keepAfter(owner, further);
 }
 
-// The SZ value sets boardSize when it is a number from 1 to 19; a larger one is
+// The SZ value sets the board size when it is a number from 1 to 19; a larger one is
 // noted as the size asked for, and the board shown is 19 x 19. Only its first 31
 // characters are looked at: enough for any number that could be a size. Values
 // after the first are passed over.
@@ -660,12 +696,12 @@ void Reader::readSize() {
     digits[length] = 0;
     long size = std::strtol(digits, nullptr, 10);
     if (size >= 1 && size <= board::kMaxSize) {
-        game_.boardSize = int16_t(size);
-        game_.askedSize = 0;
+        boardSize_ = int16_t(size);
+        askedSize_ = 0;
     } else if (size > board::kMaxSize) {
         // As much of it as quib can show.
-        game_.boardSize = board::kMaxSize;
-        game_.askedSize = int32_t(std::min(size, long(INT32_MAX)));
+        boardSize_ = board::kMaxSize;
+        askedSize_ = int32_t(std::min(size, long(INT32_MAX)));
     }
     if (nextValue()) skipValues();
 }
@@ -728,6 +764,7 @@ Node* Reader::readTree() {
                     // A game that opens with variations gets an empty root.
                     level.first = level.current = tree::newnode(counter_);
                     level.lastChild = nullptr;
+                    gameHasNode();
                 }
                 levels_.push_back(Level{});
                 break;
@@ -736,6 +773,8 @@ Node* Reader::readTree() {
                 closeLevel();
                 if (levels_.size() == 1 && levels_[0].first != nullptr) {
                     lastGame_.end = base_ + pos_;
+                    if (inGame_) keptTo_ = lastGame_.end;
+                    inGame_ = false;
                     return closeLevel();
                 }
                 // A tree without a node is no game: the game begins after it.
@@ -743,6 +782,8 @@ Node* Reader::readTree() {
                 break;
             case tree::T_EOF:
                 lastGame_.end = base_ + end_;
+                if (inGame_) keptTo_ = lastGame_.end;
+                inGame_ = false;
                 for (;;)
                     if (Node* root = closeLevel(); levels_.empty()) return root;
             case tree::T_NODE:
@@ -778,6 +819,8 @@ void Reader::addNode(Level& level) {
     Node* n = tree::newnode(counter_);
     if (level.first == nullptr) {
         level.first = n;
+        // Outside the game or at its outer level: the first node of the game.
+        if (levels_.size() <= 2) gameHasNode();
     } else if (level.current != nullptr) {
         attach(level, n);
     } else {
@@ -839,10 +882,17 @@ void Reader::readValue(PropType token, Node* node) {
     const tree::ValueKind kind = tree::kindOf(token);
     if (token == tree::T_SIZE) {
         readSize();
+    } else if (token == tree::T_GAMETYPE) {
+        // The first GM tells the game; its values are passed over.
+        text_.clear();
+        readRawValue(text_);
+        if (gameType_ == 0) gameType_ = int32_t(std::strtol(text_.c_str(), nullptr, 10));
+        if (gameType_ == 0) gameType_ = 1;
+        if (nextValue()) skipValues();
     } else if (kind == tree::ValueKind::None) {
         skipValues();
     } else if (node == nullptr) {
-        std::fputs("Error - property w/o node in data\n", diagnostics_);
+        warnings_.add(Warning::PropertyWithoutNode);
         skipValues();
     } else if (kind == tree::ValueKind::List) {
         doletter(token, node);
@@ -855,20 +905,89 @@ void Reader::readValue(PropType token, Node* node) {
     }
 }
 
-Node* Reader::readGame(std::FILE* input) {
-    if (input == nullptr) return nullptr;
-    if (input != input_) {
-        input_ = input;
-        forgetInput();
+// The bytes kept are still in the buffer: keeping goes on at least as far as the
+// buffer is given up.
+void Reader::keepUpTo(std::size_t place) {
+    if (place <= keptTo_) return;
+    kept_->append(data_ + (keptTo_ - base_), place - keptTo_);
+    keptTo_ = place;
+}
+
+void Reader::gameHasNode() {
+    if (kept_ == nullptr || keepGames_ || inGame_) return;
+    // The bytes from the game's first one on may have been kept while it could still
+    // turn out to be no game.
+    if (keptTo_ <= lastGame_.begin) {
+        keepUpTo(lastGame_.begin);
+    } else {
+        kept_->resize(kept_->size() - (keptTo_ - lastGame_.begin));
+        keptTo_ = lastGame_.begin;
     }
+    inGame_ = true;
+}
+
+GameRead Reader::readStream() {
+    GameRead read;
     try {
         if (skipToGame_) skipToFirstGame();
-        return readTree();
+        read.root = readTree();
+        if (kept_ != nullptr && !inGame_) keepUpTo(base_ + pos_);
     } catch (const tree::OutOfMemory&) {
         throw;
     } catch (const std::bad_alloc&) {
         throw tree::OutOfMemory("Memory allocation failure (readGame)");
     }
+    read.boardSize = boardSize_;
+    read.askedSize = askedSize_;
+    read.gameType = gameType_;
+    read.modern = tree::declaresModern(read.root);
+    read.span = lastGame_;
+    read.warnings = std::move(warnings_);
+    return read;
+}
+
+GameRead Reader::readGame(std::FILE* input, int16_t sizeInForce) {
+    GameRead read;
+    read.boardSize = sizeInForce;
+    if (input == nullptr) return read;
+    if (input != input_) {
+        input_ = input;
+        forgetInput();
+    }
+    boardSize_ = sizeInForce;
+    askedSize_ = 0;
+    gameType_ = 0;
+    warnings_ = {};
+    lastGame_ = {};
+    return readStream();
+}
+
+GameRead Reader::readGame(std::string_view bytes, int16_t sizeInForce) {
+    // The bytes are taken as the whole of a stream already read: the buffer is not
+    // used, and nothing points at them once the read is over.
+    input_ = nullptr;
+    forgetInput();
+    data_ = bytes.data();
+    filled_ = bytes.size();
+    streamDone_ = true;
+    std::string* const kept = std::exchange(kept_, nullptr);
+    const bool skip = std::exchange(skipToGame_, false);
+    boardSize_ = sizeInForce;
+    askedSize_ = 0;
+    gameType_ = 0;
+    warnings_ = {};
+    lastGame_ = {};
+    struct Restore {
+        Reader& reader;
+        std::string* kept;
+        bool skip;
+        ~Restore() {
+            reader.kept_ = kept;
+            reader.skipToGame_ = skip;
+            reader.forgetInput();
+        }
+    } restore{*this, kept, skip};
+    return readStream();
 }
 
 }  // namespace quib::record

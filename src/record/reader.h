@@ -1,13 +1,15 @@
 // The Smart-Go reader: turns the first game tree of a record file into a tree of
 // nodes. It never fails and never gives up on a file: whatever it cannot use is
-// skipped, and what it read up to the end of the input is kept.
+// skipped, and what it read up to the end of the input is kept. It tells nobody: what
+// it read comes back as a value (the tree, the board size, where the game lies and
+// the warnings), and the caller decides what to show or print.
 //
 // The input is tokenized straight from the blocks read from the stream, with no
 // line assembled first: a token, a value or a line end may lie across the end of a
 // block, and a look ahead that needs more (a point value, a value that must end on
 // its line) takes the next block while keeping what it has not passed. CR LF and a
-// lone CR are read as one newline wherever they fall. Neither the tokenizer nor the
-// parser recurses: the levels of nested variations are kept on a stack.
+// lone CR are read as one newline wherever they fall, but kept values keep them. Neither the
+// tokenizer nor the parser recurses: the levels of nested variations are kept on a stack.
 #pragma once
 
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../board/board.h"
@@ -24,31 +27,84 @@ namespace quib::record {
 
 // Where a game lies in the bytes of its input: from its first parenthesis (or a node
 // before it) to the end of the parenthesis that closes it, or to the end of the input.
+// The places count the bytes as the reader takes them in: those of the file, or for a
+// record in UTF-16 the UTF-8 made of it.
 struct GameSpan {
     std::size_t begin = 0;
     std::size_t end = 0;
+    bool operator==(const GameSpan&) const = default;
+};
+
+// What the reader met in a record and passed over.
+enum class Warning : std::uint8_t {
+    PropertyWithoutNode,  // a property before any node of its level: its values are dropped
+};
+
+// The line that tells of the warning, without a line end.
+std::string_view warningText(Warning warning);
+
+// The warnings of a read in the order they arose. A run of the same warning is held
+// once with its count, so that a record that repeats a fault a million times costs a
+// few bytes.
+struct Warnings {
+    struct Run {
+        Warning warning;
+        long count = 1;
+        bool operator==(const Run&) const = default;
+    };
+    std::vector<Run> runs;
+
+    void add(Warning warning, long count = 1);
+    void add(const Warnings& more);
+    // The number of warnings, each run counted as its length.
+    long count() const;
+    bool empty() const { return runs.empty(); }
+    bool operator==(const Warnings&) const = default;
+};
+
+// What reading one game gave.
+struct GameRead {
+    // The game's tree, which the caller takes over; none when the input held no game
+    // (or no more).
+    tree::Node* root = nullptr;
+    // The board the game is shown on: the size it gives from 1 to 19, 19 for a larger
+    // one, or the size in force before the read when it gives none.
+    int16_t boardSize = board::kMaxSize;
+    // The size the game asks for when it is larger than any board quib shows (the
+    // board is then shown in part, and the record may not be changed); else 0.
+    int32_t askedSize = 0;
+    // The game declares FF[4]: a line end in its texts is a line break.
+    bool modern = false;
+    // The game type of the game's first GM, 0 when it has none; a record of another
+    // game than Go (1) is shown read-only.
+    int32_t gameType = 0;
+    GameSpan span;
+    Warnings warnings;
 };
 
 class Reader {
 public:
-    Reader(board::GameState& game, tree::NodeCounter& counter) : game_(game), counter_(counter) {}
+    explicit Reader(tree::NodeCounter& counter) : counter_(counter) {}
 
     // Makes the reader ready for a new file.
     void resetReader();
-    // The root of the first game tree of the input, or none when it holds no game.
-    // Sets boardSize when the game gives a size from 1 to 19. Reading stops at the end
-    // of the game; called again on the same input it gives the next game.
-    tree::Node* readGame(std::FILE* input);
-    // Where the game that readGame gave last lies in the input.
-    GameSpan lastGame() const { return lastGame_; }
-    // Every byte taken from the input from now on is appended to the text (none: no
-    // more).
-    void captureInto(std::string* bytes) { capture_ = bytes; }
-    // The next readGame takes the game that begins at the start of its input, without
-    // looking for a line that begins with "(".
-    void readFromStart() { skipToGame_ = false; }
-    // Where the reader's diagnostic lines go; the error stream unless changed.
-    void setDiagnostics(std::FILE* stream) { diagnostics_ = stream; }
+    // The first game tree of the input. Reading stops at the end of the game; called
+    // again on the same input it gives the next game. A game that gives no size of
+    // its own is shown at the size in force.
+    GameRead readGame(std::FILE* input, int16_t sizeInForce = board::kMaxSize);
+    // The game that begins at the start of the bytes, as it reads from a file: the
+    // tokenizer reads the bytes where they lie, in blocks as from a stream.
+    GameRead readGame(std::string_view bytes, int16_t sizeInForce = board::kMaxSize);
+    // From the reader's place in its stream on (a new stream: from its start), the
+    // bytes it takes in are appended to the text as it passes them (none: no more):
+    // every byte, or with games false only those that lie outside the games read, so
+    // that a file of one game is never held twice. A tree without a node is no game:
+    // its bytes are kept. Bytes read from memory are not kept.
+    void keepInput(std::string* kept, bool games) {
+        kept_ = kept;
+        keepGames_ = games;
+        keptTo_ = base_ + pos_;
+    }
     // A request to stop, set from a signal handler and polled as the reader goes,
     // at each block read and each token: once it is set the input counts as ended,
     // readGame gives the tree read so far and stopped() is true. The caller then
@@ -117,6 +173,12 @@ private:
     void readSize();
     void skipToFirstGame();
     tree::Node* readTree();
+    // The game whose first byte is at lastGame_.begin has a node: it is a game, and
+    // its bytes are not kept when only those outside the games are.
+    void gameHasNode();
+    // The bytes of the input up to the place are kept, from where keeping stopped.
+    void keepUpTo(std::size_t place);
+    GameRead readStream();
     tree::Node* closeLevel();
     void addNode(Level& level);
     // Move nodes of one point and nothing more, the most common nodes by far.
@@ -134,7 +196,6 @@ private:
     }
     void forgetInput();
 
-    board::GameState& game_;
     tree::NodeCounter& counter_;
 
     // The bytes taken from the input and not yet passed: grown with realloc, so that
@@ -157,7 +218,6 @@ private:
     };
 
     std::FILE* input_ = nullptr;
-    std::FILE* diagnostics_ = stderr;
     const volatile std::sig_atomic_t* stopRequest_ = nullptr;
     bool stopped_ = false;
     bool skipToGame_ = true;
@@ -166,7 +226,7 @@ private:
     // tokenizer reads, [end_, filled_) is read from the stream and not yet handed to
     // the tokenizer. data_ is the buffer's memory, cached for the tokenizer.
     InputBuffer buffer_;
-    char* data_ = nullptr;
+    const char* data_ = nullptr;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::size_t filled_ = 0;
@@ -184,11 +244,24 @@ private:
     std::string pending16_;
     std::string converted_;
 
-    std::string* capture_ = nullptr;
+    // What the game being read gives: its board, and what was met in it.
+    int16_t boardSize_ = board::kMaxSize;
+    int32_t askedSize_ = 0;
+    int32_t gameType_ = 0;  // of the game's first GM
+    Warnings warnings_;
     GameSpan lastGame_;
 
-    std::string text_;  // the work buffer of a text value
-    std::string id_;    // the identifier of the kept property token last returned
+    // The text that the bytes passed are kept in (none: they are not kept), up to the
+    // place keptTo_ in the input; inGame_ while the bytes passed are those of a game
+    // that is not kept.
+    std::string* kept_ = nullptr;
+    bool keepGames_ = true;
+    bool inGame_ = false;
+    std::size_t keptTo_ = 0;
+
+    std::string text_;   // the work buffer of a text value
+    std::string bytes_;  // the text value as written, once it holds an escape
+    std::string id_;     // the identifier of the kept property token last returned
     std::vector<Level> levels_;
 };
 

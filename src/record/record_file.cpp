@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace quib::record {
 
 OpenResult openRecord(const char* name, std::FILE*& stream) {
@@ -31,6 +33,15 @@ OpenResult openRecord(const char* name, std::FILE*& stream) {
     }
     if (result != OpenResult::Opened) close(fd);
     return result;
+}
+
+std::size_t readRecordBytes(std::FILE* stream, char* into, std::size_t bytes,
+                            std::uint64_t& taken) {
+    if (taken >= kMaxRecordBytes) return 0;
+    const std::size_t got = std::fread(
+        into, 1, std::size_t(std::min<std::uint64_t>(bytes, kMaxRecordBytes - taken)), stream);
+    taken += got;
+    return got;
 }
 
 std::string refusalMessage(OpenResult result, const std::string& name) {

@@ -9,6 +9,8 @@
 
 #include "../tree/kept_values.h"
 #include "../tree/properties.h"
+#include "../tree/text_bytes.h"
+#include "pieces.h"
 
 namespace quib::record {
 
@@ -58,14 +60,18 @@ bool plainMove(const Node* node, int size, PlainMove& move) {
     return true;
 }
 
-// Builds the record text in a buffer and hands it to the stream in large pieces.
+// Builds the record text in a buffer and hands it to the stream in large pieces,
+// each written while the next is built.
 class RecordWriter {
 public:
     RecordWriter(std::FILE* stream, board::GameState& game, bool shortFormat, MovePath path)
-        : stream_(stream), game_(game), short_(shortFormat), plainPath_(path == MovePath::Plain) {}
+        : game_(game),
+          short_(shortFormat),
+          plainPath_(path == MovePath::Plain),
+          pieces_(stream, kPiece, kSlack) {}
 
     bool write(const Node* root) {
-        game_.headerPending = 1;
+        headerPending_ = true;
         modern_ = tree::declaresModern(root);
         // An FF[4] record keeps the long form's lines with FF[4]'s identifiers.
         for (const tree::PropType type : {tree::T_BLACK, tree::T_WHITE}) {
@@ -73,8 +79,9 @@ public:
             moveTexts_[type] = moveText(short_ || modern_ ? name->id : name->longName, short_);
         }
         if (root != nullptr) writeTree(root);
-        flush();
-        return !failed_;
+        const std::size_t last = used_;
+        used_ = 0;
+        return pieces_.finish(last);
     }
 
 private:
@@ -87,20 +94,16 @@ private:
         if (used_ + s.size() > kPiece) {
             flush();
             if (s.size() > kPiece) {
-                hand(s);
+                pieces_.direct(s);
                 return;
             }
         }
-        std::memcpy(buffer_.get() + used_, s.data(), s.size());
+        std::memcpy(pieces_.buffer() + used_, s.data(), s.size());
         used_ += s.size();
     }
 
-    void hand(std::string_view s) {
-        if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stream_) != s.size()) failed_ = true;
-    }
-
     void flush() {
-        hand(std::string_view(buffer_.get(), used_));
+        pieces_.hand(used_);
         used_ = 0;
     }
 
@@ -108,10 +111,10 @@ private:
     // straight into the buffer; the first node that is not, or none at the end of the
     // line.
     const Node* writePlainMoves(const Node* node) {
-        if (game_.headerPending) return node;
+        if (headerPending_) return node;
         const MoveText texts[2] = {moveTexts_[0], moveTexts_[1]};
         const int size = game_.boardSize;
-        char* const start = buffer_.get();
+        char* start = pieces_.buffer();
         char* out = start + used_;
         PlainMove move;
         for (; node != nullptr && node->nextSibling == nullptr && plainMove(node, size, move);
@@ -119,7 +122,7 @@ private:
             if (out > start + kPiece) {
                 used_ = std::size_t(out - start);
                 flush();
-                out = start;
+                start = out = pieces_.buffer();
             }
             const MoveText& text = texts[move.type];
             std::memcpy(out, text.bytes, sizeof text.bytes);
@@ -183,7 +186,7 @@ private:
 
     void writeNode(const Node* node) {
         PlainMove move;
-        if (plainPath_ && !game_.headerPending && plainMove(node, game_.boardSize, move)) {
+        if (plainPath_ && !headerPending_ && plainMove(node, game_.boardSize, move)) {
             // A node of a plain move, as the first of a variation.
             const MoveText& text = moveTexts_[move.type];
             char piece[sizeof text.bytes];
@@ -194,14 +197,14 @@ private:
             return;
         }
         put(short_ ? ";" : ";\n");
-        if (game_.headerPending) {
+        if (headerPending_) {
             char header[64];
             const char* form = short_    ? "GM[1]VW[]SZ[%d]"
                                : modern_ ? "GM[1]\nVW[]\nSZ[%d]\n"
                                          : "GaMe[1]\nVieW[]\nSiZe[%d]\n";
             std::snprintf(header, sizeof header, form, int(game_.boardSize));
             put(header);
-            game_.headerPending = 0;
+            headerPending_ = false;
         }
         bool kept = false;
         tree::Property held;
@@ -233,7 +236,11 @@ private:
                 if (p.text().empty() && more.empty() && !gameName) return;
                 put(id);
                 put("[");
-                writeText(p.text());
+                // An FF[4] record gives its texts back with the bytes read.
+                if (const tree::Property* bytes = modern_ ? tree::textBytesOf(&p) : nullptr)
+                    put(bytes->kept().text);
+                else
+                    writeText(p.text());
                 put("]");
                 break;
             case tree::ValueKind::List:
@@ -300,7 +307,6 @@ private:
         }
     }
 
-    std::FILE* stream_;
     board::GameState& game_;
     bool short_;
     bool plainPath_;
@@ -308,8 +314,9 @@ private:
     MoveText moveTexts_[2];
     // The record declares FF[4]: what is written is FF[4] too.
     bool modern_ = false;
-    bool failed_ = false;
-    std::unique_ptr<char[]> buffer_{new char[kPiece + kSlack]};
+    // The header goes into the first node of the record.
+    bool headerPending_ = true;
+    Pieces pieces_;
     std::size_t used_ = 0;
     std::string value_;
     std::vector<const tree::Property*> kept_;

@@ -38,8 +38,8 @@ SaveResult saveGame(const std::string& name, tree::Node* root, board::GameState&
 enum class MovePath { Plain, General };
 
 // The record text of the tree in the chosen form, as saveGame writes it to the
-// stream, with what surrounds the tree while saveGame runs: clears headerPending
-// after the first node. False when writing failed.
+// stream, with what surrounds the tree while saveGame runs; the header goes into the
+// first node. False when writing failed.
 bool writeRecord(std::FILE* stream, const tree::Node* root, board::GameState& game,
                  bool shortFormat, MovePath path = MovePath::Plain);
 

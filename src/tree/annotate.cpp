@@ -1,6 +1,7 @@
 #include "annotate.h"
 
 #include "properties.h"
+#include "text_bytes.h"
 
 namespace quib::tree {
 
@@ -94,15 +95,26 @@ Property* shownName(const Node* node) {
 void setName(Node* node, const std::string& text) {
     Property* name = shownName(node);
     if (name == nullptr) name = findOrAdd(node, T_NAME, "Memory allocation failure (nameNode)");
+    dropTextBytesUnlessSame(node, name, text);
     name->text() = dupstr(text);
 }
 
+void removeProperty(Node* node, Property* property) {
+    while (Property* further = const_cast<Property*>(continuationOf(property)))
+        unlinkProperty(node, further);
+    unlinkProperty(node, property);
+}
+
 void setComment(Node* node, const std::string& text, const char* failureMessage) {
-    findOrAdd(node, T_COMMENT, failureMessage)->text() = dupstr(text);
+    Property* comment = findOrAdd(node, T_COMMENT, failureMessage);
+    dropTextBytesUnlessSame(node, comment, text);
+    comment->text() = dupstr(text);
 }
 
 void setComment(Node* node, std::string&& text, const char* failureMessage) {
-    findOrAdd(node, T_COMMENT, failureMessage)->text() = std::move(text);
+    Property* comment = findOrAdd(node, T_COMMENT, failureMessage);
+    dropTextBytesUnlessSame(node, comment, text);
+    comment->text() = std::move(text);
 }
 
 }  // namespace quib::tree

@@ -36,6 +36,12 @@ enum PropType : int16_t {
     T_KEPT = 15,
     // The game's name as GN, which an FF[4] record writes back as GN.
     T_GAMENAME = 16,
+    // The bytes of the text before it exactly as read between its brackets, kept when
+    // they hold what its text does not tell (a CR, a zero byte, a soft break): an
+    // FF[4] record writes them back and shows the text as they say.
+    T_TEXTBYTES = 17,
+    // GM: the game type, noted while reading, never a property of a node.
+    T_GAMETYPE = 18,
 };
 
 // The property type of a move of the colour, and of its setup stones; the colour of

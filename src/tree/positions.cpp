@@ -139,7 +139,7 @@ void PositionCache::replayPath(size_t count) {
 void PositionCache::advance(const Node* node, bool keep) {
     MoveLine line;
     line.moveCount = counters_.moveCount;
-    Replay replay{board_, game_.boardSize, counters_.captures, line, {}, {}};
+    Replay replay{board_, game_.boardSize, counters_.captures, line, {}, {}, holdBits()};
     const board::Captures before = counters_.captures;
     if (keep) {
         if (!notedValid_) {
@@ -172,6 +172,9 @@ void PositionCache::undo() {
     steps_.pop_back();
     for (size_t i = step.changesBegin; i < changes_.size(); ++i) {
         board_.cells[changes_[i].cell] = changes_[i].before;
+        if (bits_ == Bits::Held)
+            stoneBits_.note(changes_[i].cell / Board::kStride, changes_[i].cell % Board::kStride,
+                            changes_[i].before);
         if (notedValid_) noted_.cells[changes_[i].cell] = changes_[i].before;
     }
     changes_.resize(step.changesBegin);
@@ -189,6 +192,7 @@ void PositionCache::startEmpty() {
     knownDepth_ = -1;
     dropSteps();
     notedValid_ = false;
+    bits_ = Bits::Stale;
 }
 
 void PositionCache::startAt(const Checkpoint& checkpoint) {
@@ -199,6 +203,14 @@ void PositionCache::startAt(const Checkpoint& checkpoint) {
     knownDepth_ = checkpoint.depth;
     dropSteps();
     notedValid_ = false;
+    bits_ = Bits::Stale;
+}
+
+board::StoneBits* PositionCache::holdBits() {
+    if (bits_ == Bits::Held && stoneBits_.size() != game_.boardSize) bits_ = Bits::Stale;
+    if (bits_ == Bits::Stale)
+        bits_ = stoneBits_.load(board_, game_.boardSize) ? Bits::Held : Bits::Unusable;
+    return bits_ == Bits::Held ? &stoneBits_ : nullptr;
 }
 
 void PositionCache::dropSteps() {
@@ -357,6 +369,9 @@ void PositionCache::prepareLine(const Node* root) {
     // not kept yet.
     Board board;
     Counters counters;
+    board::StoneBits bits;
+    bits.clear(game_.boardSize);
+    bool bitsHeld = true;
     path_.clear();
     int64_t depth = -1;
     for (const Node* n = root; n != nullptr; n = n->firstChild) {
@@ -366,10 +381,13 @@ void PositionCache::prepareLine(const Node* root) {
         if (const Checkpoint* c = findCheckpoint(n)) {
             loadCheckpoint(*c, board);
             counters = c->counters;
+            bitsHeld = bits.load(board, game_.boardSize);
         } else {
             MoveLine line;
             line.moveCount = counters.moveCount;
-            Replay replay{board, game_.boardSize, counters.captures, line, counters.cursor, {}};
+            Replay replay{
+                board, game_.boardSize,           counters.captures, line, counters.cursor,
+                {},    bitsHeld ? &bits : nullptr};
             for (const Node* p : path_) applyNode(p, replay);
             counters.moveCount = line.moveCount;
             counters.cursor = replay.lastPlaced;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../board/board.h"
+#include "../board/stone_bits.h"
 #include "node.h"
 #include "replay.h"
 
@@ -131,6 +132,9 @@ private:
     // a checkpoint.
     void startEmpty();
     void startAt(const Checkpoint& checkpoint);
+    // The bit sets of the position kept, for its replay; none when its board holds
+    // other values than stones.
+    board::StoneBits* holdBits();
     // Lets the steps go; the position stays.
     void dropSteps();
     void trimSteps();
@@ -169,6 +173,10 @@ private:
     board::Board noted_;
     bool notedValid_ = false;
     int64_t baseDepth() const { return knownDepth_ - int64_t(steps_.size()); }
+    // The stones of board_ as bit sets, which find the captures of a replay: held
+    // while every change to board_ is made or told to them, stale after a start.
+    board::StoneBits stoneBits_;
+    enum class Bits { Stale, Held, Unusable } bits_ = Bits::Stale;
 
     std::vector<Checkpoint> checkpoints_;
     // The boards of the checkpoints, cornerCells_ values each, in the same order.

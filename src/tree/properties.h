@@ -44,7 +44,7 @@ struct PropertyName {
 // never a property of a node; GM and VW are read and dropped, since the header of every save writes
 // them. Every other identifier is kept as read (the last entry), and so are the values after those
 // that a property holds.
-inline constexpr std::array<PropertyName, 14> propertyTable{{
+inline constexpr std::array<PropertyName, 15> propertyTable{{
     {"W", T_WHITE, "White", ValueKind::Points, BoardEffect::Move, board::WHITE},
     {"B", T_BLACK, "Black", ValueKind::Points, BoardEffect::Move, board::BLACK},
     {"C", T_COMMENT, "Comment", ValueKind::Text, BoardEffect::None, board::EMPTY},
@@ -56,9 +56,10 @@ inline constexpr std::array<PropertyName, 14> propertyTable{{
     {"M", T_MARK, "Mark", ValueKind::List, BoardEffect::Marks, board::EMPTY},
     {"SZ", T_SIZE, "SiZe", ValueKind::None, BoardEffect::None, board::EMPTY},
     {"GN", T_GAMENAME, "GN", ValueKind::Text, BoardEffect::None, board::EMPTY},
-    {"GM", T_UNKNOWN, "", ValueKind::None, BoardEffect::None, board::EMPTY},
+    {"GM", T_GAMETYPE, "", ValueKind::None, BoardEffect::None, board::EMPTY},
     {"VW", T_UNKNOWN, "", ValueKind::None, BoardEffect::None, board::EMPTY},
     {"", T_KEPT, "", ValueKind::Kept, BoardEffect::None, board::EMPTY},
+    {"", T_TEXTBYTES, "", ValueKind::Kept, BoardEffect::None, board::EMPTY},
 }};
 
 // The place in the table of the first entry of each type, -1 for none: the reader

@@ -35,9 +35,11 @@ int pointsOnBoard(const Property& property, int size, Points& out) {
 }
 
 // The one call of the rules that a replay makes: sets the value on the point, taking
-// the groups it leaves without liberties; true when the point changed. Another way
-// of finding captures takes its place here alone.
+// the groups it leaves without liberties; true when the point changed. The bit sets
+// give the same result as the flood of placeStone, without a test per stone.
 bool placeWithCaptures(Replay& replay, Spot at, int16_t stone) {
+    if (replay.bits != nullptr)
+        return replay.bits->place(replay.board, at.x, at.y, stone, replay.captures);
     return board::placeStone(replay.board, at.x, at.y, stone, replay.size, replay.captures);
 }
 
@@ -85,7 +87,20 @@ NodeMarks marksOf(const Node* node) {
 void applyNode(const Node* node, Replay& replay) {
     bool marked = false;
     Property held;
-    for (const Property* p = firstProperty(node, held); p != nullptr; p = p->next) {
+    const Property* first = firstProperty(node, held);
+    if (first == &held && held.next == nullptr) {
+        // A node of a single move, as most of a long line is: no set to sort, no marks.
+        held.forEachPoint([&](int x, int y) {
+            if (onBoard(x, y, replay.size) &&
+                placeWithCaptures(replay, Spot{int16_t(x), int16_t(y)},
+                                  propertyOf(held.type)->stone))
+                replay.lastPlaced = board::Point{int16_t(x), int16_t(y)};
+        });
+        ++replay.line.moveCount;
+        replay.marks = NodeMarks{};
+        return;
+    }
+    for (const Property* p = first; p != nullptr; p = p->next) {
         const PropertyName* entry = propertyOf(p->type);
         if (entry == nullptr) continue;
         if (entry->effect == BoardEffect::Move || entry->effect == BoardEffect::Setup)
@@ -98,7 +113,17 @@ void applyNode(const Node* node, Replay& replay) {
 void applyPath(const Node* node, Replay& replay, std::vector<const Node*>& scratch) {
     scratch.clear();
     for (const Node* n = node; n != nullptr; n = n->parent) scratch.push_back(n);
-    for (auto n = scratch.rbegin(); n != scratch.rend(); ++n) applyNode(*n, replay);
+    board::StoneBits own;
+    if (replay.bits != nullptr || !own.load(replay.board, replay.size)) {
+        for (auto n = scratch.rbegin(); n != scratch.rend(); ++n) applyNode(*n, replay);
+        return;
+    }
+    // The same replay (its board, prisoners and line are shared) with the bit sets.
+    Replay withBits = replay;
+    withBits.bits = &own;
+    for (auto n = scratch.rbegin(); n != scratch.rend(); ++n) applyNode(*n, withBits);
+    replay.lastPlaced = withBits.lastPlaced;
+    replay.marks = withBits.marks;
 }
 
 void noteMove(const Node* node, Replay& replay) { noteMove(node, replay.size, replay.line); }

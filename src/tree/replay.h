@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../board/board.h"
+#include "../board/stone_bits.h"
 #include "node.h"
 
 namespace quib::tree {
@@ -53,6 +54,9 @@ struct Replay {
     std::optional<board::Point> lastPlaced;
     // The mark and letter lists of the last node applied.
     NodeMarks marks;
+    // The board's stones as bit sets, which find the captures when given: they must
+    // hold the board's stones at the replay's size, and are kept so.
+    board::StoneBits* bits = nullptr;
 };
 
 // Applies the node's properties in list order: stones are placed (with captures) on
@@ -61,7 +65,8 @@ struct Replay {
 // mark and letter lists, and its markup, become the replay's.
 void applyNode(const Node* node, Replay& replay);
 // Applies every node from the root down to the node, the root first. The path is
-// walked with a loop into the scratch vector, so a line of any length is replayed.
+// walked with a loop into the scratch vector, so a line of any length is replayed;
+// a replay without bit sets is given its own for the path.
 void applyPath(const Node* node, Replay& replay, std::vector<const Node*>& scratch);
 // Notes the node's move (B before W) as the last move of the line. Of several points
 // the one with the smallest column, and in it the smallest row, is noted; a pass

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../board/board.h"
 #include "../tree/hints.h"
@@ -70,13 +71,34 @@ enum : CommandCode {
     CMD_NONE,       // 43
     CMD_VARIATION,  // 44 + n
 };
-// Undo and redo, on keys of their own outside the key table, past the variations.
-enum : CommandCode { CMD_UNDO = CMD_VARIATION + 128, CMD_REDO };
-// The text search and its repetition, on keys of their own outside the key table.
-enum : CommandCode { CMD_FIND = CMD_REDO + 1, CMD_FIND_AGAIN };
+// Undo and redo, on keys of their own outside the key table, past the variations;
+// the text search and its repetition; then the engine's keys: its move shown (in the
+// scoring dialogue, its dead stones taken) and its move played.
+enum : CommandCode {
+    CMD_UNDO = CMD_VARIATION + 128,
+    CMD_REDO,
+    CMD_FIND,
+    CMD_FIND_AGAIN,
+    CMD_HINT,
+    CMD_REPLY,
+    // A field of the game information to edit: CMD_INFO_FIELD + the field's number.
+    CMD_INFO_FIELD,
+};
+constexpr int kInfoFieldCodes = 32;
+// A click of the mouse on something that the display names by clicked().
+enum : CommandCode { CMD_CLICK = CMD_INFO_FIELD + kInfoFieldCodes };
+
+// What the last click that gave CMD_CLICK reached: a point of the board, a node of
+// the tree shown (in a view of the tree), or a game of the file shown (in a list of
+// its games); nothing when none of these.
+struct Click {
+    std::optional<board::Point> point;
+    tree::Node* node = nullptr;
+    int game = -1;
+};
 // Saving the record shown to its own file, and a change of the board hints (the
 // display has taken the next step of them), on keys of their own too.
-enum : CommandCode { CMD_SAVE_SHOWN = CMD_FIND_AGAIN + 1, CMD_HINTS };
+enum : CommandCode { CMD_SAVE_SHOWN = CMD_CLICK + 1, CMD_HINTS };
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters
@@ -92,6 +114,13 @@ struct MoveInfo {
     board::Colour mover = board::Colour::Black;
     board::Colour toMove = board::Colour::Black;
     board::Captures captures;
+};
+
+// A game of the file shown, as the game list names it: the players, the result, the
+// date and the game name of its root, as the record writes them (escapes undone).
+struct GameEntry {
+    std::string black, white, result, date, name;
+    bool operator==(const GameEntry&) const = default;
 };
 
 // The answer to a yes/no question.
@@ -125,6 +154,8 @@ public:
     virtual void drawBoard(board::Board& board) = 0;
     virtual void clearScreen() = 0;
     virtual CommandCode getCommand(tree::Node* current) = 0;
+    // What the click that getCommand or getScoreCommand last gave as CMD_CLICK reached.
+    virtual Click clicked() const { return {}; }
     virtual void showNodeInfo(tree::Node* node) = 0;
     // The move line and the status line.
     virtual void showMoveInfo(const MoveInfo& info) = 0;
@@ -138,12 +169,31 @@ public:
     // a file name, in the terminal's.
     virtual int prompt(const std::string& question, std::string& answer, int maximum,
                        Answer kind = Answer::Ascii) = 0;
+    // Asks as prompt does, with the answer begun as the text given, to be edited; none
+    // when ESC or Ctrl-C left it, so that a cancel is no emptied answer. A display
+    // that cannot begin an answer asks afresh.
+    virtual std::optional<std::string> editAnswer(const std::string& question,
+                                                  const std::string& given, int maximum,
+                                                  Answer kind) {
+        (void)given;
+        std::string answer;
+        prompt(question, answer, maximum, kind);
+        return answer;
+    }
+    // The game information of the current node's record, with the field given marked
+    // (none: as the view opens); CMD_INFO_FIELD + n when Enter chose field n to edit,
+    // else CMD_NONE once another key left it.
+    virtual CommandCode showGameInfo(tree::Node* current, int marked) {
+        (void)current;
+        (void)marked;
+        return CMD_NONE;
+    }
     virtual void placeCursor(int x, int y) = 0;
     virtual void highlightPoint(const board::Board& board, int x, int y) = 0;
     virtual void drawLabel(int x, int y, char c) = 0;
     // A command while dead stones are chosen: CMD_NONE to take the group under the
-    // cursor off, a cursor command, CMD_SCORE, CMD_QUIT or CMD_REDRAW; other keys are
-    // passed over.
+    // cursor off, a cursor command, CMD_CLICK on a point, CMD_SCORE, CMD_QUIT or
+    // CMD_REDRAW; other keys are passed over.
     virtual CommandCode getScoreCommand() = 0;
     // Runs the comment editor on text (none for no comment); text then holds the
     // result, which is none only when it was none and the editor was left with ^X.
@@ -164,6 +214,16 @@ public:
     // How much the board hints show (tree/hints.h); the display keeps it, as an option
     // and a key set it.
     virtual tree::HintLevel hintLevel() const { return tree::HintLevel::Off; }
+    // True when a key has been typed and waits to be read: a wait for outside input
+    // (an engine's answer) ends for it. A display without a keyboard never has one.
+    virtual bool keyWaiting() { return false; }
+
+    // The games of the file and the one shown (0 the first), for a display that lists
+    // them; given whenever the file or the game shown changes.
+    virtual void showGames(const std::vector<GameEntry>& games, int shown) {
+        (void)games;
+        (void)shown;
+    }
 };
 
 // Shows a comment of the tree without changing it, so that looking at a record never

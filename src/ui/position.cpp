@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "../tree/text_bytes.h"
+
 namespace quib::ui {
 
 using board::Board;
@@ -55,7 +57,9 @@ void Position::takeMoveLine(const tree::MoveLine& own, Arrival arrival) {
 
 void Position::showNodeComment(const Node* node) {
     const std::string* text = nullptr;
-    if (const Property* comment = tree::findProp(node, tree::T_COMMENT)) text = comment->textIf();
+    std::string made;
+    if (const Property* comment = tree::findProp(node, tree::T_COMMENT))
+        text = &tree::shownText(*comment, game_.modern, made);
     if (node->parent == nullptr && !rootNotice.empty()) {
         showComment(display_, text != nullptr ? rootNotice + "\n\n" + *text : rootNotice);
     } else if (text != nullptr) {

@@ -80,7 +80,6 @@ TEST(GameState, CapturesAreCountedByStoneValue) {
     EXPECT_EQ(c.black, 2);
     GameState g;
     EXPECT_EQ(g.boardSize, 19);
-    EXPECT_EQ(g.headerPending, 0);
 }
 
 TEST(Colour, EachSideHasTheOtherAsOpponentAndItsStone) {

@@ -130,7 +130,7 @@ TEST(WrapTextTest, KeepsAtMost300Lines) {
         EXPECT_LE(line.size(), 33u) << "line '" << line << "'";
 }
 
-TEST(WrapTextTest, WidthsOutsideOneTo49AreClampedAndANulEndsTheText) {
+TEST(WrapTextTest, WidthsOutsideOneTo72AreClampedAndANulEndsTheText) {
     struct Case {
         std::string text;
         int width;
@@ -140,10 +140,10 @@ TEST(WrapTextTest, WidthsOutsideOneTo49AreClampedAndANulEndsTheText) {
     const std::vector<Case> cases = {
         {"abc", 0, {"a", "b", "c", ""}, "abc"},
         {"ab cd", -5, {"a", "b", " ", "c", "d", ""}, "ab cd"},
-        {std::string(60, 'x'),
+        {std::string(80, 'x'),
          100,
-         {std::string(49, 'x'), std::string(11, 'x')},
-         std::string(60, 'x')},
+         {std::string(72, 'x'), std::string(8, 'x')},
+         std::string(80, 'x')},
         {std::string("ab\ncd\0ef\ngh", 11), 33, {"ab cd"}, std::string("ab cd\0ef\ngh", 11)},
     };
     for (const Case& c : cases) {

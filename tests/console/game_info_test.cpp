@@ -137,10 +137,11 @@ TEST_F(GameInfoTest, ShowsTheFieldsCellByCellScrollsAndGivesTheCommentBack) {
     // Each wide character takes two cells, the second its continuation.
     const char32_t name[] = U"本因坊秀策";
     for (int i = 0; i < 5; ++i) {
-        const Cell& cell = firstCells[size_t((3 - 1) * kColumns + (54 + 2 * i - 1))];
+        const Cell& cell = firstCells.cells[size_t((3 - 1) * kColumns + (54 + 2 * i - 1))];
         EXPECT_EQ(cell.character, name[i]) << i;
         EXPECT_TRUE(cell.wide) << i;
-        EXPECT_TRUE(firstCells[size_t((3 - 1) * kColumns + (55 + 2 * i - 1))].continuation) << i;
+        EXPECT_TRUE(firstCells.cells[size_t((3 - 1) * kColumns + (55 + 2 * i - 1))].continuation)
+            << i;
     }
     EXPECT_EQ(scrolled, (std::vector<std::string>{
                             "-game",

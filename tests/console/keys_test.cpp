@@ -148,6 +148,63 @@ TEST(KeyDecoder, ASequenceSplitWithinTheEscWaitIsOneKey) {
     for (const Case& c : cases) EXPECT_EQ(decodeTimed(c.delayMs, c.events), c.codes) << c.name;
 }
 
+int click(int column, int row) { return mouseCode({MouseEvent::Kind::Click, column, row}); }
+int wheel(bool up, int column, int row) {
+    return mouseCode({up ? MouseEvent::Kind::WheelUp : MouseEvent::Kind::WheelDown, column, row});
+}
+
+// The mouse's reports, as a terminal sends them with SGR reporting on: a press of the
+// left button and the wheel are events, the rest is dropped whole, and nothing of a
+// report ever reaches the program as keys.
+TEST(KeyDecoder, MouseReportsBecomeMouseCodes) {
+    const KeyCase cases[] = {
+        {"left press", "\x1b[<0;12;5M", {click(12, 5)}},
+        {"release is dropped", "\x1b[<0;12;5m", {}},
+        {"press then release: one click", "\x1b[<0;12;5M\x1b[<0;12;5m", {click(12, 5)}},
+        {"with Ctrl or Alt still a click", "\x1b[<16;3;4M\x1b[<8;3;4M", {click(3, 4), click(3, 4)}},
+        {"middle and right buttons are dropped", "\x1b[<1;3;4M\x1b[<2;3;4M", {}},
+        {"a move with the button held is dropped", "\x1b[<32;3;4M", {}},
+        {"wheel up", "\x1b[<64;40;10M", {wheel(true, 40, 10)}},
+        {"wheel down", "\x1b[<65;40;10M", {wheel(false, 40, 10)}},
+        {"sideways wheel and extra buttons dropped", "\x1b[<66;1;1M\x1b[<128;1;1M", {}},
+        {"large cells", "\x1b[<0;2047;300M", {click(2047, 300)}},
+        {"keys around a report", "a\x1b[<0;1;1Mb", {'a', click(1, 1), 'b'}},
+        {"the older report: press", "\x1b[M !&", {click(1, 6)}},
+        {"the older report: release, then wheel", "\x1b[M#!!\x1b[M`\"\"", {wheel(true, 2, 2)}},
+        // A report beyond the cells a code carries, or one that does not read, never
+        // leaks its bytes as keys (a space would play a move).
+        {"beyond the cell limit", "\x1b[<0;2048;1M", {}},
+        {"cell 0", "\x1b[<0;0;5M", {}},
+        {"two fields", "\x1b[<0;5M", {}},
+        {"four fields", "\x1b[<0;1;2;3M", {}},
+        {"empty field", "\x1b[<0;;5M", {}},
+        {"other final byte", "\x1b[<0;1;2A", {}},
+        {"too long", "\x1b[<0;1;00000000000000000000000002M", {}},
+        {"seven digits", "\x1b[<0;1;1000000M", {}},
+        {"cut by a control byte", "\x1b[<0;1\r", {13}},
+        {"unfinished at the time-out", "\x1b[<0;12", {}},
+        {"older report unfinished at the time-out", "\x1b[M !", {}},
+    };
+    for (const KeyCase& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << c.name;
+    // A code gives its event back; keys give none.
+    EXPECT_EQ(mouseEventOf(wheel(false, 2047, 2047)),
+              (MouseEvent{MouseEvent::Kind::WheelDown, 2047, 2047}));
+    for (int key : std::vector<int>{0, 'a', 255, kMouseBase - 1})
+        EXPECT_FALSE(mouseEventOf(key)) << key;
+}
+
+// A report whose bytes come apart over a slow link is one event, as a key is.
+TEST(KeyDecoder, AMouseReportSplitWithinTheEscWaitIsOneEvent) {
+    std::vector<Timed> split;
+    int ms = 0;
+    for (unsigned char b : std::string("\x1b[<0;12;5M")) split.push_back({ms += 60, b});
+    EXPECT_EQ(decodeTimed(kDefaultEscDelayMs, split), std::vector<int>{click(12, 5)});
+    // Past the wait in the middle: the start is dropped, the rest comes as typed.
+    EXPECT_EQ(decodeTimed(kDefaultEscDelayMs,
+                          {{0, 27}, {1, '['}, {2, '<'}, {3, '0'}, {200, ';'}, {201, '1'}}),
+              (std::vector<int>{';', '1'}));
+}
+
 // What the terminal waits for: the rest of the ESC wait since the last byte held.
 TEST(KeyDecoder, WaitsTheRestOfTheEscWait) {
     KeyDecoder d;

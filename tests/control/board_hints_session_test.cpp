@@ -79,9 +79,9 @@ constexpr char kLine[] =
     "(;GM[1]FF[4]SZ[9];B[aa];W[ca];B[ea];W[ga];B[ac];W[cc];B[ec];W[gc];B[ae];W[ce];B[ee]"
     ";W[ge]LB[hh:q](;B[ii])(;B[hh])(;B[ee]))";
 
-// h: the last move's stone marked, the variations' empty points lettered, the
-// record's label winning its point; h again: the last ten moves numbered (two digits,
-// the last move's number marked too); h a third time: the board as it was.
+// *: the last move's stone marked, the variations' empty points lettered, the
+// record's label winning its point; * again: the last ten moves numbered (two digits,
+// the last move's number marked too); * a third time: the board as it was.
 TEST_F(BoardHintsTest, TheHintKeyStepsThroughTheHints) {
     open(kLine);
     type("g12\r");
@@ -90,14 +90,14 @@ TEST_F(BoardHintsTest, TheHintKeyStepsThroughTheHints) {
     EXPECT_EQ(lastBefore, (Cell{'O', 0x07}));  // off by default
     EXPECT_EQ(at(8, 8), empty);
 
-    type("h");
+    type("*");
     EXPECT_EQ(at(6, 4), (Cell{'O', 0x09}));   // the glyph kept
     EXPECT_EQ(at(8, 8), (Cell{'A', 0x07}));   // variation A at J1
     EXPECT_EQ(at(7, 7), (Cell{'q', 0x07}));   // the record's label, not B
     EXPECT_EQ(at(4, 4), (Cell{0xFE, 0x07}));  // C to an occupied point: nothing
     EXPECT_EQ(at(0, 0), (Cell{0xFE, 0x07}));
 
-    type("h");
+    type("*");
     EXPECT_EQ(cell(17, 4), (Cell{'1', 0x09}));  // move 12, the last
     EXPECT_EQ(cell(18, 4), (Cell{'2', 0x09}));
     EXPECT_EQ(cell(13, 4), (Cell{'1', 0x70}));  // move 11, Black's
@@ -118,7 +118,7 @@ TEST_F(BoardHintsTest, TheHintKeyStepsThroughTheHints) {
     EXPECT_EQ(at(8, 8), empty);
     EXPECT_EQ(at(2, 0), (Cell{'2', 0x0F}));  // ten back from move 11 is move 2
     EXPECT_EQ(at(0, 0), (Cell{0xFE, 0x07}));
-    type(">h");
+    type(">*");
     EXPECT_EQ(at(6, 4), lastBefore);
     for (int column : {10, 14, 18}) EXPECT_EQ(cell(column, 4), blank);
     EXPECT_EQ(at(4, 4), (Cell{0xFE, 0x07}));

@@ -82,15 +82,15 @@ TEST_F(MarkupSession, StepsWipeAndDrawTheMarkupAgain) {
     EXPECT_EQ(boardRows(), rootBoard);
 }
 
-// The letter key and the mark key work as ever on a point with markup, which gives
-// way to them and comes back when they go; the file is saved with the markup as
-// read.
+// In an FF[4] record the letter key labels a point (LB) and the mark key crosses it
+// (MA), drawn as the record's own markup, over a triangle that comes back when they
+// go; the file is saved with the markup as read once they are gone.
 TEST_F(MarkupSession, LettersAndMarksGoOverTheMarkupAndTheSaveKeepsIt) {
     // The cursor stands on Black's move; "3" takes it to D6, where it stays.
     type(">3ly\r");  // a letter on White's triangled stone, after the question
-    EXPECT_EQ(at(3, 3), (Cell{'a', 0x07}));
-    type("m");  // a mark in place of the letter
-    EXPECT_EQ(at(3, 3), (Cell{'O', 0x60}));
+    EXPECT_EQ(at(3, 3), (Cell{'a', 0x0F}));
+    type("m");  // a cross in place of the label
+    EXPECT_EQ(at(3, 3), (Cell{'x', 0x0F, U'x'}));
     type("m");
     EXPECT_EQ(at(3, 3), (Cell{0x1E, 0x0F, U'\u25B2'}));
 

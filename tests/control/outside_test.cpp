@@ -17,8 +17,8 @@ namespace {
 
 TEST(KeptMessages, KeepsLinesUntilWrittenOutAndCountsAFlood) {
     KeptMessages kept;
-    std::fputs("first\n", kept.stream());
-    std::fputs("second\n", kept.stream());
+    kept.keep("first");
+    kept.keep("second");
     EXPECT_EQ(kept.text(), "first\nsecond\n");
 
     char* buffer = nullptr;
@@ -30,17 +30,28 @@ TEST(KeptMessages, KeepsLinesUntilWrittenOutAndCountsAFlood) {
     std::free(buffer);
     EXPECT_EQ(kept.text(), "");  // written once only
 
-    // A flood keeps whole lines up to the limit and counts the others.
+    // A flood keeps whole lines up to the limit and counts the others, whether its
+    // lines come one by one or as a run of the reader's warnings.
     const std::string line = "Error - property w/o node in data\n";
     const long lines = long(KeptMessages::kLimit / line.size()) + 1000;
-    for (long i = 0; i < lines; ++i) std::fputs(line.c_str(), kept.stream());
-    const std::string text = kept.text();
     const long keptLines = long(KeptMessages::kLimit / line.size());
     std::string expected;
     for (long i = 0; i < keptLines; ++i) expected += line;
     expected += "(" + std::to_string(lines - keptLines) + " more lines like these)\n";
-    EXPECT_EQ(text.size(), expected.size());
-    EXPECT_TRUE(text == expected) << text.substr(text.size() - 200);
+    for (bool asWarnings : {false, true}) {
+        SCOPED_TRACE(asWarnings);
+        KeptMessages flood;
+        if (asWarnings) {
+            record::Warnings warnings;
+            warnings.add(record::Warning::PropertyWithoutNode, lines);
+            flood.keep(warnings);
+        } else {
+            for (long i = 0; i < lines; ++i) flood.keep(line.substr(0, line.size() - 1));
+        }
+        const std::string text = flood.text();
+        EXPECT_EQ(text.size(), expected.size());
+        EXPECT_TRUE(text == expected) << text.substr(text.size() - 200);
+    }
 }
 
 class OutsideTest : public quib::testing::SessionTest {
@@ -87,6 +98,19 @@ TEST_F(OutsideTest, TheReadersDiagnosticsAreKept) {
     EXPECT_EQ(program.currentFileName, b);
     EXPECT_EQ(program.diagnostics.text(),
               "Error - property w/o node in data\n"
+              "Error - property w/o node in data\n"
+              "Error - property w/o node in data\n");
+}
+
+// Those of a collection: every game is read when the file is, each once, and a game
+// shown anew is read again.
+TEST_F(OutsideTest, TheWarningsOfACollectionAreKeptAsItsGamesAreRead) {
+    const std::string both = file("both.sgf", "(;B[aa])\n(C[x];W[bb])\n");
+    startWith({both});
+    EXPECT_EQ(program.diagnostics.text(), "Error - property w/o node in data\n");
+    type("f");
+    EXPECT_NE(tree::findProp(loop.rootNode, tree::T_WHITE), nullptr);
+    EXPECT_EQ(program.diagnostics.text(),
               "Error - property w/o node in data\n"
               "Error - property w/o node in data\n");
 }

@@ -284,6 +284,29 @@ TEST_F(ConfigTest, TheEnvironmentWinsOptionByOption) {
               (std::set<std::string>{"ASCII", "ASCINV", "ASCCHAR"}));
 }
 
+// The mouse reports unless QUIB or the file says NOMOUSE; nothing else turns it off.
+TEST_F(ConfigTest, TheMouseIsOnUnlessAnOptionTurnsItOff) {
+    struct Case {
+        const char* file;
+        const char* quib;
+        bool mouse;
+    } cases[] = {
+        {"", nullptr, true},
+        {"ASCINV\n", "_ASCCHAR:XO=bw.+|-++++", true},
+        {"NOMOUSE\n", nullptr, false},
+        {"", "_ASCINV_NOMOUSE", false},
+        {"NOMOUSE now\n", nullptr, true},  // a line that does not read
+    };
+    for (const Case& c : cases) {
+        write(c.file);
+        if (c.quib != nullptr) setenv("QUIB", c.quib, 1);
+        quib::testing::ProgramRun run;
+        run.start({});
+        EXPECT_EQ(run.session.display.mouseWanted(), c.mouse) << c.file << "|" << c.quib;
+        unsetenv("QUIB");
+    }
+}
+
 TEST_F(ConfigTest, ALineThatDoesNotReadIsNamedAndPassedOver) {
     write(std::string("ASCNIV\n"
                       "ASCINV now\n"

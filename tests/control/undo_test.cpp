@@ -41,7 +41,7 @@ struct Seen {
 std::string differences(const Seen& a, const Seen& b) {
     std::string out;
     for (size_t i = 0; i < a.rows.size(); ++i)
-        if (a.cells[i] != b.cells[i] || a.rows[i] != b.rows[i])
+        if (a.cells.cells[i] != b.cells.cells[i] || a.rows[i] != b.rows[i])
             out += "row " + std::to_string(i + 1) + ":\n  [" + a.rows[i] + "]\n  [" + b.rows[i] +
                    "]\n";
     return out;

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/ff4_reader.h"
 #include "record/collection.h"
 #include "record_testing.h"
-#include "tree/kept_values.h"
 
 namespace quib::record {
 namespace {
@@ -29,28 +29,32 @@ TEST(CorpusModern, Ff4GamesAreSavedAsValidFf4) {
     for (const auto& entry : fs::recursive_directory_iterator(corpus))
         if (entry.is_regular_file()) files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
-    static std::FILE* quiet = std::fopen("/dev/null", "w");
     int games = 0, saves = 0;
     for (const std::string& path : files) {
-        board::GameState game;
+        const std::string bytes = testing::fileBytes(path);
         tree::NodeCounter counter;
-        Reader reader(game, counter);
-        reader.setDiagnostics(quiet);
+        Reader reader(counter);
         reader.resetReader();
-        RecordFile file;
         std::FILE* input = std::fopen(path.c_str(), "rb");
-        tree::freeTree(readRecordFile(reader, input, path, game, counter, file));
+        RecordRead read = readRecordFile(reader, input, path, board::kMaxSize, counter);
         std::fclose(input);
+        const RecordFile& file = read.file;
         for (std::size_t k = 0; k < file.games.size(); ++k) {
-            tree::Node* root = readGameOf(reader, file, int(k), game);
-            if (root == nullptr || !tree::declaresModern(root) || game.askedSize > 0) {
+            // The first game is the one read with the file; the others are read from
+            // what the file keeps.
+            const GameRead shown =
+                k == 0 ? std::exchange(read.first, GameRead{}) : readGameOf(reader, file, int(k));
+            tree::Node* root = shown.root;
+            if (root == nullptr || !shown.modern || shown.askedSize > 0) {
                 tree::freeTree(root);
                 continue;
             }
+            board::GameState game;
+            game.boardSize = shown.boardSize;
+            game.modern = shown.modern;
             ++games;
             const GameSpan span = file.games[k];
-            const ff4::Game original =
-                ff4::read(file.bytes.substr(span.begin, span.end - span.begin));
+            const ff4::Game original = ff4::read(bytes.substr(span.begin, span.end - span.begin));
             for (bool shortFormat : {false, true}) {
                 board::GameState saving = game;
                 const std::string written = testing::writeText(root, saving, shortFormat);

@@ -13,9 +13,11 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "record/collection.h"
@@ -293,17 +295,16 @@ int gameAt(const std::vector<SgfGame>& games, std::size_t begin) {
 std::string roundTrip(const std::string& path, const testing::TempFolder& folder) {
     const std::string bytes = testing::fileBytes(path);
     const std::vector<SgfGame> original = Tokenizer(bytes).games();
-    board::GameState game;
     tree::NodeCounter counter;
-    Reader reader(game, counter);
-    static std::FILE* quiet = std::fopen("/dev/null", "w");
-    reader.setDiagnostics(quiet);
+    Reader reader(counter);
     reader.resetReader();
-    RecordFile file;
     std::FILE* input = std::fopen(path.c_str(), "rb");
-    tree::Node* first = readRecordFile(reader, input, path, game, counter, file);
+    RecordRead read = readRecordFile(reader, input, path, board::kMaxSize, counter);
     std::fclose(input);
-    tree::freeTree(first);
+    const RecordFile& file = read.file;
+    // Freed on the way out, unless the first game's check takes it.
+    std::unique_ptr<tree::Node, void (*)(tree::Node*)> firstTree(
+        std::exchange(read.first.root, nullptr), &tree::freeTree);
     if (file.games.empty() && !original.empty()) return "no game that quib can read";
     // quib's games are the games of the file that hold a node; a game without one is
     // kept among the text around them.
@@ -311,9 +312,15 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
         const std::string which = "game " + std::to_string(k + 1);
         const int o = gameAt(original, file.games[k].begin);
         if (o < 0) return which + ": where no game of the file begins";
-        tree::Node* root = readGameOf(reader, file, int(k), game);
+        // The first game is the one read with the file, as the program shows it; the
+        // others are read from what the file keeps.
+        GameRead shown = k == 0 ? read.first : readGameOf(reader, file, int(k));
+        if (k == 0) shown.root = firstTree.release();
+        tree::Node* root = shown.root;
         if (root == nullptr) return which + ": not read";
-        if (game.askedSize > 0) {
+        board::GameState game;
+        game.boardSize = shown.boardSize;
+        if (shown.askedSize > 0) {
             // Read-only: never written; its bytes stay as they are.
             tree::freeTree(root);
             continue;
@@ -346,17 +353,15 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
                 return d;
             }
             // And quib reads back what it wrote.
-            board::GameState again;
             tree::NodeCounter counter2;
-            Reader reader2(again, counter2);
-            reader2.setDiagnostics(quiet);
+            Reader reader2(counter2);
             reader2.resetReader();
-            RecordFile file2;
             std::FILE* in2 = std::fopen(out.c_str(), "rb");
-            tree::Node* first2 = readRecordFile(reader2, in2, out, again, counter2, file2);
+            RecordRead read2 = readRecordFile(reader2, in2, out, board::kMaxSize, counter2);
             std::fclose(in2);
-            tree::freeTree(first2);
-            tree::Node* reread = readGameOf(reader2, file2, int(k), again);
+            tree::Node* reread = k == 0 ? std::exchange(read2.first.root, nullptr)
+                                        : readGameOf(reader2, read2.file, int(k)).root;
+            tree::freeTree(read2.first.root);
             const bool same = testing::describe(reread) ==
                               testing::describe(root, testing::DescribeOptions{true, size});
             tree::freeTree(reread);

@@ -122,19 +122,19 @@ TEST(Corpus, EveryFileReadsAndReadsBackAfterSaving) {
     std::string missingRows;
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        board::GameState game;
         tree::NodeCounter counter;
-        ::testing::internal::CaptureStderr();
         const std::string bytes = testing::fileBytes((corpus / file).string());
-        tree::Node* root = testing::readText(bytes, game, counter);
-        std::string errors = ::testing::internal::GetCapturedStderr();
+        const record::GameRead read = testing::readRecord(bytes, counter);
+        board::GameState game;
+        game.boardSize = read.boardSize;
+        tree::Node* root = read.root;
         if (root == nullptr) root = tree::newnode(counter);  // as the program does
 
         Expectation got;
         got.nodes = testing::countNodes(root);
         got.depth = testing::maxDepth(root);
         got.boardSize = game.boardSize;
-        got.diagnostics = long(std::count(errors.begin(), errors.end(), '\n'));
+        got.diagnostics = read.warnings.count();
         testing::Loss loss = testing::writerLoss(root, game.boardSize);
         got.lostProperties = loss.properties;
         got.lostPoints = loss.points;
@@ -163,10 +163,8 @@ TEST(RepositoryRecords, EveryFileReadsAndReadsBackAfterSaving) {
         SCOPED_TRACE(file);
         board::GameState game;
         tree::NodeCounter counter;
-        ::testing::internal::CaptureStderr();
         const std::string bytes = testing::fileBytes((source / file).string());
         tree::Node* root = testing::readText(bytes, game, counter);
-        ::testing::internal::GetCapturedStderr();
         ASSERT_NE(root, nullptr);
         EXPECT_GT(testing::countNodes(root), 1);
         expectReadsBackAfterSaving(root, game);

@@ -79,11 +79,10 @@ TEST(OpenRecord, OnlyRegularFilesUpToTheLimitAreOpened) {
     // What a regular file opened gives is read as ever.
     std::FILE* stream = nullptr;
     ASSERT_EQ(openRecord(folder.file("game.sgf").c_str(), stream), OpenResult::Opened);
-    board::GameState game;
     tree::NodeCounter counter;
-    Reader reader(game, counter);
+    Reader reader(counter);
     reader.resetReader();
-    Node* root = reader.readGame(stream);
+    Node* root = reader.readGame(stream).root;
     std::fclose(stream);
     EXPECT_EQ(testing::describe(root), "C[x]");
     tree::freeTree(root);
@@ -147,12 +146,11 @@ TEST(ReaderStop, ARequestEndsTheReadOfInputWithoutEnd) {
         endless.stopAt = 1 << 20;
         std::FILE* input = endless.open();
         ASSERT_NE(input, nullptr);
-        board::GameState game;
         tree::NodeCounter counter;
-        Reader reader(game, counter);
+        Reader reader(counter);
         reader.setStopRequest(&endless.stop);
         reader.resetReader();
-        Node* root = reader.readGame(input);
+        Node* root = reader.readGame(input).root;
         std::fclose(input);
         EXPECT_TRUE(reader.stopped());
         // What the reader asked for when the request came is the last it reads.
@@ -170,12 +168,11 @@ TEST(ReaderStop, ARequestMadeBeforeTheReadReadsNothing) {
     EndlessStream endless{"(;B[aa])", ' ', true};
     endless.stop = 1;
     std::FILE* input = endless.open();
-    board::GameState game;
     tree::NodeCounter counter;
-    Reader reader(game, counter);
+    Reader reader(counter);
     reader.setStopRequest(&endless.stop);
     reader.resetReader();
-    EXPECT_EQ(reader.readGame(input), nullptr);
+    EXPECT_EQ(reader.readGame(input).root, nullptr);
     std::fclose(input);
     EXPECT_TRUE(reader.stopped());
     EXPECT_EQ(endless.bytes, 0u);
@@ -185,7 +182,7 @@ TEST(ReaderStop, ARequestMadeBeforeTheReadReadsNothing) {
     reader.resetReader();
     EXPECT_FALSE(reader.stopped());
     std::FILE* again = fmemopen(const_cast<char*>("(;B[aa])"), 8, "r");
-    Node* root = reader.readGame(again);
+    Node* root = reader.readGame(again).root;
     std::fclose(again);
     EXPECT_FALSE(reader.stopped());
     EXPECT_EQ(testing::describe(root), "B[aa]");
@@ -197,11 +194,10 @@ TEST(ReaderStop, ARequestMadeBeforeTheReadReadsNothing) {
 TEST(ReaderStop, InputWithoutEndEndsAtTheLargestRecord) {
     EndlessStream endless{"", ' ', true};
     std::FILE* input = endless.open();
-    board::GameState game;
     tree::NodeCounter counter;
-    Reader reader(game, counter);
+    Reader reader(counter);
     reader.resetReader();
-    Node* root = reader.readGame(input);
+    Node* root = reader.readGame(input).root;
     std::fclose(input);
     EXPECT_FALSE(reader.stopped());
     EXPECT_GE(endless.bytes, kMaxRecordBytes);

@@ -1,5 +1,5 @@
-// The reader on small records: what tree each gives, the board size it sets and
-// what it reports on the error stream.
+// The reader on small records: what tree each gives, the board size it gives and the
+// warnings it gives back.
 #include "record/reader.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,9 @@ namespace quib::record {
 namespace {
 
 using testing::describe;
+using testing::readRecord;
 using testing::readText;
+using testing::warningLines;
 using testing::writeText;
 
 const char* const kNoNode = "Error - property w/o node in data\n";
@@ -23,8 +25,8 @@ struct ReaderCase {
     const char* what;
     std::string record;
     std::string tree;         // describe() of the result; "none" when no game is read
-    int16_t boardSize = 13;   // the board size after reading; 13 before
-    std::string errors = "";  // what goes to the error stream
+    int16_t boardSize = 13;   // the board size read; 13 in force before
+    std::string errors = "";  // the warnings, as the program writes them out
 };
 
 std::string twelveLetters = "L[aa][bb][cc][dd][ee][ff][gg][hh][ii][jj][kk][ll]";
@@ -169,16 +171,12 @@ const std::vector<ReaderCase> kCases = {
 TEST(Reader, GivesTheTreeOfEachRecord) {
     for (const ReaderCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        board::GameState game;
-        game.boardSize = 13;
         tree::NodeCounter counter;
-        ::testing::internal::CaptureStderr();
-        tree::Node* root = readText(c.record, game, counter);
-        std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(root == nullptr ? "none" : describe(root), c.tree);
-        EXPECT_EQ(game.boardSize, c.boardSize);
-        EXPECT_EQ(errors, c.errors);
-        tree::freeTree(root);
+        const GameRead read = readRecord(c.record, counter, 0, 13);
+        EXPECT_EQ(read.root == nullptr ? "none" : describe(read.root), c.tree);
+        EXPECT_EQ(read.boardSize, c.boardSize);
+        EXPECT_EQ(warningLines(read.warnings), c.errors);
+        tree::freeTree(read.root);
     }
 }
 
@@ -223,15 +221,52 @@ TEST(Reader, NotesASizeLargerThanItShows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
-        board::GameState game;
-        game.boardSize = 13;
         tree::NodeCounter counter;
-        tree::Node* root = readText(c.record, game, counter);
-        EXPECT_EQ(describe(root), c.tree);
-        EXPECT_EQ(game.askedSize, c.asked);
-        EXPECT_EQ(game.boardSize, c.size);
-        tree::freeTree(root);
+        const GameRead read = readRecord(c.record, counter, 0, 13);
+        EXPECT_EQ(describe(read.root), c.tree);
+        EXPECT_EQ(read.askedSize, c.asked);
+        EXPECT_EQ(read.boardSize, c.size);
+        tree::freeTree(read.root);
     }
+}
+
+// The reader tells nobody: what it met comes back with what it read, a run of the same
+// warning as one entry with its count, and the stream of errors stays silent.
+TEST(Reader, GivesItsWarningsBackAsAValue) {
+    using Run = Warnings::Run;
+    const struct {
+        const char* record;
+        std::vector<Run> runs;
+    } cases[] = {
+        {"(;GM[1]SZ[9]C[clean];B[aa](;W[bb])(;W[cc]))", {}},
+        {"(C[x];B[aa])", {{Warning::PropertyWithoutNode, 1}}},
+        {"(B[aa]AB[bb]W[cc];W[dd])", {{Warning::PropertyWithoutNode, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        tree::NodeCounter counter;
+        ::testing::internal::CaptureStderr();
+        const GameRead read = readRecord(c.record, counter);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(read.warnings.runs, c.runs);
+        EXPECT_EQ(read.warnings.count(), c.runs.empty() ? 0 : c.runs[0].count);
+        EXPECT_EQ(read.warnings.empty(), c.runs.empty());
+        tree::freeTree(read.root);
+    }
+    // Each game read gives its own: the next game of the same input starts clean.
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fputs("(C[x];B[aa])\n(;B[bb])\n", f);
+    std::rewind(f);
+    tree::NodeCounter counter;
+    Reader reader(counter);
+    const GameRead first = reader.readGame(f), second = reader.readGame(f);
+    std::fclose(f);
+    EXPECT_EQ(first.warnings.count(), 1);
+    EXPECT_TRUE(second.warnings.empty());
+    EXPECT_EQ(describe(second.root), "B[bb]");
+    tree::freeTree(first.root);
+    tree::freeTree(second.root);
 }
 
 TEST(Reader, KeepsALongCommentWholeAndReadsWhatFollows) {
@@ -291,16 +326,15 @@ TEST(Reader, StartsAfreshAfterResetReader) {
         {"junk\n(;W[bb];B[cc])\n", "W[bb] | -B[cc]"},
         {"(;B[dd])", "B[dd]"},
     };
-    board::GameState game;
     tree::NodeCounter counter;
-    Reader reader(game, counter);
+    Reader reader(counter);
     for (const auto& [bytes, expected] : files) {
         SCOPED_TRACE(bytes);
         testing::writeFile(folder.file("f.sgf"), bytes);
         std::FILE* f = std::fopen(folder.file("f.sgf").c_str(), "r");
         ASSERT_NE(f, nullptr);
         reader.resetReader();
-        tree::Node* root = reader.readGame(f);
+        tree::Node* root = reader.readGame(f).root;
         std::fclose(f);
         EXPECT_EQ(root == nullptr ? "none" : describe(root), expected);
         tree::freeTree(root);
@@ -379,24 +413,40 @@ TEST(ReaderBlocks, EveryRecordOfTheTableReadsTheSameInSmallBlocks) {
     for (const ReaderCase& c : kCases) {
         for (std::size_t block : kBlockSizes) {
             SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
-            board::GameState game;
-            game.boardSize = 13;
             tree::NodeCounter counter;
-            ::testing::internal::CaptureStderr();
-            tree::Node* root = readText(c.record, game, counter, block);
-            std::string errors = ::testing::internal::GetCapturedStderr();
-            EXPECT_EQ(root == nullptr ? "none" : describe(root), c.tree);
-            EXPECT_EQ(game.boardSize, c.boardSize);
-            EXPECT_EQ(errors, c.errors);
-            tree::freeTree(root);
+            const GameRead read = readRecord(c.record, counter, block, 13);
+            EXPECT_EQ(read.root == nullptr ? "none" : describe(read.root), c.tree);
+            EXPECT_EQ(read.boardSize, c.boardSize);
+            EXPECT_EQ(warningLines(read.warnings), c.errors);
+            tree::freeTree(read.root);
+        }
+    }
+}
+
+// The game of a collection that is shown anew is read from the bytes kept, where they
+// lie: it reads as from a stream, in blocks of any size, with the game at the start.
+TEST(ReaderBlocks, EveryGameOfTheTableReadsTheSameFromMemory) {
+    tree::NodeCounter counter;
+    Reader reader(counter);
+    for (const ReaderCase& c : kCases) {
+        if (!c.record.starts_with("(")) continue;
+        for (std::size_t block : {std::size_t(1), std::size_t(3), std::size_t(0)}) {
+            SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
+            reader.setBlockSize(block > 0 ? block : std::size_t(-1));
+            reader.resetReader();
+            const GameRead read = reader.readGame(std::string_view(c.record), 13);
+            EXPECT_EQ(read.root == nullptr ? "none" : describe(read.root), c.tree);
+            EXPECT_EQ(read.boardSize, c.boardSize);
+            EXPECT_EQ(warningLines(read.warnings), c.errors);
+            tree::freeTree(read.root);
         }
     }
 }
 
 // A CR LF whose CR ends a block and whose LF begins the next is one newline: in a
-// text, escaped, in a kept value, between values, after letters that name nothing,
-// and on the lines before the game. Every place of the record is such a split for
-// one of the block sizes.
+// text, escaped, between values, after letters that name nothing, and on the lines
+// before the game; a kept value and the bytes kept of a text keep it as written. Every place of the
+// record is such a split for one of the block sizes.
 TEST(ReaderBlocks, ACrLfSplitBetweenTwoBlocksIsOneNewline) {
     const std::string record =
         "junk\r\n(;C[one\r\ntwo]N[x\\\r\ny]XY[a\r\nb]\r\nAB[aa]\r\n\r\n[bb]\r\nB\r\n[cc]\r\n"
@@ -406,7 +456,9 @@ TEST(ReaderBlocks, ACrLfSplitBetweenTwoBlocksIsOneNewline) {
         board::GameState game;
         tree::NodeCounter counter;
         tree::Node* root = readText(record, game, counter, block);
-        EXPECT_EQ(describe(root), "C[p\nq] AB[aa][bb] XY[a\nb] N[x\ny] C[one\ntwo] | -W[dd]");
+        EXPECT_EQ(describe(root, testing::DescribeOptions{.textBytes = true}),
+                  "C[p\nq]=[p\rq] AB[aa][bb] XY[a\r\nb] N[x\ny]=[x\\\r\ny] "
+                  "C[one\ntwo]=[one\r\ntwo] | -W[dd]");
         tree::freeTree(root);
     }
 }
@@ -441,7 +493,7 @@ TEST(ReaderBlocks, ALongValueSpansManyBlocks) {
         text += std::string("a\\]b\r\nc\0d", 10);
         textRead += "a]b\ncd";
         kept += std::string("p\\]q\r\n\0", 7);
-        keptRead += std::string("p\\]q\n\0", 6);
+        keptRead += std::string("p\\]q\r\n\0", 7);
     }
     const std::string xs(20000, 'x'), blanks(20000, ' '), zeros(20000, '\0');
     const struct {
@@ -487,14 +539,13 @@ TEST(ReaderBlocks, AUtf16RecordReadsTheSameInSmallBlocks) {
         SCOPED_TRACE(block);
         std::FILE* f = std::fopen(folder.file("r.sgf").c_str(), "rb");
         ASSERT_NE(f, nullptr);
-        board::GameState game;
         tree::NodeCounter counter;
-        Reader reader(game, counter);
+        Reader reader(counter);
         if (block > 0) reader.setBlockSize(block);
-        tree::Node* root = reader.readGame(f);
+        tree::Node* root = reader.readGame(f).root;
         std::fclose(f);
         EXPECT_TRUE(reader.readAsUtf16());
-        EXPECT_EQ(describe(root), "N[n] C[a\nb]\xE2\x82\xAC] | -XY[\n] B[aa]");
+        EXPECT_EQ(describe(root), "N[n] C[a\nb]\xE2\x82\xAC] | -XY[\r\n] B[aa]");
         tree::freeTree(root);
     }
 }

@@ -130,18 +130,32 @@ std::string describeProperty(const Property* p, const DescribeOptions& options, 
 
 }  // namespace
 
-Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter,
-               std::size_t blockSize) {
+GameRead readRecord(const std::string& text, tree::NodeCounter& counter, std::size_t blockSize,
+                    int16_t sizeInForce) {
     std::FILE* f = std::tmpfile();
     if (f == nullptr) throw std::runtime_error("no temporary file");
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
     std::rewind(f);
-    Reader reader(game, counter);
+    Reader reader(counter);
     if (blockSize > 0) reader.setBlockSize(blockSize);
     reader.resetReader();
-    Node* root = reader.readGame(f);
+    GameRead read = reader.readGame(f, sizeInForce);
     std::fclose(f);
-    return root;
+    return read;
+}
+
+Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter,
+               std::size_t blockSize) {
+    const GameRead read = readRecord(text, counter, blockSize, game.boardSize);
+    game.boardSize = read.boardSize;
+    return read.root;
+}
+
+std::string warningLines(const Warnings& warnings) {
+    std::string lines;
+    for (const Warnings::Run& run : warnings.runs)
+        for (long i = 0; i < run.count; ++i) (lines += warningText(run.warning)) += '\n';
+    return lines;
 }
 
 std::string writeText(const Node* root, board::GameState& game, bool shortFormat, MovePath path) {
@@ -181,6 +195,12 @@ std::string describe(const Node* root, DescribeOptions options) {
         std::vector<std::string> kept, props;
         for (const Property* p = n->properties; p != nullptr; p = p->next) {
             if (tree::isContinuation(p)) continue;  // shown with the property before it
+            if (p->type == tree::T_TEXTBYTES) {
+                // After the text they belong to, unless a save without FF[4] drops them.
+                if (options.textBytes && (options.boardSize == 0 || modern) && !props.empty())
+                    props.back() += "=[" + p->kept().text + "]";
+                continue;
+            }
             std::string d = describeProperty(p, options, modern);
             if (d.empty()) continue;
             (p->type == tree::T_KEPT && options.boardSize > 0 ? kept : props).push_back(d);
@@ -203,6 +223,9 @@ Loss writerLoss(const Node* root, int boardSize) {
             // Kept properties are written as read, and so is a property with values
             // kept after it.
             if (p->type == tree::T_KEPT || tree::continuationOf(p) != nullptr) continue;
+            // The bytes of a text are its form, written with it (or, without FF[4], as
+            // quib writes texts), not a property of their own.
+            if (p->type == tree::T_TEXTBYTES) continue;
             if (isPointSet(p->type)) {
                 long on = 0, off = 0;
                 for (const board::Point& pt : pointsOf(p->points()))

@@ -20,9 +20,15 @@
 namespace quib::record::testing {
 
 // Reads the text as a whole record file with a fresh reader, which takes its input in
-// blocks of the size given (none: as it does unless told).
+// blocks of the size given (none: as it does unless told), at the size in force given.
+GameRead readRecord(const std::string& text, tree::NodeCounter& counter, std::size_t blockSize = 0,
+                    int16_t sizeInForce = board::kMaxSize);
+// The tree that readRecord gives; the board size read goes to the game state, as the
+// command loop sets it, and the size there before is the one in force.
 tree::Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter,
                      std::size_t blockSize = 0);
+// The warnings one a line, as the program writes them out.
+std::string warningLines(const Warnings& warnings);
 // The record text of the tree as the writer produces it (by the path given for the
 // nodes of plain moves).
 std::string writeText(const tree::Node* root, board::GameState& game, bool shortFormat,
@@ -37,6 +43,7 @@ void writeFile(const std::string& path, const std::string& bytes);
 struct DescribeOptions {
     bool reverse = false;
     int boardSize = 0;  // above 0: drop what the writer leaves out on this board
+    bool textBytes = false;
 };
 
 // The tree in pre-order, one entry per node separated by " | ": as many "-" as the
@@ -44,7 +51,9 @@ struct DescribeOptions {
 // with the text as it is), or "." for a node without any. Point sets show their
 // points column by column; a move that is a pass shows it as written before them
 // ("B[]pass", "W[tt]pass"). A kept property shows as read ("XY[a]"); the values kept
-// after a property follow it after a "+" ("C[a]+[b]"). In the writer's view (a
+// after a property follow it after a "+" ("C[a]+[b]"); with textBytes, the bytes kept
+// of a text after a "=" ("C[a\nb]=[a\r\nb]"), unless a save drops them (a record
+// without FF[4]). In the writer's view (a
 // boardSize above 0) the kept properties come first, as a save and a read put them.
 std::string describe(const tree::Node* root, DescribeOptions options = {});
 

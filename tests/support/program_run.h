@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keycodes.h"
 #include "console/screen.h"
 #include "control/session.h"
 #include "scripted_keys.h"
@@ -33,6 +34,13 @@ struct ProgramRun {
     }
     void run() {
         while (!keys.empty() && !session.loop.done) session.loop.turn();
+    }
+    // The terminal takes a new size, as it tells the program: the screen model
+    // changes and the key read says so.
+    void resize(int width, int height) {
+        keys.then([this, width, height] { screen.resize(width, height); });
+        keys.key(console::keycode::kResize);
+        run();
     }
 
     console::Screen screen;

@@ -1,6 +1,6 @@
 # The board hints in the running program, on a reviewed record: started on through
-# QUIB, the last move underlined and the variations' points lettered; "h" adds the
-# move numbers, and a third "h" gives back the board without them.
+# QUIB, the last move underlined and the variations' points lettered; "*" adds the
+# move numbers, and a third "*" gives back the board without them.
 source "$(dirname "$0")/harness.sh" "$1"
 
 # The cell of point (x, y) as the terminal shows it: column 2x + 5 of row y + 3.
@@ -29,7 +29,7 @@ expect_point 6 6 O  # the last move keeps its glyph
 check "the last move is underlined" _underlined 6 6 O
 expect_point 2 2 "■"
 
-keys h
+keys '*'
 expect_point 2 2 1
 expect_point 6 6 2
 expect_point 2 6 A
@@ -39,13 +39,13 @@ expect_screen_has "Too thin."
 expect_point 4 4 3
 expect_point 2 6 "·"  # no variation here: the point is empty again
 
-keys h
+keys '*'
 expect_point 4 4 "■"
 expect_point 2 2 "■"
 expect_point 6 6 O
 check "no hint is left underlined" _not_underlined 4 4 "■"
 
-keys '<' h
+keys '<' '*'
 expect_point 2 6 A
 keys q
 keys y Enter

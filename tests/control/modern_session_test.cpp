@@ -1,0 +1,88 @@
+// FF[4] records in the running program: a comment shown with the breaks its bytes
+// say, and the same bytes without FF[4] shown as quib has always joined them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <stdlib.h>
+
+#include "../support/session_fixture.h"
+#include "tree/markup.h"
+
+namespace quib::control {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ModernSession : public quib::testing::SessionTest {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/qfXXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void open(const std::string& record) {
+        const std::string path = dir_ + "/r.sgf";
+        std::ofstream(path, std::ios::binary) << record;
+        startWith({path});
+    }
+    // The first rows of the comment window, joined by "|".
+    std::string window(int rows) const {
+        std::string s;
+        for (int r = 3; r < 3 + rows; ++r) {
+            std::string line = screen.rowText(r, 47);
+            line.erase(line.find_last_not_of(' ') + 1);
+            s += (r > 3 ? "|" : "") + line;
+        }
+        return s;
+    }
+    std::string dir_;
+};
+
+// A soft break joins, each line end (CR CR LF and LF CR too) breaks once, a zero
+// byte shows as a blank.
+TEST_F(ModernSession, AnFf4CommentShowsTheBreaksOfItsBytes) {
+    open(std::string("(;FF[4]C[one\\\ntwo\r\r\nthree\n\rfour\0five\r\nsix])", 45));
+    EXPECT_EQ(window(5), "onetwo|three|four five|six|");
+}
+
+TEST_F(ModernSession, WithoutFf4TheSameBytesAreJoinedAsBefore) {
+    open(std::string("(;C[one\\\ntwo\r\r\nthree\n\rfour\0five\r\nsix])", 40));
+    EXPECT_EQ(window(5), "one two||three||fourfive six");
+}
+
+// A record of another game (GM[3]: backgammon) is shown read-only, says why on its
+// root, and is not written over; GM[1] and no GM are Go.
+TEST_F(ModernSession, ARecordOfAnotherGameIsReadOnly) {
+    const std::string record = "(;FF[4]GM[3]C[dice];B[ab])";
+    open(record);
+    EXPECT_EQ(window(3), "Game type 3: not a Go record;|this record is read-only.|");
+    type("ly\r");
+    EXPECT_EQ(tree::findProp(loop.currentNode, tree::T_LETTER), nullptr);
+    EXPECT_EQ(tree::markupOf(loop.currentNode, 19).size(), 0u);
+    type("w");  // refused: no question for a name
+    std::ifstream in(dir_ + "/r.sgf", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), record);
+}
+
+// The letter key in an FF[4] record labels the point with the next free letter; with
+// all twelve used it says so and changes nothing.
+TEST_F(ModernSession, TheLetterKeyLabelsUpToTwelveLetters) {
+    open("(;FF[4]SZ[9]LB[ai:a][bi:b][ci:c][di:d][ei:e][fi:f][gi:g][hi:h][ii:i][ah:j][bh:k])");
+    const int x = program.play.cursorX, y = program.play.cursorY;
+    ASSERT_LT(y, 6);
+    type("ly\r");  // after "Modify tree"
+    EXPECT_EQ(screen.cell(5 + 2 * x, 3 + y).byte, 'l');
+    // Down and right, and the message row as the next key is read.
+    keys.type("3l");
+    std::string said;
+    answer(24, said, "%");
+    EXPECT_EQ(said, " Twelve letters on this node: no more.");
+    EXPECT_EQ(screen.cell(5 + 2 * (x + 1), 3 + y + 1).byte, 0xFA);
+}
+
+}  // namespace
+}  // namespace quib::control

@@ -125,7 +125,10 @@ TEST_F(BigTermTest, ALongCommentShowsMoreLinesAndPagesByTheWindowsHeight) {
     EXPECT_EQ(screen.rowText(39, 46, 46), " ");
     type("i");  // a page up
     EXPECT_EQ(text(3, 47, 118), "line 55");
-    // A long line wraps at the window's width of 72.
+}
+
+// A long line wraps at the window's width of 72.
+TEST_F(BigTermTest, ALongLineWrapsAtTheWindowsWidth) {
     startAt(160, 50, file("wide.sgf", "(;SZ[19]C[" + std::string(70, 'a') + " bbbbb])"));
     EXPECT_EQ(text(3, 47), std::string(70, 'a'));
     EXPECT_EQ(text(4, 47), "bbbbb");
@@ -239,7 +242,9 @@ TEST_F(BigTermTest, ACollectionListsItsGamesWithTheOneShownMarked) {
     EXPECT_EQ(text(3, 120), "Game 2 of 3");
     EXPECT_EQ(text(4, 120), " 1 Ann - Bob, B+R, 2020-01-01");
     EXPECT_EQ(text(5, 120), ">2 Cy - Di ] x, Final");
-    // A file of one game has no list.
+}
+
+TEST_F(BigTermTest, AFileOfOneGameHasNoList) {
     startAt(160, 50, file("one.sgf", "(;GM[1]PB[Ann]PW[Bob])"));
     EXPECT_EQ(text(3, 120), "");
 }

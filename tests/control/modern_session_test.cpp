@@ -45,12 +45,12 @@ protected:
 // A soft break joins, each line end (CR CR LF and LF CR too) breaks once, a zero
 // byte shows as a blank.
 TEST_F(ModernSession, AnFf4CommentShowsTheBreaksOfItsBytes) {
-    open(std::string("(;FF[4]C[one\\\ntwo\r\r\nthree\n\rfour\0five\r\nsix])", 45));
+    open(std::string("(;FF[4]C[one\\\ntwo\r\r\nthree\n\rfour\0five\r\nsix])", 43));
     EXPECT_EQ(window(5), "onetwo|three|four five|six|");
 }
 
 TEST_F(ModernSession, WithoutFf4TheSameBytesAreJoinedAsBefore) {
-    open(std::string("(;C[one\\\ntwo\r\r\nthree\n\rfour\0five\r\nsix])", 40));
+    open(std::string("(;C[one\\\ntwo\r\r\nthree\n\rfour\0five\r\nsix])", 38));
     EXPECT_EQ(window(5), "one two||three||fourfive six");
 }
 

@@ -36,6 +36,7 @@ protected:
         unsetenv("QUIB_ENGINE");
         unsetenv("FAKE_LOG");
         unsetenv("FAKE_MOVES");
+        unsetenv("FAKE_SCORES");
     }
     // The fake engine in the mode, noting its process group and the commands it reads.
     void useFake(const std::string& mode) {
@@ -81,6 +82,38 @@ TEST_F(EngineSessionTest, HintShowsTheMoveAndChangesNothing) {
     EXPECT_NE(commandsRead().find(
                   "boardsize 9\nclear_board\nkomi 6.5\nplay B C7\nplay W G3\nreg_genmove black\n"),
               std::string::npos);
+}
+
+// Engines that analyse give their figures for the side to move, turned to Black's;
+// the analysis is ended by the next command, whose answer is passed over.
+// Engines that analyse give their figures for the side to move, turned to Black's;
+// the analysis is ended by the next command, whose answer is passed over.
+TEST_F(EngineSessionTest, HintTakesTheEstimateOfAnAnalysingEngine) {
+    struct Case {
+        const char* mode;
+        const char* black;  // at the end of kGame
+        const char* white;  // a move back
+    } cases[] = {
+        {"kata", "Engine: Black C3, estimate W+3.5, Black wins 25%",
+         "Engine: White C3, estimate B+3.5, Black wins 75%"},
+        {"lz", "Engine: Black C3, Black wins 60%", "Engine: White C3, Black wins 40%"},
+    };
+    open(kGame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        // The next key starts the engine anew from the command as it then stands.
+        loop.engineKeys.end();
+        useFake(c.mode);
+        loop.engineKeys.analyzeMs = 200;
+        type("eh");
+        EXPECT_EQ(message(), c.black);
+        type("<h");
+        EXPECT_EQ(message(), c.white);
+        EXPECT_NE(commandsRead().find(std::string(c.mode) +
+                                      "-analyze white 50\nprotocol_version\n"),
+                  std::string::npos)
+            << commandsRead();
+    }
 }
 
 // The reply is played as the move key plays a move, and saved; the engine, which

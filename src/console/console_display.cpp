@@ -62,6 +62,9 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // And the engine's keys.
     if (c == CMD_UNBOUND && key == keycode::kHint) return CMD_HINT;
     if (c == CMD_UNBOUND && key == keycode::kReply) return CMD_REPLY;
+    if (c == CMD_UNBOUND && key == keycode::kReview) return CMD_REVIEW;
+    if (c == CMD_UNBOUND && key == keycode::kReviewNext) return CMD_REVIEW_NEXT;
+    if (c == CMD_UNBOUND && key == keycode::kReviewWrite) return CMD_REVIEW_WRITE;
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;

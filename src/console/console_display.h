@@ -70,6 +70,7 @@ public:
     void drawLabel(int x, int y, char c) override;
     ui::CommandCode getScoreCommand() override;
     bool keyWaiting() override { return keys_.keyWaiting(); }
+    void setIdle(std::function<bool()> work) override { keys_.idle = std::move(work); }
     void editComment(std::optional<std::string>& text) override;
     ui::YesNo askYesNo(const std::string& question, ui::YesNo defaultAnswer) override;
     void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,

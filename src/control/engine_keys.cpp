@@ -10,6 +10,7 @@
 
 #include "../console/terminal.h"
 #include "../engine/position.h"
+#include "../tree/turn.h"
 
 namespace quib::control {
 
@@ -59,7 +60,7 @@ std::string faultText(const engine::Answer& answer, const std::string& command, 
             return "The engine gave no answer in " + std::to_string(limitMs / 1000) +
                    " s and was ended.";
         case Status::Garbage: return "The engine's answer was no GTP answer; it was ended.";
-        case Status::Stopped: return "Engine: the wait was stopped.";
+        case Status::Stopped: return kWaitStopped;
     }
     return {};
 }
@@ -151,8 +152,14 @@ std::optional<EngineKeys::Evaluation> EngineKeys::estimate(std::string& message)
 
 std::optional<EngineKeys::Evaluation> EngineKeys::evaluate(const tree::Node* node,
                                                            std::string& message) {
-    if (!tell(node, message)) return std::nullopt;
-    return estimate(message);
+    // Told with the node's own side to move, which need not be the node shown's.
+    board::Colour& toMove = program_.play.toMove;
+    const board::Colour shown = toMove;
+    toMove = tree::sideToMove(node) == tree::T_BLACK ? board::Colour::Black : board::Colour::White;
+    std::optional<Evaluation> result;
+    if (tell(node, message)) result = estimate(message);
+    toMove = shown;
+    return result;
 }
 
 std::string engineCommand(const Config& config) {

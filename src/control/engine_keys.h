@@ -30,6 +30,9 @@ std::string engineCommand(const Config& config);
 // The message for a missing engine, which points to the variable.
 inline constexpr const char* kNoEngine = "No engine: set QUIB_ENGINE (see the manual)";
 
+// The message of a wait that a key stopped.
+inline constexpr const char* kWaitStopped = "Engine: the wait was stopped.";
+
 class EngineKeys {
 public:
     EngineKeys(Program& program, ui::Display& display);
@@ -49,7 +52,8 @@ public:
         // One figure to compare positions by: the lead, else the win rate in percent.
         std::optional<double> figure() const;
     };
-    // The engine's estimate of the node's position; message tells a fault.
+    // The engine's estimate of the node's position, with the node's side to move;
+    // message tells a fault.
     std::optional<Evaluation> evaluate(const tree::Node* node, std::string& message);
     // How long an analysis (kata-analyze, lz-analyze) runs for one estimate.
     int analyzeMs = 1000;

@@ -18,6 +18,7 @@
 #include "../ui/display.h"
 #include "../ui/position.h"
 #include "engine_keys.h"
+#include "review.h"
 #include "program.h"
 
 namespace quib::control {
@@ -75,6 +76,10 @@ public:
     tree::Shortcuts shortcuts;
     // The engine's keys; the engine starts on the first of them.
     EngineKeys engineKeys;
+    // The engine's review of the line shown, done a slice at a time between keys.
+    Review review;
+    // One slice of the review while no key waits; true while it has more to do.
+    bool reviewSlice();
 
 private:
     void command(ui::CommandCode c);
@@ -91,6 +96,12 @@ private:
     void score();
     // The engine's move shown, or played as the move key plays one.
     void engineCommand(ui::CommandCode c);
+    // The review started or stopped, its next biggest change gone to, its figures written.
+    void reviewCommand(ui::CommandCode c);
+    // The line shown: from the root through the node shown to the end of its line.
+    std::vector<tree::Node*> lineShown() const;
+    // Stops the review after an edit or when the node shown has left its line.
+    void followReview(std::size_t changesBefore, const tree::Node* rootBefore);
     void pass();
     // Takes back the last change (back) or makes the last one undone again.
     void undoRedo(bool back);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,10 @@ enum : CommandCode {
 };
 // A click of the mouse on something that the display names by clicked().
 enum : CommandCode { CMD_CLICK = CMD_REPLY + 1 };
+// The engine's review of the line shown: started (or stopped), the move after which
+// the evaluation changed most (then the next), and its figures written into the
+// comments.
+enum : CommandCode { CMD_REVIEW = CMD_CLICK + 1, CMD_REVIEW_NEXT, CMD_REVIEW_WRITE };
 
 // What the last click that gave CMD_CLICK reached: a point of the board, a node of
 // the tree shown (in a view of the tree), or a game of the file shown (in a list of
@@ -183,6 +188,9 @@ public:
     // True when a key has been typed and waits to be read: a wait for outside input
     // (an engine's answer) ends for it. A display without a keyboard never has one.
     virtual bool keyWaiting() { return false; }
+    // Background work done between key reads while no key waits (see KeySource::idle);
+    // a display without a keyboard never does it.
+    virtual void setIdle(std::function<bool()> work) { (void)work; }
 
     // The games of the file and the one shown (0 the first), for a display that lists
     // them; given whenever the file or the game shown changes.

@@ -218,5 +218,102 @@ TEST_F(EngineSessionTest, DeadStonesInTheScoringDialogue) {
     EXPECT_EQ(count, "Black: 10 + 1 = 11");
 }
 
+namespace review {
+
+// Five nodes whose estimates the fake gives in turn: the third move (B G7) loses 11.
+// A variation of one move, B D6, at the fourth node.
+const char* kGame = "(;GM[1]SZ[9]KM[6.5]C[Start];B[cc];W[gg](;B[cg];W[gc])(;B[dd]))";
+const char* kScores = "0 B+1.0 B+2.0 W+9.0 W+8.0";
+
+class EngineReviewTest : public EngineSessionTest {
+protected:
+    void SetUp() override {
+        useFake("ok");
+        setenv("FAKE_SCORES", kScores, 1);
+        open(kGame);
+    }
+    // One slice of the review, as the key read does it while no key waits.
+    bool slice() { return keys.idle(); }
+    std::string line24() const {
+        const std::string r = row(24);
+        return r.substr(r.find_first_not_of(' '));
+    }
+    const std::string undo = std::string(1, char(console::keycode::kCtrlZ));
+};
+
+// Progress shows after each slice; a key typed between slices does what it does and
+// the review goes on; then "*" goes to the biggest change, and on to the next.
+TEST_F(EngineReviewTest, ProgressKeysMeanwhileAndTheBiggestChange) {
+    type("*");
+    EXPECT_EQ(message(), "No review yet: % reviews the line shown.");
+    type("%");
+    ASSERT_TRUE(slice());
+    EXPECT_EQ(line24().rfind("Review: 1 of 5 nodes", 0), 0u) << line24();
+    type(">>");
+    EXPECT_EQ(at(6, 6), board::WHITE);
+    EXPECT_TRUE(loop.review.running());
+    while (slice()) {
+    }
+    EXPECT_EQ(line24(), "Review done: 5 nodes.");
+    type("*");
+    EXPECT_EQ(message(), "Change 11.0 after this move; Engine: estimate W+9.0");
+    EXPECT_EQ(at(2, 6), board::BLACK);
+    EXPECT_EQ(at(6, 2), board::EMPTY);  // the node of the third move is shown
+    type("*");
+    EXPECT_EQ(message(), "Change 1.0 after this move; Engine: estimate B+1.0");
+    // Each position was told once, a play at a time.
+    const std::string read = commandsRead();
+    EXPECT_EQ(read.find("clear_board"), read.rfind("clear_board")) << read;
+}
+
+// The figures go into the comments only on "$", as one change that one undo takes
+// back whole.
+TEST_F(EngineReviewTest, FiguresWrittenAsOneUndoableChange) {
+    const std::string before = describe(loop.rootNode);
+    type("%");
+    while (slice()) {
+    }
+    EXPECT_EQ(describe(loop.rootNode), before);
+    type("$y\r");
+    const std::string written = describe(loop.rootNode);
+    EXPECT_NE(written.find("Start\nEngine: estimate 0"), std::string::npos) << written;
+    for (const char* figures : {"Engine: estimate B+1.0", "Engine: estimate B+2.0",
+                                "Engine: estimate W+9.0", "Engine: estimate W+8.0"})
+        EXPECT_NE(written.find(figures), std::string::npos) << figures;
+    type(undo);
+    EXPECT_EQ(describe(loop.rootNode), before);
+    type(std::string(1, char(console::keycode::kCtrlY)));
+    EXPECT_EQ(describe(loop.rootNode), written);
+}
+
+// An edit or a step off the line stops the review; the figures of the nodes still
+// on the line are kept, and the jump uses them; a review started again asks only
+// for the nodes without figures.
+TEST_F(EngineReviewTest, EditOrLeavingTheLineStopsIt) {
+    struct Case {
+        const char* keys;
+        const char* jump;  // the biggest change of the figures kept
+    } cases[] = {
+        // A step into the variation: the root and the first move are known.
+        {"e<<B", "Change 1.0 after this move; Engine: estimate B+1.0"},
+        // The last move deleted: two more nodes were evaluated on the main line.
+        {"edy\r", "Change 11.0 after this move; Engine: estimate W+9.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        type("b%");
+        ASSERT_TRUE(loop.review.running());
+        slice();
+        slice();
+        type(c.keys);
+        EXPECT_FALSE(loop.review.running());
+        EXPECT_FALSE(slice());
+        type("*");
+        EXPECT_EQ(message(), c.jump);
+    }
+}
+
+}  // namespace review
+
 }  // namespace
 }  // namespace quib::control

@@ -34,7 +34,11 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // the keys is laid out anew before the next command.
     if (laidOut_ != std::pair{screen_.width(), screen_.height()}) return CMD_REDRAW;
     placeCursor(context_.play.cursorX, context_.play.cursorY);
+    // Background work runs only while a command is awaited: never under a question,
+    // the editor or a help page, whose rows it would write over.
+    keys_.idle = idle_;
     int key = keys_.readKey();
+    keys_.idle = nullptr;
     if (key == keycode::kResize) return CMD_REDRAW;
     if (const std::optional<MouseEvent> mouse = mouseEventOf(key))
         return mouseCommand(*mouse, current);

@@ -70,7 +70,7 @@ public:
     void drawLabel(int x, int y, char c) override;
     ui::CommandCode getScoreCommand() override;
     bool keyWaiting() override { return keys_.keyWaiting(); }
-    void setIdle(std::function<bool()> work) override { keys_.idle = std::move(work); }
+    void setIdle(std::function<bool()> work) override { idle_ = std::move(work); }
     void editComment(std::optional<std::string>& text) override;
     ui::YesNo askYesNo(const std::string& question, ui::YesNo defaultAnswer) override;
     void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
@@ -131,6 +131,7 @@ private:
 
     Screen& screen_;
     KeySource& keys_;
+    std::function<bool()> idle_;  // given to the keys while a command is awaited
     DisplayContext context_;
     Terminal* terminal_ = nullptr;
 

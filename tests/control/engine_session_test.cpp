@@ -233,7 +233,7 @@ protected:
         open(kGame);
     }
     // One slice of the review, as the key read does it while no key waits.
-    bool slice() { return keys.idle(); }
+    bool slice() { return loop.reviewSlice(); }
     std::string line24() const {
         const std::string r = row(24);
         return r.substr(r.find_first_not_of(' '));

@@ -94,7 +94,7 @@ TEST_F(GnuGoSessionTest, ReviewReachesTheMoveThatBlundered) {
          "AW[ag][bg][cg][dg][eg][fg][gg][gh][gi][ee][cc][gc]PL[B]"
          ";B[hc];W[hd];B[ci];W[fh];B[ia])");
     type("%");
-    while (keys.idle()) {
+    while (loop.reviewSlice()) {
     }
     EXPECT_NE(row(24).find("Review done: 6 nodes."), std::string::npos) << row(24);
     type("*");

@@ -47,7 +47,7 @@ const char* const editorHelpLines[] = {
 };
 
 // The page of the keys added for everyday use: the text search, the move numbers of
-// the jump prompt and the editing keys of the prompts.
+// the jump prompt, the editing keys of the prompts and the engine's keys.
 void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     screen.clearWindow();
     int line = kEditorPageRow;
@@ -68,6 +68,15 @@ void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     put("");
     put(" A larger terminal shows more: a longer, wider comment window, the");
     put(" game tree from 29 rows and the games of a file from 145 columns.");
+    put("");
+    auto key = [](int k) { return std::string(1, char(k)); };
+    put(" The engine (QUIB_ENGINE, else GNU Go):");
+    put("    " + key(keycode::kHint) + ": Its move, a hint         " + key(keycode::kReply) +
+        ": Its move played");
+    put("    " + key(keycode::kReview) + ": Review the line (again: stop)   " +
+        key(keycode::kReviewNext) + ": Next biggest change");
+    put("    " + key(keycode::kReviewWrite) + ": The review's figures into the comments");
+    put("    " + key(keycode::kHint) + " when scoring: Take the engine's dead stones");
     put("               Hit any key to return");
 }
 

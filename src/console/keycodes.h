@@ -74,10 +74,10 @@ constexpr int kReviewWrite = '$';
 // The keys that give commands beside the command table, as the manual lists them:
 // the fixed keys of the command reader, the extended keys and the keys added to them.
 inline constexpr std::array<const char*, 26> keysBesideTheTable{{
-    "Space",    "?",          "Ctrl-F",  "Ctrl-L",    "ESC",  "Ctrl-C", "Right arrow", "Left arrow",
-    "Up arrow", "Down arrow", "Page Up", "Page Down", "Home", "End",    "a",           "Ctrl-Z",
-    "Ctrl-Y",   "A",          "Z",       "/",         "\\",   "h",      "t",
-    "%",        "*",          "$",
+    "Space",      "?",        "Ctrl-F",     "Ctrl-L",  "ESC",       "Ctrl-C", "Right arrow",
+    "Left arrow", "Up arrow", "Down arrow", "Page Up", "Page Down", "Home",   "End",
+    "a",          "Ctrl-Z",   "Ctrl-Y",     "A",       "Z",         "/",      "\\",
+    "h",          "t",        "%",          "*",       "$",
 }};
 
 }  // namespace quib::console::keycode

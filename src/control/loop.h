@@ -18,8 +18,8 @@
 #include "../ui/display.h"
 #include "../ui/position.h"
 #include "engine_keys.h"
-#include "review.h"
 #include "program.h"
+#include "review.h"
 
 namespace quib::control {
 

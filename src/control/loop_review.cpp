@@ -32,8 +32,8 @@ bool CommandLoop::reviewSlice() {
 
 void CommandLoop::followReview(std::size_t changesBefore, const Node* rootBefore) {
     if (review.line().empty()) return;
-    const bool edited = history.undoCount() + history.redoCount() != changesBefore ||
-                        rootNode != rootBefore;
+    const bool edited =
+        history.undoCount() + history.redoCount() != changesBefore || rootNode != rootBefore;
     if (!edited && review.onLine(currentNode)) return;
     const bool was = review.running();
     review.stop(lineShown());

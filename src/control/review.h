@@ -44,8 +44,8 @@ private:
     EngineKeys& engine_;
     std::vector<tree::Node*> line_;
     std::map<const tree::Node*, EngineKeys::Evaluation> figures_;
-    std::size_t next_ = 0;   // the next node of the line to evaluate
-    int lastChange_ = -1;    // the rank of the change gone to last
+    std::size_t next_ = 0;  // the next node of the line to evaluate
+    int lastChange_ = -1;   // the rank of the change gone to last
     bool running_ = false;
 };
 

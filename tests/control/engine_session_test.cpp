@@ -109,9 +109,9 @@ TEST_F(EngineSessionTest, HintTakesTheEstimateOfAnAnalysingEngine) {
         EXPECT_EQ(message(), c.black);
         type("<h");
         EXPECT_EQ(message(), c.white);
-        EXPECT_NE(commandsRead().find(std::string(c.mode) +
-                                      "-analyze white 50\nprotocol_version\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            commandsRead().find(std::string(c.mode) + "-analyze white 50\nprotocol_version\n"),
+            std::string::npos)
             << commandsRead();
     }
 }
@@ -252,8 +252,7 @@ TEST_F(EngineReviewTest, ProgressKeysMeanwhileAndTheBiggestChange) {
     type(">>");
     EXPECT_EQ(at(6, 6), board::WHITE);
     EXPECT_TRUE(loop.review.running());
-    while (slice()) {
-    }
+    while (slice()) {}
     EXPECT_EQ(line24(), "Review done: 5 nodes.");
     type("*");
     EXPECT_EQ(message(), "Change 11.0 after this move; Engine: estimate W+9.0");
@@ -271,8 +270,7 @@ TEST_F(EngineReviewTest, ProgressKeysMeanwhileAndTheBiggestChange) {
 TEST_F(EngineReviewTest, FiguresWrittenAsOneUndoableChange) {
     const std::string before = describe(loop.rootNode);
     type("%");
-    while (slice()) {
-    }
+    while (slice()) {}
     EXPECT_EQ(describe(loop.rootNode), before);
     type("$y\r");
     const std::string written = describe(loop.rootNode);

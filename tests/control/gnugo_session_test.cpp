@@ -1,6 +1,7 @@
 // The engine's keys with GNU Go, the default engine: a hint where the move is forced,
 // a reply played and saved, and the dead stones of a finished game with the count
-// that follows, and a review that finds the blunder. Skipped, in one line, where GNU Go is not installed.
+// that follows, and a review that finds the blunder. Skipped, in one line, where GNU Go is not
+// installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -90,12 +91,12 @@ TEST_F(GnuGoSessionTest, DeadStonesOfAFinishedGameAndTheCount) {
 // A1 and C1, and White walls it in; at its third move Black fills C1, and the group
 // is dead. The move after which the estimate changed most is that one.
 TEST_F(GnuGoSessionTest, ReviewReachesTheMoveThatBlundered) {
-    open("(;GM[1]SZ[9]KM[6.5]AB[ah][bh][ch][dh][eh][bi][di][ei]"
-         "AW[ag][bg][cg][dg][eg][fg][gg][gh][gi][ee][cc][gc]PL[B]"
-         ";B[hc];W[hd];B[ci];W[fh];B[ia])");
+    open(
+        "(;GM[1]SZ[9]KM[6.5]AB[ah][bh][ch][dh][eh][bi][di][ei]"
+        "AW[ag][bg][cg][dg][eg][fg][gg][gh][gi][ee][cc][gc]PL[B]"
+        ";B[hc];W[hd];B[ci];W[fh];B[ia])");
     type("%");
-    while (loop.reviewSlice()) {
-    }
+    while (loop.reviewSlice()) {}
     EXPECT_NE(row(24).find("Review done: 6 nodes."), std::string::npos) << row(24);
     type("*");
     const std::string shown = message();

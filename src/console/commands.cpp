@@ -126,4 +126,13 @@ void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo, 
     }
 }
 
+std::optional<tree::HintLevel> readHintOption(const char*& pos) {
+    if (std::strncmp(pos, "HINTS:", 6) != 0) return std::nullopt;
+    pos += 6;
+    if (*pos < '0' || *pos > '9') return tree::HintLevel::Off;
+    return *pos == '0'   ? tree::HintLevel::Off
+           : *pos == '1' ? tree::HintLevel::Moves
+                         : tree::HintLevel::Numbers;
+}
+
 }  // namespace quib::console

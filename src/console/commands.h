@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "../ui/display.h"
 
@@ -54,5 +55,9 @@ CommandCode commandForScanCode(int scan);
 // pos moves past the keyword only, so that the scan of the value goes on inside a
 // copied field. Other text changes nothing.
 void readDisplayOption(const char*& pos, KeyTables& tables, bool& inverseVideo, bool& mouse);
+// Reads the option of the board hints, "HINTS:" and a digit (0 off, 1 the last move
+// and the variations, 2 the move numbers too; a larger digit is 2), moving pos past
+// its keyword; none for any other text, pos unmoved.
+std::optional<tree::HintLevel> readHintOption(const char*& pos);
 
 }  // namespace quib::console

@@ -4,7 +4,6 @@
 
 #include "../ui/cursor.h"
 #include "editor.h"
-#include "game_info.h"
 #include "help.h"
 #include "keycodes.h"
 #include "mouse.h"
@@ -63,6 +62,11 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // So do the text search and its repetition.
     if (c == CMD_UNBOUND && key == keycode::kFind) return CMD_FIND;
     if (c == CMD_UNBOUND && key == keycode::kFindAgain) return CMD_FIND_AGAIN;
+    if (c == CMD_UNBOUND && key == keycode::kSaveShown) return CMD_SAVE_SHOWN;
+    if (c == CMD_UNBOUND && key == keycode::kHints) {
+        hintLevel_ = tree::nextHintLevel(hintLevel_);
+        return CMD_HINTS;
+    }
     // And the engine's keys.
     if (c == CMD_UNBOUND && key == keycode::kHint) return CMD_HINT;
     if (c == CMD_UNBOUND && key == keycode::kReply) return CMD_REPLY;
@@ -94,8 +98,7 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
         case CMD_UNBOUND:
             // The game information's key, unless the table binds it.
             if (key != keycode::kGameInfo) return c;
-            showGameInfo(current);
-            return CMD_NONE;
+            return showGameInfo(current, -1);
         default: return c;
     }
 }
@@ -130,41 +133,6 @@ ui::Click ConsoleDisplay::viewAt(int column, int row, tree::Node*) const {
     return click;
 }
 
-// The game information stands in the comment window until the next key, which brings
-// back what the window showed and does nothing else, as a key that leaves the help
-// page does; only the keys that scroll the comment window scroll it meanwhile.
-void ConsoleDisplay::showGameInfo(const tree::Node* current) {
-    const tree::Node* root = current;
-    while (root != nullptr && root->parent != nullptr) root = root->parent;
-    const CommentWindow saved = comment_;
-    const layout::Area area = layout::layoutOf(screen_).comment;
-    GameInfoLines info = gameInfoLines(root, textCharset(), area.width);
-    comment_.show(std::move(info.lines), info.shownAs);
-    comment_.setShownLines(area.rows);
-    drawCommentWindow(screen_, comment_);
-    for (;;) {
-        placeCursor(context_.play.cursorX, context_.play.cursorY);
-        const int key = keys_.readKey();
-        if (key == 0) {
-            keys_.readKey();  // an extended key is one key: its scan code goes with it
-            break;
-        }
-        const CommandCode c = commandForKey(tables_, key);
-        if (c == CMD_COMMENT_DOWN || c == CMD_COMMENT_UP) {
-            if (c == CMD_COMMENT_DOWN ? comment_.pageDown() : comment_.pageUp())
-                drawCommentWindow(screen_, comment_);
-            continue;
-        }
-        break;
-    }
-    comment_ = saved;
-    if (comment_.shown()) {
-        drawCommentWindow(screen_, comment_);
-    } else {
-        clearCommentWindow(screen_);
-    }
-}
-
 CommandCode ConsoleDisplay::getScoreCommand() {
     const board::PlayState& play = context_.play;
     placeCursor(play.cursorX, play.cursorY);
@@ -190,6 +158,10 @@ CommandCode ConsoleDisplay::getScoreCommand() {
 }
 
 void ConsoleDisplay::parseOption(const char*& pos) {
+    if (std::optional<tree::HintLevel> level = readHintOption(pos)) {
+        hintLevel_ = *level;
+        return;
+    }
     readDisplayOption(pos, tables_, inverseVideo_, mouse_);
 }
 
@@ -231,12 +203,22 @@ void ConsoleDisplay::showMessage(const std::string& text) {
 
 void ConsoleDisplay::clearMessage() { console::clearMessage(screen_); }
 
-int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int maximum,
-                           ui::Answer kind) {
+PromptTexts ConsoleDisplay::promptTexts(ui::Answer kind) const {
     PromptTexts texts{terminalCharset(), record::cp437Charset(), true};
     if (kind == ui::Answer::RecordText) texts = {terminalCharset(), textCharset(), false};
     if (kind == ui::Answer::FileName) texts.answer = terminalCharset();
-    return console::prompt(screen_, keys_, question, answer, maximum, texts);
+    return texts;
+}
+
+int ConsoleDisplay::prompt(const std::string& question, std::string& answer, int maximum,
+                           ui::Answer kind) {
+    return console::prompt(screen_, keys_, question, answer, maximum, promptTexts(kind));
+}
+
+std::optional<std::string> ConsoleDisplay::editAnswer(const std::string& question,
+                                                      const std::string& given, int maximum,
+                                                      ui::Answer kind) {
+    return console::editAnswer(screen_, keys_, question, given, maximum, promptTexts(kind));
 }
 
 ui::YesNo ConsoleDisplay::askYesNo(const std::string& question, ui::YesNo defaultAnswer) {

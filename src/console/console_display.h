@@ -20,8 +20,10 @@
 #include "commands.h"
 #include "comment.h"
 #include "game_list.h"
+#include "info_fields.h"
 #include "keys.h"
 #include "layout.h"
+#include "prompts.h"
 #include "screen.h"
 #include "terminal.h"
 #include "tree_view.h"
@@ -75,6 +77,12 @@ public:
     ui::YesNo askYesNo(const std::string& question, ui::YesNo defaultAnswer) override;
     void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                     std::string_view label) override;
+    void eraseMarkup(const board::Board& board, const tree::MarkupPoint& markup) override;
+    tree::HintLevel hintLevel() const override { return hintLevel_; }
+    std::optional<std::string> editAnswer(const std::string& question, const std::string& given,
+                                          int maximum, ui::Answer kind) override;
+    // The game information view (info_view.cpp).
+    ui::CommandCode showGameInfo(tree::Node* current, int marked) override;
     void showGames(const std::vector<ui::GameEntry>& games, int shown) override;
 
     // The terminal that mirrors the screen, or none (as in tests): refresh paints it,
@@ -111,6 +119,10 @@ public:
 
 private:
     void drawNodeInfo(tree::Node* node);
+    // The editable fields of the record, one a row, the marked one in reverse video,
+    // scrolled so that it shows.
+    void drawMarkedFields(const tree::Node* root, const std::vector<InfoField>& fields, int marked);
+    PromptTexts promptTexts(ui::Answer kind) const;
     // The command of a mouse event: the wheel steps, a click on a point or a view
     // gives CMD_CLICK, one on a variation goes there, one in the comment window's
     // upper or lower half scrolls it.
@@ -120,13 +132,17 @@ private:
     ui::Click viewAt(int column, int row, tree::Node* current) const;
     void drawTreeView(const tree::Node* node);
     void drawGameList();
-    // Shows the game information of the current node's record until the next key.
-    void showGameInfo(const tree::Node* current);
     void drawStatusLine(const ui::MoveInfo& info);
     void clearToNormal();
     uint8_t emptyGlyph(int x, int y) const;
-    // What a label shows in its point's cell: its first character that is not a blank.
-    ShownChar labelChar(std::string_view label) const;
+    // What a label shows: its first two characters from the first that is not a
+    // blank, of one cell each (a wide one ends it); the count is 0 to 2.
+    int labelChars(std::string_view label, ShownChar (&shown)[2]) const;
+    // The column of the first cell of a label of two cells at column x: the point's
+    // own, or on the last column the blank to its left. The other is the blank beside.
+    int labelColumn(int x) const;
+    // A label of two characters on the board's point, its cells in the attribute set.
+    void writeLabel(int x, int y, std::string_view label);
     uint8_t normalAttribute() const { return inverseVideo_ ? 0x70 : 0x07; }
 
     Screen& screen_;
@@ -137,10 +153,13 @@ private:
 
     KeyTables tables_;
     bool inverseVideo_ = false;
+    tree::HintLevel hintLevel_ = tree::HintLevel::Off;
     bool mouse_ = true;
     ui::Click clicked_;
     int16_t variationTop_ = 0;
     CommentWindow comment_;
+    // The first field shown while one is marked.
+    int infoTop_ = 0;
     TreeView treeView_;
     GameList gameList_;
     // The size of screen that the last whole drawing laid out.

@@ -5,24 +5,13 @@
 #include "../tree/annotate.h"
 #include "../tree/kept_values.h"
 #include "comment.h"
+#include "info_fields.h"
 #include "layout.h"
 #include "text.h"
 
 namespace quib::console {
 
 namespace {
-
-// A value as one line: line breaks and tabs become blanks, and the blanks at its ends
-// go, so that an empty value or one of blanks counts as none.
-std::string oneLine(std::string value) {
-    for (char& c : value)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    const std::size_t first = value.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    value.erase(value.find_last_not_of(' ') + 1);
-    value.erase(0, first);
-    return value;
-}
 
 std::string valueOf(const tree::Node* root, const char* id) {
     return oneLine(tree::keptValue(root, id).value_or(std::string()));

@@ -59,6 +59,9 @@ constexpr int kGameInfo = 'a';
 // The text search and its repetition, beside the table as the game information is.
 constexpr int kFind = '/';
 constexpr int kFindAgain = '\\';
+// Saving the record shown to its own file, and the board hints, beside the table too.
+constexpr int kSaveShown = 'o';
+constexpr int kHints = '*';
 
 // The engine's keys, beside the command table as the game information's is: its move
 // for the side to move shown (in the scoring dialogue, its dead stones taken), and
@@ -68,16 +71,16 @@ constexpr int kReply = 't';
 // The engine's review of the line shown: started or stopped, the next biggest change,
 // and the figures written into the comments.
 constexpr int kReview = '%';
-constexpr int kReviewNext = '*';
+constexpr int kReviewNext = '=';
 constexpr int kReviewWrite = '$';
 
 // The keys that give commands beside the command table, as the manual lists them:
 // the fixed keys of the command reader, the extended keys and the keys added to them.
-inline constexpr std::array<const char*, 26> keysBesideTheTable{{
+inline constexpr std::array<const char*, 28> keysBesideTheTable{{
     "Space",      "?",        "Ctrl-F",     "Ctrl-L",  "ESC",       "Ctrl-C", "Right arrow",
     "Left arrow", "Up arrow", "Down arrow", "Page Up", "Page Down", "Home",   "End",
     "a",          "Ctrl-Z",   "Ctrl-Y",     "A",       "Z",         "/",      "\\",
-    "h",          "t",        "%",          "*",       "$",
+    "h",          "t",        "o",          "*",       "%",         "=",      "$",
 }};
 
 }  // namespace quib::console::keycode

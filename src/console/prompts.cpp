@@ -63,10 +63,9 @@ bool editingKey(LineEdit& answer, int scan) {
     }
 }
 
-}  // namespace
-
-int prompt(Screen& screen, KeySource& keys, const std::string& question, std::string& text,
-           int maximum, const PromptTexts& texts) {
+// Reads the answer up to Return, as it was begun; false when ESC or Ctrl-C left it.
+bool readAnswer(Screen& screen, KeySource& keys, const std::string& question, LineEdit& answer,
+                int maximum, const PromptTexts& texts) {
     const int row = messageRow(screen), width = messageWidth(screen);
     const int columns = screen.width();
     screen.moveCursor(kMessageColumn, row);
@@ -77,16 +76,15 @@ int prompt(Screen& screen, KeySource& keys, const std::string& question, std::st
     // cursor's when the answer is longer than that.
     const int visible = std::max(0, columns - start);
     TypedKeys typed(keys, texts.answer.kind != record::Charset::Kind::Cp437);
-    LineEdit answer;
     LineEdit::Drawn drawn{start, start};
+    if (!answer.empty()) drawn = answer.draw(screen, row, start, visible);
     for (;;) {
         screen.moveCursor(drawn.cursorColumn, row);
         const TypedKeys::Key key = typed.next();
         if (key.character == 0 && keycode::isReturn(key.code)) break;
-        // ESC and Ctrl-C leave the prompt as an empty line does.
         if (key.character == 0 && (key.code == keycode::kEsc || key.code == keycode::kCtrlC)) {
-            answer.clear();
-            break;
+            clearMessage(screen);
+            return false;
         }
         std::optional<std::string> bytes;
         ShownChar look;
@@ -122,8 +120,32 @@ int prompt(Screen& screen, KeySource& keys, const std::string& question, std::st
         drawn = answer.draw(screen, row, start, visible);
     }
     clearMessage(screen);
+    return true;
+}
+
+}  // namespace
+
+// ESC and Ctrl-C leave the prompt as an empty line does.
+int prompt(Screen& screen, KeySource& keys, const std::string& question, std::string& text,
+           int maximum, const PromptTexts& texts) {
+    LineEdit answer;
+    if (!readAnswer(screen, keys, question, answer, maximum, texts)) answer.clear();
     text = answer.text();
     return answer.characters();
+}
+
+// The text given is read as characters of the answer's charset (byte by byte when it
+// does not decode in it), the cursor after them, so that what is typed goes on at its
+// end; it may hold more than the maximum, which then bounds only what is typed.
+std::optional<std::string> editAnswer(Screen& screen, KeySource& keys, const std::string& question,
+                                      const std::string& given, int maximum,
+                                      const PromptTexts& texts) {
+    LineEdit answer;
+    for (const TextChar& c : decodeText(given, texts.answer).chars)
+        answer.insert(given.substr(c.offset, c.size), c.shown);
+    if (!readAnswer(screen, keys, question, answer, std::max(maximum, answer.characters()), texts))
+        return std::nullopt;
+    return answer.text();
 }
 
 ui::YesNo askYesNo(Screen& screen, KeySource& keys, const std::string& question,

@@ -2,6 +2,7 @@
 // questions, over a screen and a key source.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "../record/charset.h"
@@ -39,6 +40,11 @@ struct PromptTexts {
 // answer then holds as bytes.
 int prompt(Screen& screen, KeySource& keys, const std::string& question, std::string& answer,
            int maximum, const PromptTexts& texts = {});
+// Asks as prompt does with the answer begun as the text given, for the player to
+// edit; none when ESC or Ctrl-C left it.
+std::optional<std::string> editAnswer(Screen& screen, KeySource& keys, const std::string& question,
+                                      const std::string& given, int maximum,
+                                      const PromptTexts& texts = {});
 // Asks a yes/no question with the default answer shown in its suffix.
 ui::YesNo askYesNo(Screen& screen, KeySource& keys, const std::string& question,
                    ui::YesNo defaultAnswer);

@@ -22,6 +22,9 @@ constexpr uint8_t kHighlightAttribute = 0x60;
 constexpr uint8_t kOnBlackAttribute = 0x70, kOnBlackInverseAttribute = 0x07;
 constexpr uint8_t kOnWhiteAttribute = 0x0F, kOnWhiteInverseAttribute = 0x7F;
 constexpr uint8_t kDimAttribute = 0x08, kDimInverseAttribute = 0x78;
+// The last move, when the board hints mark it: underlined and bright, as a monochrome
+// display shows this attribute.
+constexpr uint8_t kLastMoveAttribute = 0x09, kLastMoveInverseAttribute = 0x79;
 
 MarkupGlyph glyphOf(tree::MarkupKind kind) {
     switch (kind) {
@@ -85,11 +88,32 @@ void ConsoleDisplay::drawLabel(int x, int y, char c) {
 
 void ConsoleDisplay::drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                                 std::string_view label) {
-    if (kind == tree::MarkupKind::Dimmed) {
-        screen_.setAttribute(inverseVideo_ ? kDimInverseAttribute : kDimAttribute);
-        drawPoint(board, x, y);
-        screen_.setAttribute(normalAttribute());
-        return;
+    switch (kind) {
+        case tree::MarkupKind::Dimmed:
+            screen_.setAttribute(inverseVideo_ ? kDimInverseAttribute : kDimAttribute);
+            drawPoint(board, x, y);
+            screen_.setAttribute(normalAttribute());
+            return;
+        case tree::MarkupKind::BlackTerritory:
+        case tree::MarkupKind::WhiteTerritory: {
+            // As the count shows the territory, over what the point holds.
+            board::Board territory;
+            board::boardSet(
+                territory, x, y,
+                kind == tree::MarkupKind::BlackTerritory ? board::BLACK_AREA : board::WHITE_AREA);
+            drawPoint(territory, x, y);
+            return;
+        }
+        case tree::MarkupKind::LastMove:
+            screen_.setAttribute(inverseVideo_ ? kLastMoveInverseAttribute : kLastMoveAttribute);
+            if (label.empty()) {
+                drawPoint(board, x, y);
+            } else {
+                writeLabel(x, y, label);
+            }
+            screen_.setAttribute(normalAttribute());
+            return;
+        default: break;
     }
     switch (board::boardGet(board, x, y)) {
         case board::BLACK:
@@ -100,28 +124,64 @@ void ConsoleDisplay::drawMarkup(const board::Board& board, int x, int y, tree::M
             break;
         default: break;
     }
-    screen_.moveCursor(pointColumn(x), pointRow(y));
     if (kind == tree::MarkupKind::Label) {
-        screen_.writeShownChar(labelChar(label));
+        writeLabel(x, y, label);
     } else {
+        screen_.moveCursor(pointColumn(x), pointRow(y));
         const MarkupGlyph glyph = glyphOf(kind);
         screen_.writeShownChar(ShownChar{kCp437[glyph.byte], glyph.byte, 1});
     }
     screen_.setAttribute(normalAttribute());
 }
 
-// A point has one cell: a wide character does not fit it, except that a full-width
-// letter, digit or sign shows as its ASCII form.
-ShownChar ConsoleDisplay::labelChar(std::string_view label) const {
+int ConsoleDisplay::labelColumn(int x) const {
+    return x == context_.game.boardSize - 1 ? pointColumn(x) - 1 : pointColumn(x);
+}
+
+// One character in the point's cell; two in the point's cell and the blank to its
+// right, or on the last column in the blank to its left and the point's cell. A board
+// of one column has no blank for a second.
+void ConsoleDisplay::writeLabel(int x, int y, std::string_view label) {
+    ShownChar shown[2];
+    int n = labelChars(label, shown);
+    if (n == 0) shown[n++] = ShownChar{0, '?', 1};
+    if (context_.game.boardSize < 2) n = 1;
+    screen_.moveCursor(n == 2 ? labelColumn(x) : pointColumn(x), pointRow(y));
+    for (int i = 0; i < n; ++i) screen_.writeShownChar(shown[i]);
+}
+
+void ConsoleDisplay::eraseMarkup(const board::Board& board, const tree::MarkupPoint& markup) {
+    drawPoint(board, markup.x, markup.y);
+    ShownChar shown[2];
+    if (markup.label.empty() || labelChars(markup.label, shown) < 2 || context_.game.boardSize < 2)
+        return;
+    // The blank that the second cell took.
+    const int column = labelColumn(markup.x);
+    screen_.moveCursor(column == pointColumn(markup.x) ? column + 1 : column, pointRow(markup.y));
+    screen_.writeChar(' ');
+}
+
+// A point has one cell a character: a wide character does not fit it, except that a
+// full-width letter, digit or sign shows as its ASCII form.
+int ConsoleDisplay::labelChars(std::string_view label, ShownChar (&shown)[2]) const {
     TextReader reader(label, shownCharset(label, textCharset()));
-    for (TextChar c; reader.next(c);) {
+    int n = 0;
+    for (TextChar c; n < 2 && reader.next(c);) {
         const char32_t code = c.code();
-        if (code == ' ') continue;
-        if (c.shown.width == 1) return c.shown;
-        if (code >= 0xFF01 && code <= 0xFF5E) return ShownChar{0, uint8_t(code - 0xFEE0), 1};
-        break;
+        if (code == ' ') {
+            if (n == 0) continue;
+            break;  // a blank after the first character ends what is shown
+        }
+        if (c.shown.width == 1) {
+            shown[n++] = c.shown;
+        } else if (code >= 0xFF01 && code <= 0xFF5E) {
+            shown[n++] = ShownChar{0, uint8_t(code - 0xFEE0), 1};
+        } else {
+            break;
+        }
     }
-    return ShownChar{0, '?', 1};
+    if (n == 0 && label.find_first_not_of(' ') != std::string_view::npos) shown[n++] = {0, '?', 1};
+    return n;
 }
 
 void ConsoleDisplay::drawBoard(board::Board& board) {

@@ -162,6 +162,10 @@ void Terminal::paintCell(int column, int row) {
     } else if (a == 0x0F || a == 0x7F) {
         // Bright grey on black, and its reverse: the default colours in bold.
         attrs = a == 0x7F ? (A_BOLD | A_REVERSE) : A_BOLD;
+    } else if (a == 0x09 || a == 0x79) {
+        // Bright underlined, the monochrome display's meaning of this attribute, and
+        // its reverse: the last move of the board hints.
+        attrs = a == 0x79 ? (A_BOLD | A_UNDERLINE | A_REVERSE) : (A_BOLD | A_UNDERLINE);
     } else if (a == 0x08 || a == 0x78) {
         // Dark grey on black, and on light grey: the default colours dimmed.
         attrs = a == 0x78 ? (A_DIM | A_REVERSE) : A_DIM;

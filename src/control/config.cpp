@@ -24,6 +24,7 @@ const KnownOption knownOptions[] = {
     {"ASCCOM", ui::kCommandCount},
     {"ASCCHAR", ui::kGlyphCount},
     {"ASCINV", -1},
+    {"HINTS", 1},
     {"NOMOUSE", -1},
 };
 

@@ -166,22 +166,27 @@ void showRefusal(ui::Display& display, board::MoveCheck check) {
 
 bool saveOrReport(const std::string& name, Node* root, board::GameState& game, bool shortFormat,
                   ui::Display& display, const record::Surroundings& around,
-                  record::KnownFiles* known) {
+                  record::KnownFiles* known, const std::vector<record::FileIdentity>* ownFiles,
+                  record::FileIdentity* written) {
     record::SaveOptions options;
     options.known = known;
+    options.ownFiles = ownFiles;
     // Each question is asked when the save meets what it asks about; a yes lets the
-    // save go on past it. A file changed again while the save ran is asked about again.
+    // save go on past it, and past the question of a file that is there. A file
+    // changed again while the save ran is asked about again.
     for (;;) {
         record::SaveReport report;
         switch (record::saveGame(name, root, game, shortFormat, around, options, &report)) {
             case record::SaveResult::Saved:
                 if (known != nullptr) known->note(report.written);
+                if (written != nullptr) *written = report.written;
                 return true;
             case record::SaveResult::ChangedOnDisk:
                 if (display.askYesNo(name + " changed on disk since it was read.  Overwrite",
                                      ui::YesNo::No) != ui::YesNo::Yes)
                     return false;
                 options.overwriteChanged = true;
+                options.overwriteExisting = true;
                 break;
             case record::SaveResult::FolderNotWritable:
                 if (display.askYesNo(
@@ -189,6 +194,12 @@ bool saveOrReport(const std::string& name, Node* root, board::GameState& game, b
                         ui::YesNo::No) != ui::YesNo::Yes)
                     return false;
                 options.inPlaceWithoutCopy = true;
+                options.overwriteExisting = true;
+                break;
+            case record::SaveResult::Exists:
+                if (display.askYesNo(name + " exists.  Overwrite", ui::YesNo::No) != ui::YesNo::Yes)
+                    return false;
+                options.overwriteExisting = true;
                 break;
             case record::SaveResult::Failed: {
                 std::string answer;

@@ -51,10 +51,15 @@ void showRefusal(ui::Display& display, board::MoveCheck check);
 // Saves the tree to the named file as saveGame does, with what surrounds it in the
 // file it was read from. A name that leads to a file changed since quib read or wrote
 // it (the known files), or to a file whose folder may not be written, is saved only
-// when the user says so; a failure is told with its cause and waits for Return. True
-// when the tree was saved; the known files then hold the file as written.
+// when the user says so; so is, given the user's own files (the one shown, those
+// saved), any other file that is there.
+// One question a save: a yes to one lets the save past the others. A failure is told
+// with its cause and waits for Return. True when the tree was saved; the known files
+// then hold the file as written, and written (when given) the file itself.
 bool saveOrReport(const std::string& name, tree::Node* root, board::GameState& game,
                   bool shortFormat, ui::Display& display, const record::Surroundings& around = {},
-                  record::KnownFiles* known = nullptr);
+                  record::KnownFiles* known = nullptr,
+                  const std::vector<record::FileIdentity>* ownFiles = nullptr,
+                  record::FileIdentity* written = nullptr);
 
 }  // namespace quib::control

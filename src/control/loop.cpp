@@ -24,7 +24,7 @@ using tree::Node;
 CommandLoop::CommandLoop(Program& program, ui::Display& display)
     : positions(program.game),
       position(program.game, display),
-      history(rootNode, cutBuffer, program.counter),
+      history(rootNode, cutBuffer, program.counter, &program.game.boardSize),
       engineKeys(program, display),
       review(engineKeys),
       program_(program),
@@ -171,8 +171,14 @@ void CommandLoop::turn() {
         undoRedo(c == CMD_UNDO);
     } else if (c == CMD_FIND || c == CMD_FIND_AGAIN) {
         find(c == CMD_FIND_AGAIN);
+    } else if (c == CMD_SAVE_SHOWN) {
+        saveShown();
+    } else if (c == CMD_HINTS) {
+        position.relabel(currentNode);  // the board hints of the node shown, at their new step
     } else if (c == CMD_HINT || c == CMD_REPLY) {
         engineCommand(c);
+    } else if (c >= CMD_INFO_FIELD && c < CMD_INFO_FIELD + kInfoFieldCodes) {
+        editGameInfo(c - CMD_INFO_FIELD);
     } else if (c == CMD_CLICK) {
         click(display_.clicked());
     } else if (c >= CMD_REVIEW && c <= CMD_REVIEW_WRITE) {
@@ -216,12 +222,27 @@ bool CommandLoop::askModify() {
     return treeEditable;
 }
 
-bool CommandLoop::save(const char* name) {
-    const bool saved = saveOrReport(
-        name, rootNode, program_.game, program_.shortFormat, display_,
-        record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat), &knownFiles_);
-    if (saved) history.markSaved();
-    return saved;
+bool CommandLoop::save(const char* name, bool askExisting, record::FileIdentity* written) {
+    std::vector<record::FileIdentity> own = savedFiles_;
+    own.push_back(program_.inputIdentity);
+    record::FileIdentity file;
+    const bool saved =
+        saveOrReport(name, rootNode, program_.game, program_.shortFormat, display_,
+                     record::surroundingsOf(recordFile_, gameIndex_, program_.shortFormat),
+                     &knownFiles_, askExisting ? &own : nullptr, &file);
+    if (!saved) return false;
+    history.markSaved();
+    // The file written is the user's own from now on, in the place of what it was.
+    std::erase_if(savedFiles_,
+                  [&](const record::FileIdentity& f) { return f.target == file.target; });
+    savedFiles_.push_back(file);
+    if (written != nullptr) *written = file;
+    return true;
+}
+
+void CommandLoop::noteSaved(const std::string& name) {
+    treeModified = false;
+    notice_ = "Saved " + name;
 }
 
 bool CommandLoop::mayReplace(const std::string& name) {
@@ -378,6 +399,7 @@ void CommandLoop::load() {
     std::string name;
     if (display_.prompt("Load file? ", name, kFileNameMaximum, Answer::FileName) == 0) return;
     const std::string shownName = program_.currentFileName;
+    const record::FileIdentity shownIdentity = program_.inputIdentity;
     openFile(program_, name.c_str());
     reportRefusal(program_, display_);
     if (program_.inputFile != nullptr) {
@@ -385,20 +407,53 @@ void CommandLoop::load() {
         return;
     }
     program_.currentFileName = shownName;
+    program_.inputIdentity = shownIdentity;
     if (program_.openRefusal.empty()) notice_ = openFailure(name.c_str());
 }
 
 // The Write command. The changes stay counted when the save fails, so that Quit and
-// Load still ask before they are lost.
+// Load still ask before they are lost. Outside mail mode a file that is there, other
+// than the one shown, is replaced only after a yes, and a save that went through says
+// so until the next key.
 void CommandLoop::write() {
     if (readOnly()) {
         refuseReadOnly();
         return;
     }
     std::string name;
-    if (display_.prompt("Save name? ", name, kFileNameMaximum, Answer::FileName) > 0 &&
-        mayReplace(name) && save(name.c_str()))
-        treeModified = false;
+    if (display_.prompt("Save name? ", name, kFileNameMaximum, Answer::FileName) == 0 ||
+        !mayReplace(name))
+        return;
+    if (program_.mailMode) {
+        if (save(name.c_str())) treeModified = false;
+    } else if (save(name.c_str(), true)) {
+        noteSaved(name);
+    }
+}
+
+// A record with no file of its own takes the name it is saved under: row 1 names it,
+// and the next save key saves there at once. Mail mode saves the reply on leaving.
+void CommandLoop::saveShown() {
+    if (program_.mailMode) {
+        notice_ = "Mail mode: the reply is saved on leaving.";
+        return;
+    }
+    if (readOnly()) {
+        refuseReadOnly();
+        return;
+    }
+    std::string name = program_.currentFileName;
+    const bool named = !name.empty();
+    if (!named && display_.prompt("Save name? ", name, kFileNameMaximum, Answer::FileName) == 0)
+        return;
+    record::FileIdentity written;
+    if (!mayReplace(name) || !save(name.c_str(), true, &written)) return;
+    noteSaved(name);
+    if (named) return;
+    program_.currentFileName = name;
+    program_.inputIdentity = written;
+    nameGame();
+    redraw();
 }
 
 // The typed text is read as a decimal number: leading blanks and a sign are taken,
@@ -734,12 +789,14 @@ void CommandLoop::undoRedo(bool back) {
     // tree is as it was before the change: before a redo, after an undo.
     if (!back && history.redoCount() > 0) positions.treeChanged(history.redoSite());
     shortcuts.forget();
+    const int16_t size = program_.game.boardSize;
     std::optional<tree::Place> at = back ? history.undo() : history.redo();
     if (!at) {
         notice_ = back ? "Nothing to undo." : "Nothing to redo.";
         return;
     }
     if (back) positions.treeChanged(at->node);
+    gameInfoChanged(size);
     board::PlayState& play = program_.play;
     show(at->node);
     play.cursorX = at->cursorX;

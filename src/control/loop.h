@@ -6,8 +6,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "../board/board.h"
+#include "../console/info_fields.h"
 #include "../record/collection.h"
 #include "../record/save_file.h"
 #include "../tree/edit.h"
@@ -103,6 +105,12 @@ private:
     // Stops the review after an edit or when the node shown has left its line.
     void followReview(std::size_t changesBefore, const tree::Node* rootBefore);
     void pass();
+    // The game information edited from its view, the field given first
+    // (info_edit.cpp); an edit, and the game beside the tree brought in line with the
+    // root after an edit, an undo or a redo.
+    void editGameInfo(int field);
+    void editInfoField(console::InfoField field);
+    void gameInfoChanged(int16_t sizeBefore);
     // Takes back the last change (back) or makes the last one undone again.
     void undoRedo(bool back);
     // Where the player stands, as the history keeps it with a change.
@@ -148,8 +156,15 @@ private:
     // What the position shows with the root of the tree just read.
     void noteTreeRead();
     void load();
-    // True when the tree was saved; a failure has been told.
-    bool save(const char* name);
+    // True when the tree was saved; a failure has been told. Asked, a save onto a file
+    // that is there asks first, unless it is the file shown or one saved in this
+    // session; written then gets the file as saved.
+    bool save(const char* name, bool askExisting = false, record::FileIdentity* written = nullptr);
+    // The save key: the record shown to its own file at once, or, when it has none,
+    // to the name asked for, which then becomes its own.
+    void saveShown();
+    // Saved: the changes are no longer counted, and the message line says so.
+    void noteSaved(const std::string& name);
     // What the file just read is, for the saves that follow.
     void noteFileRead();
 
@@ -172,6 +187,8 @@ private:
     // The files read and saved, as quib left them: a save onto one that has changed
     // since asks first.
     record::KnownFiles knownFiles_;
+    // The files saved in this session, as written: replaced again without a question.
+    std::vector<record::FileIdentity> savedFiles_;
 };
 
 }  // namespace quib::control

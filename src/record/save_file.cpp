@@ -281,6 +281,22 @@ private:
         status_ = SaveResult::ChangedOnDisk;
         return false;
     }
+    // False, with Exists, when the target is a file that was there, none of the user's
+    // own files, and the user has not allowed it to be replaced. Asked once the temporary
+    // file is made, so that an unwritable folder is asked about in its place.
+    bool mayReplaceExisting() {
+        if (options_.ownFiles == nullptr || options_.overwriteExisting || !exists_ || created_ ||
+            existingAllowed_)
+            return true;
+        // One of them, or what its name leads to now (which a changed file was asked
+        // about already).
+        for (const FileIdentity& own : *options_.ownFiles)
+            if (own.exists && ((own.device == target_.st_dev && own.inode == target_.st_ino) ||
+                               own.target == path_))
+                return true;
+        status_ = SaveResult::Exists;
+        return false;
+    }
 
     // What the name leads to now, as the known files are compared with.
     FileIdentity now(bool exists) const {
@@ -532,6 +548,8 @@ private:
     bool saveByRename() {
         Temporary temp;
         if (!makeTemporary(temp)) return cannotMakeTemporary();
+        if (!mayReplaceExisting()) return false;
+        existingAllowed_ = true;
         const bool replacing = exists_ && !created_;
         if (replacing &&
             !(giveOwner(temp.fd.get()) && copyAttributes(writable_.get(), temp.fd.get()))) {
@@ -573,6 +591,7 @@ private:
         if (errno != ENOENT) return fail(errno);
         Temporary temp;
         if (!makeTemporary(temp)) return cannotMakeTemporary();
+        if (!mayReplaceExisting()) return false;
         if (!copyWhole(writable_.get(), temp.fd.get())) return fail(errno);
         if (!renameWithin(temp.name, copyName(), false)) return fail(errno);
         temp.name = copyName();
@@ -670,6 +689,7 @@ private:
     bool exists_ = false;
     bool created_ = false;
     bool readable_ = false;
+    bool existingAllowed_ = false;  // the target was found to be one that may be replaced
 };
 
 }  // namespace

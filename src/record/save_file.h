@@ -80,6 +80,7 @@ enum class SaveResult {
     Failed,             // the target is as it was; the report's cause says why
     ChangedOnDisk,      // the name leads to something other than what quib knows of it
     FolderNotWritable,  // the target may be written only in place, without a copy
+    Exists,             // the name leads to a file other than the one shown
 };
 
 // What a save found beyond its result.
@@ -96,6 +97,12 @@ struct SaveOptions {
     const KnownFiles* known = nullptr;
     bool overwriteChanged = false;
     bool inPlaceWithoutCopy = false;
+    // The files that the save may replace without a word (the one the record shown was
+    // read from, those saved before): a save onto any other file that is there stops
+    // with Exists, once no other question stops it, unless overwriteExisting; none: no
+    // such check.
+    const std::vector<FileIdentity>* ownFiles = nullptr;
+    bool overwriteExisting = false;
 };
 
 // Puts the whole text on the stream; false when writing failed.

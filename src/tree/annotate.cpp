@@ -99,6 +99,12 @@ void setName(Node* node, const std::string& text) {
     name->text() = dupstr(text);
 }
 
+void removeProperty(Node* node, Property* property) {
+    while (Property* further = const_cast<Property*>(continuationOf(property)))
+        unlinkProperty(node, further);
+    unlinkProperty(node, property);
+}
+
 void setComment(Node* node, const std::string& text, const char* failureMessage) {
     Property* comment = findOrAdd(node, T_COMMENT, failureMessage);
     dropTextBytesUnlessSame(node, comment, text);

@@ -24,6 +24,9 @@ Property* shownName(const Node* node);
 // Replaces the node's shown name (a new N when it has none) by a copy of the text, making the
 // property when need be.
 void setName(Node* node, const std::string& text);
+// Takes the property, with the further values kept after it, out of the node's list
+// and releases it.
+void removeProperty(Node* node, Property* property);
 // Replaces the node's comment by a copy of the text, making the property when need
 // be; running out of memory there throws OutOfMemory with the message.
 void setComment(Node* node, const std::string& text,

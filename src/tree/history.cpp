@@ -84,8 +84,8 @@ void linkAfter(Node* parent, Node* prev, Node* node) {
 
 }  // namespace
 
-History::History(Node*& root, CutBuffer& buffer, NodeCounter& counter)
-    : root_(root), buffer_(buffer), counter_(counter) {}
+History::History(Node*& root, CutBuffer& buffer, NodeCounter& counter, int16_t* boardSize)
+    : root_(root), buffer_(buffer), counter_(counter), boardSize_(boardSize) {}
 
 History::~History() { clear(); }
 
@@ -94,6 +94,7 @@ void History::begin(const Place& before) {
     pending_.before = before;
     pending_.rootBefore = root_;
     pending_.counterBefore = counter_.nextNodeNumber;
+    pending_.sizeBefore = boardSize_ != nullptr ? *boardSize_ : 0;
     open_ = true;
 }
 
@@ -188,7 +189,9 @@ bool History::commit(const Place& after) {
     open_ = false;
     Change c = std::exchange(pending_, Change{});
     if (c.kind == Kind::None) return false;
-    if (c.kind == Kind::Properties && sameList(c.node->properties, c.props)) {
+    c.sizeAfter = boardSize_ != nullptr ? *boardSize_ : 0;
+    if (c.kind == Kind::Properties && sameList(c.node->properties, c.props) &&
+        c.sizeAfter == c.sizeBefore) {
         freeList(c.props);
         return false;
     }
@@ -210,6 +213,7 @@ std::optional<Place> History::undo() {
         undoChange(c);
         root_ = c.rootBefore;
         counter_.nextNodeNumber = c.counterBefore;
+        if (boardSize_ != nullptr) *boardSize_ = c.sizeBefore;
         undone_.push_back(c);
         if (!c.withPrevious || done_.empty()) return c.before;
     }
@@ -223,6 +227,7 @@ std::optional<Place> History::redo() {
         redoChange(c);
         root_ = c.rootAfter;
         counter_.nextNodeNumber = c.counterAfter;
+        if (boardSize_ != nullptr) *boardSize_ = c.sizeAfter;
         done_.push_back(c);
         if (undone_.empty() || !undone_.back().withPrevious) return c.after;
     }

@@ -30,8 +30,9 @@ struct Place {
 class History {
 public:
     // The history of the tree under root, whose cut buffer and node counter are part
-    // of every change.
-    History(Node*& root, CutBuffer& buffer, NodeCounter& counter);
+    // of every change; so is the board size, when one is given (a record without
+    // moves may change it).
+    History(Node*& root, CutBuffer& buffer, NodeCounter& counter, int16_t* boardSize = nullptr);
     ~History();
     History(const History&) = delete;
     History& operator=(const History&) = delete;
@@ -109,6 +110,7 @@ private:
         Node* rootBefore = nullptr;
         Node* rootAfter = nullptr;
         int32_t counterBefore = 0, counterAfter = 0;
+        int16_t sizeBefore = 0, sizeAfter = 0;
         Place before, after;
         bool withPrevious = false;  // undone and redone with the change before it
     };
@@ -124,6 +126,7 @@ private:
     Node*& root_;
     CutBuffer& buffer_;
     NodeCounter& counter_;
+    int16_t* boardSize_;
     Change pending_;
     bool open_ = false;
     std::vector<Change> done_;    // the changes made, the last at the back

@@ -47,6 +47,21 @@ void setKeptValue(Node* node, std::string_view id, std::string_view value) {
     found->kept().text = dupstr(text);
 }
 
+bool removeKeptValue(Node* node, std::string_view id) {
+    bool removed = false;
+    for (Ref<Property>* link = node->properties.link(); *link != nullptr;) {
+        Property* p = *link;
+        if (p->type == T_KEPT && hasIdentifier(p->kept().text, id)) {
+            *link = p->next;
+            delete p;
+            removed = true;
+        } else {
+            link = &p->next;
+        }
+    }
+    return removed;
+}
+
 bool declaresModern(const Node* root) {
     const std::optional<std::string> format = keptValue(root, "FF");
     if (!format) return false;

@@ -21,6 +21,10 @@ std::optional<std::string> keptValue(const Node* node, std::string_view id);
 // a new one is added at the end of the node's kept properties.
 void setKeptValue(Node* node, std::string_view id, std::string_view value);
 
+// Takes every kept property with the identifier out of the node and releases it;
+// false when the node kept none.
+bool removeKeptValue(Node* node, std::string_view id);
+
 // True when the root says FF[4]: the record is written back in FF[4]'s terms.
 bool declaresModern(const Node* root);
 

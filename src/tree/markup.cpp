@@ -13,13 +13,15 @@ struct MarkupName {
     std::string_view id;
     MarkupKind kind;
 };
-constexpr std::array<MarkupName, 6> kMarkupNames{{
+constexpr std::array<MarkupName, 8> kMarkupNames{{
     {"LB", MarkupKind::Label},
     {"TR", MarkupKind::Triangle},
     {"CR", MarkupKind::Circle},
     {"SQ", MarkupKind::Square},
     {"MA", MarkupKind::Cross},
     {"DD", MarkupKind::Dimmed},
+    {"TB", MarkupKind::BlackTerritory},
+    {"TW", MarkupKind::WhiteTerritory},
 }};
 
 // Which markup wins a point that has more than one: the higher.
@@ -31,6 +33,9 @@ int rank(MarkupKind kind) {
         case MarkupKind::Circle: return 2;
         case MarkupKind::Square: return 1;
         case MarkupKind::Dimmed: return 0;
+        case MarkupKind::BlackTerritory:
+        case MarkupKind::WhiteTerritory:
+        case MarkupKind::LastMove: return -1;
     }
     return 0;
 }

@@ -1,8 +1,8 @@
 // The markup of FF[4] records: labels (LB), triangles (TR), circles (CR), squares
-// (SQ), crosses (MA) and dimmed points (DD). quib keeps these properties as they were
-// read, so that a save gives them back byte for byte; the markup to draw is read
-// from that kept text whenever a node is shown. Reading is pure and forgiving: a
-// value that is no point, or a point off the board, is passed over.
+// (SQ), crosses (MA), dimmed points (DD) and territory (TB, TW). quib keeps these properties as
+// they were read, so that a save gives them back byte for byte; the markup to draw is read from
+// that kept text whenever a node is shown. Reading is pure and forgiving: a value that is no point,
+// or a point off the board, is passed over.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,19 @@
 
 namespace quib::tree {
 
-enum class MarkupKind : uint8_t { Label, Triangle, Circle, Square, Cross, Dimmed };
+// Territory (TB, TW) is drawn as the count draws it; LastMove is no record's: the
+// board hints mark the last move's stone with it (hints.h).
+enum class MarkupKind : uint8_t {
+    Label,
+    Triangle,
+    Circle,
+    Square,
+    Cross,
+    Dimmed,
+    BlackTerritory,
+    WhiteTerritory,
+    LastMove,
+};
 
 // One point of markup; a label holds its text, unescaped, in the record's charset,
 // with line ends and tabs as blanks.
@@ -40,8 +52,8 @@ bool holdsMarkup(const Property& property);
 void readMarkup(std::string_view keptText, int size, Markup& out);
 // The markup of the node on a size x size board, one entry a point, in the order
 // written. Where a point has more than one, a label goes before a cross, a cross
-// before a triangle, a circle and a square in that order, and any of them before
-// dimming; of two of one kind the first in the node's list counts.
+// before a triangle, a circle and a square in that order, any of them before
+// dimming, and dimming before territory; of two of one kind the first in the node's list counts.
 Markup markupOf(const Node* node, int size);
 
 }  // namespace quib::tree

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../board/board.h"
+#include "../tree/hints.h"
 #include "../tree/markup.h"
 #include "../tree/node.h"
 
@@ -80,10 +81,13 @@ enum : CommandCode {
     CMD_FIND,
     CMD_FIND_AGAIN,
     CMD_HINT,
-    CMD_REPLY
+    CMD_REPLY,
+    // A field of the game information to edit: CMD_INFO_FIELD + the field's number.
+    CMD_INFO_FIELD,
 };
+constexpr int kInfoFieldCodes = 32;
 // A click of the mouse on something that the display names by clicked().
-enum : CommandCode { CMD_CLICK = CMD_REPLY + 1 };
+enum : CommandCode { CMD_CLICK = CMD_INFO_FIELD + kInfoFieldCodes };
 // The engine's review of the line shown: started (or stopped), the move after which
 // the evaluation changed most (then the next), and its figures written into the
 // comments.
@@ -97,6 +101,9 @@ struct Click {
     tree::Node* node = nullptr;
     int game = -1;
 };
+// Saving the record shown to its own file, and a change of the board hints (the
+// display has taken the next step of them), on keys of their own too.
+enum : CommandCode { CMD_SAVE_SHOWN = CMD_REVIEW_WRITE + 1, CMD_HINTS };
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters
@@ -167,6 +174,25 @@ public:
     // a file name, in the terminal's.
     virtual int prompt(const std::string& question, std::string& answer, int maximum,
                        Answer kind = Answer::Ascii) = 0;
+    // Asks as prompt does, with the answer begun as the text given, to be edited; none
+    // when ESC or Ctrl-C left it, so that a cancel is no emptied answer. A display
+    // that cannot begin an answer asks afresh.
+    virtual std::optional<std::string> editAnswer(const std::string& question,
+                                                  const std::string& given, int maximum,
+                                                  Answer kind) {
+        (void)given;
+        std::string answer;
+        prompt(question, answer, maximum, kind);
+        return answer;
+    }
+    // The game information of the current node's record, with the field given marked
+    // (none: as the view opens); CMD_INFO_FIELD + n when Enter chose field n to edit,
+    // else CMD_NONE once another key left it.
+    virtual CommandCode showGameInfo(tree::Node* current, int marked) {
+        (void)current;
+        (void)marked;
+        return CMD_NONE;
+    }
     virtual void placeCursor(int x, int y) = 0;
     virtual void highlightPoint(const board::Board& board, int x, int y) = 0;
     virtual void drawLabel(int x, int y, char c) = 0;
@@ -185,6 +211,14 @@ public:
     // dimming shows the point's own glyph dimmed, any other kind its glyph.
     virtual void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                             std::string_view label) = 0;
+    // Takes the markup drawn at the point away again: the point as the board holds it,
+    // and any cell beside it that the markup took.
+    virtual void eraseMarkup(const board::Board& board, const tree::MarkupPoint& markup) {
+        drawPoint(board, markup.x, markup.y);
+    }
+    // How much the board hints show (tree/hints.h); the display keeps it, as an option
+    // and a key set it.
+    virtual tree::HintLevel hintLevel() const { return tree::HintLevel::Off; }
     // True when a key has been typed and waits to be read: a wait for outside input
     // (an engine's answer) ends for it. A display without a keyboard never has one.
     virtual bool keyWaiting() { return false; }

@@ -1,6 +1,7 @@
 #include "position.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "../tree/text_bytes.h"
@@ -34,6 +35,7 @@ void Position::show(const tree::NodePosition& position, Arrival arrival) {
     state.pendingMarks = position.marks.marks;
     state.pendingLetters = position.marks.letters;
     state.pendingMarkup = position.marks.markup;
+    state.pendingNode = position.node;
     refreshBoard(position.board);
     // The display's node line takes the node to scroll its variations from.
     display_.showNodeInfo(const_cast<Node*>(position.node));
@@ -77,14 +79,16 @@ void Position::refreshBoard(const Board& next) {
     forEachOnBoard(state.shownLetters, size,
                    [&](Point p, int) { display_.drawPoint(next, p.x, p.y); });
     for (const tree::MarkupPoint& m : state.shownMarkup)
-        if (board::onBoard(m.x, m.y, size)) display_.drawPoint(next, m.x, m.y);
+        if (board::onBoard(m.x, m.y, size)) display_.eraseMarkup(next, m);
     state.shownMarks = state.pendingMarks != nullptr ? *state.pendingMarks : PointList{};
     state.shownLetters = state.pendingLetters != nullptr ? *state.pendingLetters : PointList{};
     state.shownMarkup.clear();
     if (state.pendingMarkup != nullptr) takeMarkup(tree::markupOf(state.pendingMarkup, size));
+    if (state.pendingNode != nullptr) takeHints(state.pendingNode, next);
     state.pendingMarks = nullptr;
     state.pendingLetters = nullptr;
     state.pendingMarkup = nullptr;
+    state.pendingNode = nullptr;
     for (int x = size - 1; x >= 0; --x)
         for (int y = size - 1; y >= 0; --y)
             if (board::boardGet(next, x, y) != board::boardGet(shown, x, y))
@@ -110,11 +114,32 @@ void Position::takeMarkup(tree::Markup markup) {
     state.shownMarkup = std::move(markup);
 }
 
+void Position::takeHints(const Node* node, const Board& next) {
+    const tree::HintLevel level = display_.hintLevel();
+    if (level == tree::HintLevel::Off) return;
+    const int size = game_.boardSize;
+    tree::Markup hints = tree::boardHints(node, next, size, state.moveCount, level);
+    auto taken = [&](const tree::MarkupPoint& h) {
+        bool found = false;
+        auto same = [&](Point p, int) { found = found || (p.x == h.x && p.y == h.y); };
+        forEachOnBoard(state.shownMarks, size, same);
+        forEachOnBoard(state.shownLetters, size, same);
+        for (const tree::MarkupPoint& m : state.shownMarkup)
+            found = found || (m.x == h.x && m.y == h.y);
+        return found;
+    };
+    std::erase_if(hints, taken);
+    hints.insert(hints.end(), std::make_move_iterator(state.shownMarkup.begin()),
+                 std::make_move_iterator(state.shownMarkup.end()));
+    state.shownMarkup = std::move(hints);
+}
+
 void Position::relabel(const Node* node) {
     const tree::NodeMarks marks = tree::marksOf(node);
     state.pendingMarks = marks.marks;
     state.pendingLetters = marks.letters;
     state.pendingMarkup = marks.markup;
+    state.pendingNode = node;
     refreshBoard(shown);
 }
 

@@ -39,10 +39,12 @@ struct PositionState : tree::MoveLine {
     const board::PointList* pendingMarks = nullptr;  // the lists of the node to draw
     const board::PointList* pendingLetters = nullptr;
     const tree::Node* pendingMarkup = nullptr;  // that node, when it has markup
+    const tree::Node* pendingNode = nullptr;    // that node, for its board hints
     board::PointList shownMarks;                // copies: they outlive the node's own lists
     board::PointList shownLetters;
-    // The markup drawn, one entry a point; a point that the node's marks or letters
-    // take shows those and is not here.
+    // The markup drawn, one entry a point: the board hints first, then the record's;
+    // a point that the node's marks or letters take shows those and is not here, and
+    // a point of the record's markup shows no hint.
     tree::Markup shownMarkup;
 };
 
@@ -87,6 +89,9 @@ private:
     // Keeps the markup to draw as shownMarkup, less the points that the marks and
     // letters to draw take: those keep their look.
     void takeMarkup(tree::Markup markup);
+    // Puts the board hints of the node on the next board before the markup kept, on
+    // the points that nothing of the record takes.
+    void takeHints(const tree::Node* node, const board::Board& next);
 
     const board::GameState& game_;
     Display& display_;

@@ -242,9 +242,9 @@ protected:
 };
 
 // Progress shows after each slice; a key typed between slices does what it does and
-// the review goes on; then "*" goes to the biggest change, and on to the next.
+// the review goes on; then "=" goes to the biggest change, and on to the next.
 TEST_F(EngineReviewTest, ProgressKeysMeanwhileAndTheBiggestChange) {
-    type("*");
+    type("=");
     EXPECT_EQ(message(), "No review yet: % reviews the line shown.");
     type("%");
     ASSERT_TRUE(slice());
@@ -254,11 +254,11 @@ TEST_F(EngineReviewTest, ProgressKeysMeanwhileAndTheBiggestChange) {
     EXPECT_TRUE(loop.review.running());
     while (slice()) {}
     EXPECT_EQ(line24(), "Review done: 5 nodes.");
-    type("*");
+    type("=");
     EXPECT_EQ(message(), "Change 11.0 after this move; Engine: estimate W+9.0");
     EXPECT_EQ(at(2, 6), board::BLACK);
     EXPECT_EQ(at(6, 2), board::EMPTY);  // the node of the third move is shown
-    type("*");
+    type("=");
     EXPECT_EQ(message(), "Change 1.0 after this move; Engine: estimate B+1.0");
     // Each position was told once, a play at a time.
     const std::string read = commandsRead();
@@ -306,7 +306,7 @@ TEST_F(EngineReviewTest, EditOrLeavingTheLineStopsIt) {
         type(c.keys);
         EXPECT_FALSE(loop.review.running());
         EXPECT_FALSE(slice());
-        type("*");
+        type("=");
         EXPECT_EQ(message(), c.jump);
     }
 }

@@ -98,7 +98,7 @@ TEST_F(GnuGoSessionTest, ReviewReachesTheMoveThatBlundered) {
     type("%");
     while (loop.reviewSlice()) {}
     EXPECT_NE(row(24).find("Review done: 6 nodes."), std::string::npos) << row(24);
-    type("*");
+    type("=");
     const std::string shown = message();
     EXPECT_EQ(shown.rfind("Change ", 0), 0u) << shown;
     EXPECT_NE(shown.find("after this move; Engine: estimate W+"), std::string::npos) << shown;

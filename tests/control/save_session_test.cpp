@@ -192,5 +192,125 @@ TEST_F(SaveSessionTest, AnInterruptedSaveIsNamedAtTheNextOpen) {
     EXPECT_EQ(message.find("interrupted"), std::string::npos);
 }
 
+// A save onto a file that is there, other than the one shown, asks first: a no leaves
+// it whole and the changes counted, a yes replaces it and says so until the next key.
+// The file shown, a file saved before and a new name are saved without a question.
+TEST_F(SaveSessionTest, AnotherFileThatIsThereIsReplacedOnlyAfterAYes) {
+    const std::string game = file("game.sgf", "(;C[read])\n");
+    const std::string other = file("other.sgf", kTheirs);
+    startWith({game});
+    type("vy\r");  // a change (Modify tree: yes), so that a save that did not happen leaves it
+                   // counted
+    std::string question;
+    keys.type("w" + other + "\r");
+    answer(24, question, "n\r");
+    EXPECT_EQ(question, " " + other + " exists.  Overwrite (y/N)?");
+    EXPECT_EQ(bytes(other), kTheirs);
+    EXPECT_TRUE(loop.treeModified);
+
+    std::string message;
+    keys.type("w" + other + "\r");
+    answer(24, question, "y\r");
+    answer(24, message, "%");
+    EXPECT_EQ(question, " " + other + " exists.  Overwrite (y/N)?");
+    EXPECT_EQ(message, " Saved " + other);
+    EXPECT_NE(bytes(other).find("Comment[read]"), std::string::npos);
+    EXPECT_FALSE(loop.treeModified);
+    std::string after;
+    answer(24, after, "%");
+    EXPECT_EQ(after.find("Saved"), std::string::npos);  // gone after the next key
+
+    for (const std::string& name : {game, other, dir_ + "/new.sgf"}) {
+        keys.type("w" + name + "\r");
+        answer(24, message, "%");
+        EXPECT_EQ(message, " Saved " + name);
+    }
+    keys.type("w" + dir_ + "/new.sgf\r");
+    answer(24, message, "%");
+    EXPECT_EQ(message, " Saved " + dir_ + "/new.sgf");
+}
+
+// One question a save: where the file that is there has also changed since quib wrote
+// it, that question is asked in the place of the other, and a yes saves.
+TEST_F(SaveSessionTest, AChangedFileThatIsThereIsAskedAboutOnce) {
+    const std::string game = file("game.sgf", "(;C[read])\n");
+    const std::string other = dir_ + "/other.sgf";
+    startWith({game});
+    type("w" + other + "\r");  // new: no question
+    file("other.sgf", kTheirs);
+    std::string question, message;
+    keys.type("w" + other + "\r");
+    answer(24, question, "y\r");
+    answer(24, message, "%");
+    EXPECT_EQ(question, changedQuestion(other));
+    EXPECT_EQ(message, " Saved " + other);
+    EXPECT_EQ(bytes(other), kSaved);
+}
+
+// The save key saves the record shown to its own file at once, with no question; a
+// record without a file asks for a name, which then becomes its own: row 1 names it
+// and the next save key asks nothing.
+TEST_F(SaveSessionTest, TheSaveKeySavesToTheFileShown) {
+    const std::string game = file("game.sgf", "(;C[read])\n");
+    startWith({game});
+    type("vy\r");
+    std::string message;
+    keys.type("o");
+    answer(24, message, "%");
+    EXPECT_EQ(message, " Saved " + game);
+    EXPECT_NE(bytes(game).find("GaMe[1]"), std::string::npos);  // written by quib
+    EXPECT_FALSE(loop.treeModified);
+}
+
+TEST_F(SaveSessionTest, TheSaveKeyAsksANameForARecordWithoutAFile) {
+    startWith({});
+    const std::string name = dir_ + "/fresh.sgf";
+    std::string question, message;
+    keys.type("o");
+    answer(24, question, name + "\r");
+    answer(24, message, "%");
+    EXPECT_EQ(question, " Save name?");
+    EXPECT_EQ(message, " Saved " + name);
+    EXPECT_TRUE(fs::exists(name));
+    EXPECT_NE(row(1).find("fresh.sgf"), std::string::npos);
+    // Its own file now: saved again at once, even after another program wrote it only
+    // when asked.
+    type("v");
+    keys.type("o");
+    answer(24, message, "%");
+    EXPECT_EQ(message, " Saved " + name);
+    EXPECT_NE(bytes(name).find("VieW"), std::string::npos);
+}
+
+// A name that is taken asks before it is replaced, as Write does; a no leaves the
+// record without a file.
+TEST_F(SaveSessionTest, TheSaveKeyAsksBeforeTakingANameThatIsThere) {
+    startWith({});
+    std::string question;
+    const std::string taken = file("taken.sgf", kTheirs);
+    keys.type("o" + taken + "\r");
+    answer(24, question, "n\r");
+    EXPECT_EQ(question, " " + taken + " exists.  Overwrite (y/N)?");
+    EXPECT_EQ(bytes(taken), kTheirs);
+    EXPECT_EQ(row(1).find("taken.sgf"), std::string::npos);
+}
+
+// Mail mode saves as before: Write onto another file asks nothing and says nothing,
+// and the save key leaves the save to the leaving.
+TEST_F(SaveSessionTest, MailModeSavesAsBefore) {
+    const std::string game = file("game.sgf", "(;C[read])\n");
+    const std::string other = file("other.sgf", kTheirs);
+    startWith({"-m", dir_ + "/reply.sgf", game});
+    std::string message;
+    keys.type("w" + other + "\r");
+    answer(24, message, "%");
+    EXPECT_EQ(message.find("Saved"), std::string::npos);
+    EXPECT_NE(bytes(other).find("Comment[read]"), std::string::npos);
+    keys.type("o");
+    answer(24, message, "%");
+    EXPECT_EQ(message, " Mail mode: the reply is saved on leaving.");
+    EXPECT_FALSE(fs::exists(dir_ + "/reply.sgf"));
+}
+
 }  // namespace
 }  // namespace quib::control

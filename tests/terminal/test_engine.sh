@@ -51,7 +51,7 @@ keys b
 keys % e  # e comes while the engine starts
 check "the review ends" wait_message "Review done: 3 nodes."
 expect_screen_has "Node #2:"  # the key typed meanwhile was done
-keys '*'
+keys '='
 check "the jump names the biggest change" wait_message "Change "
 _no_gtp_line() { ! screen | grep -q '^= '; }
 check "no line of the engine reaches the screen" _no_gtp_line

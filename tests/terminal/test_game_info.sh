@@ -81,6 +81,32 @@ keys y Enter
 check "status 0 after quitting" [ "$(wait_exit)" = 0 ]
 end_quib
 
+# A field edited: Down marks the fields from Black on, Enter asks for the marked one
+# with its value given, and the list comes back with the value typed.
+start_quib game.sgf
+keys a
+keys Down Down Down Down Down Down  # the sixth field: Komi
+expect_window 8 "Komi: 0"
+keys Enter
+keys y Enter  # Modify tree
+_prompt_is() { [ "$(row 24 | sed 's/[[:space:]]*$//')" = "$1" ]; }
+check "the prompt gives the old value (row 24 reads '$(row 24)')" _prompt_is " Komi: 0"
+keys BSpace
+keys -l "6.5"
+keys Enter
+expect_window 8 "Komi: 6.5"
+expect_window 3 "Black: 本因坊秀策"
+keys '>'  # leaves the view
+expect_window 3 "The root's own comment."
+keys w
+keys -l "edited.sgf"
+keys Enter
+keys q
+keys y Enter
+check "status 0 after quitting" [ "$(wait_exit)" = 0 ]
+end_quib
+check "the save holds the komi typed" grep -q 'KM\[6.5\]' "$WORK/edited.sgf"
+
 # Outside UTF-8 the texts show byte by byte, as comments do.
 LANG_WANTED=C start_quib game.sgf
 keys a

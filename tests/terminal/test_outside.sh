@@ -47,6 +47,8 @@ cp "$WORK/old.sgf" "$WORK/expected-old.sgf"
 keys w
 keys -l old.sgf
 keys Enter
+expect_message " old.sgf exists.  Overwrite (y/N)?"
+keys y Enter
 expect_message " Error saving file: File too large.  Hit return."
 keys Enter
 expect_message ""
@@ -57,6 +59,8 @@ ln "$WORK/old.sgf" "$WORK/linked.sgf"
 keys w
 keys -l linked.sgf
 keys Enter
+expect_message " linked.sgf exists.  Overwrite (y/N)?"
+keys y Enter
 expect_message " Error saving file: File too large.  Hit return."
 keys Enter
 expect_running

@@ -71,6 +71,8 @@ keys w
 keys -l "$long"
 expect_row 24 " Save name? ${long: -67}"
 keys Enter
+expect_message " Saved ${long:0:37}"
+keys C-l
 expect_message ""
 expect_row_has 24 "O: 0"
 check "the file has the whole name" [ -f "$WORK/$long" ]

@@ -36,7 +36,7 @@ quit_quib() {
 cp "$RECORD" "$WORK/problem.sgf"
 start_quib problem.sgf
 write_as copy.sgf
-expect_message ""
+expect_message " Saved copy.sgf"
 quit_quib
 check "the long form is written byte for byte" cmp "$WORK/copy.sgf" "$FIXTURES/corner_problem-long.sgf"
 check "the file read is left alone" cmp "$WORK/problem.sgf" "$RECORD"
@@ -46,10 +46,13 @@ write_as short.sgf
 quit_quib
 check "the short form is written byte for byte" cmp "$WORK/short.sgf" "$FIXTURES/corner_problem-short.sgf"
 
-# Saving over an existing file replaces it whole.
+# Saving over an existing file asks first; a yes replaces it whole.
 cp "$LARGER" "$WORK/old.sgf"
 start_quib problem.sgf
 write_as old.sgf
+expect_message " old.sgf exists.  Overwrite (y/N)?"
+keys y Enter
+expect_message " Saved old.sgf"
 quit_quib
 check "an existing file is replaced" cmp "$WORK/old.sgf" "$FIXTURES/corner_problem-long.sgf"
 

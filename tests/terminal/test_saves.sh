@@ -62,7 +62,7 @@ for i in $(seq 1 1000); do
 done
 SAVE_MS=$(($(now_ms) - start))
 wait_stable
-expect_message ""
+expect_message " Saved kept.sgf"
 quit_quib
 cp "$WORK/kept.sgf" "$WORK/new.sgf"
 _differ() { ! cmp -s "$1" "$2"; }
@@ -165,7 +165,7 @@ name_save game.sgf
 keys Enter
 expect_message " game.sgf changed on disk since it was read.  Overwrite (y/N)?"
 keys y Enter
-expect_message ""
+expect_message " Saved game.sgf"
 quit_quib
 check "yes: quib's text replaces it" grep -q 'Comment\[read\]' "$WORK/game.sgf"
 
@@ -180,6 +180,8 @@ if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=1m tmpfs "$SMALL" 2>/dev/null; t
     start_quib old.sgf
     name_save small/full.sgf
     keys Enter
+    expect_message " small/full.sgf exists.  Overwrite (y/N)?"
+    keys y Enter
     expect_message " Error saving file: No space left on device.  Hit return."
     keys Enter
     check "the old file is whole" cmp -s "$SMALL/full.sgf" "$WORK/full-expected.sgf"
@@ -188,6 +190,8 @@ if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=1m tmpfs "$SMALL" 2>/dev/null; t
     ln "$SMALL/full.sgf" "$SMALL/full-link.sgf"
     name_save small/full.sgf
     keys Enter
+    expect_message " small/full.sgf exists.  Overwrite (y/N)?"
+    keys y Enter
     expect_message " Error saving file: No space left on device.  Hit return."
     keys Enter
     quit_quib
@@ -226,7 +230,7 @@ WRAP
     keys Enter
     expect_message " game.sgf's folder is not writable.  Write in place without a copy (y/N)?"
     keys y Enter
-    expect_message ""
+    expect_message " Saved game.sgf"
     quit_quib
     check "yes: the file is written in place" grep -q 'Comment\[theirs\]' "$RO/game.sgf"
     check "it is the same file" [ "$(stat -c %i "$RO/game.sgf")" = "$RO_INODE" ]

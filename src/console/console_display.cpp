@@ -33,7 +33,11 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // the keys is laid out anew before the next command.
     if (laidOut_ != std::pair{screen_.width(), screen_.height()}) return CMD_REDRAW;
     placeCursor(context_.play.cursorX, context_.play.cursorY);
+    // Background work runs only while a command is awaited: never under a question,
+    // the editor or a help page, whose rows it would write over.
+    keys_.idle = idle_;
     int key = keys_.readKey();
+    keys_.idle = nullptr;
     if (key == keycode::kResize) return CMD_REDRAW;
     if (const std::optional<MouseEvent> mouse = mouseEventOf(key))
         return mouseCommand(*mouse, current);
@@ -66,6 +70,9 @@ CommandCode ConsoleDisplay::getCommand(tree::Node* current) {
     // And the engine's keys.
     if (c == CMD_UNBOUND && key == keycode::kHint) return CMD_HINT;
     if (c == CMD_UNBOUND && key == keycode::kReply) return CMD_REPLY;
+    if (c == CMD_UNBOUND && key == keycode::kReview) return CMD_REVIEW;
+    if (c == CMD_UNBOUND && key == keycode::kReviewNext) return CMD_REVIEW_NEXT;
+    if (c == CMD_UNBOUND && key == keycode::kReviewWrite) return CMD_REVIEW_WRITE;
     switch (c) {
         case CMD_TREE_DOWN:
             ++variationTop_;

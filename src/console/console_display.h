@@ -72,6 +72,7 @@ public:
     void drawLabel(int x, int y, char c) override;
     ui::CommandCode getScoreCommand() override;
     bool keyWaiting() override { return keys_.keyWaiting(); }
+    void setIdle(std::function<bool()> work) override { idle_ = std::move(work); }
     void editComment(std::optional<std::string>& text) override;
     ui::YesNo askYesNo(const std::string& question, ui::YesNo defaultAnswer) override;
     void drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
@@ -146,6 +147,7 @@ private:
 
     Screen& screen_;
     KeySource& keys_;
+    std::function<bool()> idle_;  // given to the keys while a command is awaited
     DisplayContext context_;
     Terminal* terminal_ = nullptr;
 

@@ -47,8 +47,8 @@ const char* const editorHelpLines[] = {
 };
 
 // The page of the keys added for everyday use: the text search, the move numbers of
-// the jump prompt, the editing keys of the prompts and the keys of the game
-// information.
+// the jump prompt, the editing keys of the prompts, the keys of the game information
+// and the engine's keys.
 void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     screen.clearWindow();
     int line = kEditorPageRow;
@@ -65,17 +65,22 @@ void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     put(std::string(" ") + char(keycode::kSaveShown) + ": Save to the file shown, at once");
     put(std::string(" ") + char(keycode::kHints) +
         ": Hints: last move, variations; again: move numbers; again: off");
-    put("");
     put(" In every question on the bottom line:");
     put("    Left, Right: Move the cursor   Home, End: To the start, the end");
     put("    Backspace: Erase before it     Delete: Erase under it");
-    put("");
     put(std::string(" In the game information (") + char(keycode::kGameInfo) +
         "): Up, Down: Mark a field");
     put("    Enter: Edit the marked field   Any other key: Leave");
-    put("");
     put(" A larger terminal shows more: a longer, wider comment window, the");
     put(" game tree from 29 rows and the games of a file from 145 columns.");
+    put("");
+    auto key = [](int k) { return std::string(1, char(k)); };
+    put(" The engine (QUIB_ENGINE, else GNU Go):");
+    put("    " + key(keycode::kHint) + ": Its move (in scoring: its dead stones)   " +
+        key(keycode::kReply) + ": Its move played");
+    put("    " + key(keycode::kReview) + ": Review the line (again: stop)   " +
+        key(keycode::kReviewNext) + ": Next biggest change");
+    put("    " + key(keycode::kReviewWrite) + ": The review's figures into the comments");
     put("               Hit any key to return");
 }
 

@@ -68,14 +68,19 @@ constexpr int kHints = '*';
 // its move played.
 constexpr int kHint = 'h';
 constexpr int kReply = 't';
+// The engine's review of the line shown: started or stopped, the next biggest change,
+// and the figures written into the comments.
+constexpr int kReview = '%';
+constexpr int kReviewNext = '=';
+constexpr int kReviewWrite = '$';
 
 // The keys that give commands beside the command table, as the manual lists them:
 // the fixed keys of the command reader, the extended keys and the keys added to them.
-inline constexpr std::array<const char*, 25> keysBesideTheTable{{
+inline constexpr std::array<const char*, 28> keysBesideTheTable{{
     "Space",      "?",        "Ctrl-F",     "Ctrl-L",  "ESC",       "Ctrl-C", "Right arrow",
     "Left arrow", "Up arrow", "Down arrow", "Page Up", "Page Down", "Home",   "End",
     "a",          "Ctrl-Z",   "Ctrl-Y",     "A",       "Z",         "/",      "\\",
-    "h",          "t",        "o",          "*",
+    "h",          "t",        "o",          "*",       "%",         "=",      "$",
 }};
 
 }  // namespace quib::console::keycode

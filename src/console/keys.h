@@ -6,6 +6,7 @@
 // mouse takes a click for a key it does not bind.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     virtual int readKey() = 0;
     // True when a key can be read at once; a source that cannot tell says false.
     virtual bool keyWaiting() { return false; }
+    // Work to do while no key waits: a source that waits for keys in slices calls it
+    // between them, and sooner again while it says there is more; a slice of it must
+    // end soon once a key is typed (it may ask keyWaiting).
+    std::function<bool()> idle;
 };
 
 // Decodes terminal input: plain bytes pass as they are, but a NUL (Ctrl-@), which

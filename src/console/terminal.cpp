@@ -269,7 +269,9 @@ int Terminal::readKey() {
         }
         if (interruptRequested && onInterrupt) onInterrupt();
         paint();
-        int ch = nextInput(decoder_.pending() ? decoder_.waitMs(steadyMs()) : kPollMs);
+        // Background work has a slice while no key waits; a key is never held back.
+        const bool more = idle && !decoder_.pending() && !keyWaiting() && idle();
+        int ch = nextInput(decoder_.pending() ? decoder_.waitMs(steadyMs()) : more ? 0 : kPollMs);
         if (ch == ERR) {
             decoder_.tick(steadyMs(), queue_);
         } else if (ch == KEY_RESIZE) {

@@ -10,6 +10,7 @@
 
 #include "../console/terminal.h"
 #include "../engine/position.h"
+#include "../tree/turn.h"
 
 namespace quib::control {
 
@@ -59,12 +60,107 @@ std::string faultText(const engine::Answer& answer, const std::string& command, 
             return "The engine gave no answer in " + std::to_string(limitMs / 1000) +
                    " s and was ended.";
         case Status::Garbage: return "The engine's answer was no GTP answer; it was ended.";
-        case Status::Stopped: return "Engine: the wait was stopped.";
+        case Status::Stopped: return kWaitStopped;
     }
     return {};
 }
 
+// "B+2.5", "W+0.5" or "0": the lead as Black has it.
+std::optional<double> leadOf(const std::string& score) {
+    if (score == "0") return 0.0;
+    if (score.size() < 3 || (score[0] != 'B' && score[0] != 'W') || score[1] != '+')
+        return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(score.c_str() + 2, &end);
+    if (end == score.c_str() + 2) return std::nullopt;
+    return score[0] == 'B' ? v : -v;
+}
+
+// The value after the word in the engine's best line (the first entry of the last
+// "info" line an analysis streamed), or none.
+std::optional<double> analysisValue(const std::string& text, const std::string& word) {
+    std::size_t last = text.rfind("\ninfo ");
+    last = last == std::string::npos ? (text.rfind("info ", 0) == 0 ? 0 : last) : last + 1;
+    if (last == std::string::npos) return std::nullopt;
+    std::istringstream words(text.substr(last + 5, text.find('\n', last) - last - 5));
+    std::string w;
+    while (words >> w && w != "info") {
+        if (w != word) continue;
+        std::string v;
+        if (!(words >> v)) return std::nullopt;
+        char* end = nullptr;
+        const double d = std::strtod(v.c_str(), &end);
+        if (end == v.c_str()) return std::nullopt;
+        return d;
+    }
+    return std::nullopt;
+}
+
+std::string points(double lead) {
+    if (lead > -0.05 && lead < 0.05) return "0";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%c+%.1f", lead > 0 ? 'B' : 'W', lead > 0 ? lead : -lead);
+    return buf;
+}
+
 }  // namespace
+
+std::string EngineKeys::Evaluation::text() const {
+    std::string t;
+    if (lead) t = "estimate " + points(*lead);
+    if (win) {
+        if (!t.empty()) t += ", ";
+        t += "Black wins " + std::to_string(int(*win * 100 + 0.5)) + "%";
+    }
+    return t;
+}
+
+std::optional<double> EngineKeys::Evaluation::figure() const {
+    if (lead) return lead;
+    if (win) return *win * 100;
+    return std::nullopt;
+}
+
+std::optional<EngineKeys::Evaluation> EngineKeys::estimate(std::string& message) {
+    engine::Engine& e = engine();
+    const bool black = program_.play.toMove == board::Colour::Black;
+    Evaluation result;
+    const bool kata = e.offers("kata-analyze");
+    if (kata || e.offers("lz-analyze")) {
+        // Both give their figures for the side to move.
+        engine::Answer a = e.analyze((kata ? "kata-analyze " : "lz-analyze ") + colour() + " 50",
+                                     analyzeMs, [this](int ms) { return waiting(ms); });
+        if (!a.ok()) {
+            message = faultText(a, kata ? "kata-analyze" : "lz-analyze", limits.answerMs);
+            return std::nullopt;
+        }
+        if (std::optional<double> w = analysisValue(a.text, "winrate")) {
+            const double mine = kata ? *w : *w / 10000;
+            result.win = black ? mine : 1 - mine;
+        }
+        if (kata)
+            if (std::optional<double> l = analysisValue(a.text, "scoreLead"))
+                result.lead = black ? *l : -*l;
+        return result;
+    }
+    if (!e.offers("estimate_score")) return result;
+    std::optional<std::string> score = ask("estimate_score", message);
+    if (!score) return std::nullopt;
+    result.lead = leadOf(score->substr(0, score->find(' ')));
+    return result;
+}
+
+std::optional<EngineKeys::Evaluation> EngineKeys::evaluate(const tree::Node* node,
+                                                           std::string& message) {
+    // Told with the node's own side to move, which need not be the node shown's.
+    board::Colour& toMove = program_.play.toMove;
+    const board::Colour shown = toMove;
+    toMove = tree::sideToMove(node) == tree::T_BLACK ? board::Colour::Black : board::Colour::White;
+    std::optional<Evaluation> result;
+    if (tell(node, message)) result = estimate(message);
+    toMove = shown;
+    return result;
+}
 
 std::string engineCommand(const Config& config) {
     if (std::optional<std::string> set = config.setting("QUIB_ENGINE")) return *set;
@@ -192,11 +288,9 @@ std::string EngineKeys::hint(const tree::Node* node) {
     } else {
         return shortened("The engine's move is no point: " + *move);
     }
-    if (e.offers("estimate_score")) {
-        std::string ignored;
-        if (std::optional<std::string> score = ask("estimate_score", ignored))
-            text += ", estimate " + score->substr(0, score->find(' '));
-    }
+    std::string ignored;
+    if (std::optional<Evaluation> estimate = this->estimate(ignored))
+        if (!estimate->text().empty()) text += ", " + estimate->text();
     return shortened(text);
 }
 

@@ -30,6 +30,9 @@ std::string engineCommand(const Config& config);
 // The message for a missing engine, which points to the variable.
 inline constexpr const char* kNoEngine = "No engine: set QUIB_ENGINE (see the manual)";
 
+// The message of a wait that a key stopped.
+inline constexpr const char* kWaitStopped = "Engine: the wait was stopped.";
+
 class EngineKeys {
 public:
     EngineKeys(Program& program, ui::Display& display);
@@ -37,6 +40,23 @@ public:
     // The engine's move for the side to move at the node: the cursor goes to it. The
     // text for the message line ("Engine: Black C3, estimate W+3.5" or what failed).
     std::string hint(const tree::Node* node);
+
+    // How the game stands after the node, as the engine says: the score lead (GNU Go's
+    // estimate_score, KataGo's scoreLead) and the win rate (kata-analyze, lz-analyze),
+    // both as Black has them; none of either when the engine gives no estimate.
+    struct Evaluation {
+        std::optional<double> lead;
+        std::optional<double> win;  // 0 to 1
+        // "estimate B+2.5", "estimate W+1.0, Black wins 40%", "Black wins 52%"
+        std::string text() const;
+        // One figure to compare positions by: the lead, else the win rate in percent.
+        std::optional<double> figure() const;
+    };
+    // The engine's estimate of the node's position, with the node's side to move;
+    // message tells a fault.
+    std::optional<Evaluation> evaluate(const tree::Node* node, std::string& message);
+    // How long an analysis (kata-analyze, lz-analyze) runs for one estimate.
+    int analyzeMs = 1000;
 
     // The engine's move for the side to move, to be played as the move key plays one.
     struct Move {
@@ -72,6 +92,8 @@ private:
     // Asks and gives the answer; on a fault, message tells it.
     std::optional<std::string> ask(const std::string& command, std::string& message);
     bool waiting(int waitedMs);
+    // The estimate of the position the engine holds, with the side to move as given.
+    std::optional<Evaluation> estimate(std::string& message);
     std::string colour() const;
 
     Program& program_;

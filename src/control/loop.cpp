@@ -26,12 +26,17 @@ CommandLoop::CommandLoop(Program& program, ui::Display& display)
       position(program.game, display),
       history(rootNode, cutBuffer, program.counter, &program.game.boardSize),
       engineKeys(program, display),
+      review(engineKeys),
       program_(program),
       display_(display) {
     engineKeys.boardTooLarge = [this] { return tooLargeToEdit(); };
+    display_.setIdle([this] { return reviewSlice(); });
 }
 
-CommandLoop::~CommandLoop() { tree::freeTree(rootNode); }
+CommandLoop::~CommandLoop() {
+    display_.setIdle({});
+    tree::freeTree(rootNode);
+}
 
 void CommandLoop::commandLoop() {
     start();
@@ -156,6 +161,8 @@ void CommandLoop::turn() {
         notice_.clear();
     }
     CommandCode c = display_.getCommand(currentNode);
+    const std::size_t changesBefore = history.undoCount() + history.redoCount();
+    const Node* rootBefore = rootNode;
     if (c >= CMD_VARIATION && c <= CMD_VARIATION + 127) {
         if (Node* child = tree::nthChild(currentNode, c - CMD_VARIATION)) show(child);
     } else if (c >= 0 && c <= CMD_NONE) {
@@ -174,7 +181,10 @@ void CommandLoop::turn() {
         editGameInfo(c - CMD_INFO_FIELD);
     } else if (c == CMD_CLICK) {
         click(display_.clicked());
+    } else if (c >= CMD_REVIEW && c <= CMD_REVIEW_WRITE) {
+        reviewCommand(c);
     }
+    followReview(changesBefore, rootBefore);
 }
 
 // A click on the cursor's point plays there, as the move key does; on another point

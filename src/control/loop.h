@@ -21,6 +21,7 @@
 #include "../ui/position.h"
 #include "engine_keys.h"
 #include "program.h"
+#include "review.h"
 
 namespace quib::control {
 
@@ -77,6 +78,10 @@ public:
     tree::Shortcuts shortcuts;
     // The engine's keys; the engine starts on the first of them.
     EngineKeys engineKeys;
+    // The engine's review of the line shown, done a slice at a time between keys.
+    Review review;
+    // One slice of the review while no key waits; true while it has more to do.
+    bool reviewSlice();
 
 private:
     void command(ui::CommandCode c);
@@ -93,6 +98,12 @@ private:
     void score();
     // The engine's move shown, or played as the move key plays one.
     void engineCommand(ui::CommandCode c);
+    // The review started or stopped, its next biggest change gone to, its figures written.
+    void reviewCommand(ui::CommandCode c);
+    // The line shown: from the root through the node shown to the end of its line.
+    std::vector<tree::Node*> lineShown() const;
+    // Stops the review after an edit or when the node shown has left its line.
+    void followReview(std::size_t changesBefore, const tree::Node* rootBefore);
     void pass();
     // The game information edited from its view, the field given first
     // (info_edit.cpp); an edit, and the game beside the tree brought in line with the

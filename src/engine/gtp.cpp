@@ -167,6 +167,32 @@ Answer Engine::ask(const std::string& command, const Waiting& waiting) {
     return exchange(command, waiting);
 }
 
+Answer Engine::analyze(const std::string& command, int runMs, const Waiting& waiting) {
+    if (!process_.running()) {
+        Answer started = start(waiting);
+        if (!started.ok()) return started;
+    }
+    if (!process_.write(command + "\n")) return fault(Answer::Status::Died, {});
+    const auto began = std::chrono::steady_clock::now();
+    std::string out;
+    for (;;) {
+        const int waited = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - began)
+                                   .count());
+        if (waited >= runMs || reader_.garbage() || (waiting && !waiting(waited))) break;
+        out.clear();
+        ChildProcess::Read r = process_.read(std::min(kSliceMs, runMs - waited), out, errors_);
+        passOnErrors(false);
+        if (r == ChildProcess::Read::Closed) return fault(Answer::Status::Died, {});
+        reader_.feed(out);
+    }
+    // Any command ends the stream; the first answer read is the stream's, and the one
+    // to the command that ended it comes after and is passed over.
+    Answer a = exchange("protocol_version", waiting);
+    if (process_.running()) ++unanswered_;
+    return a;
+}
+
 bool Engine::offers(const std::string& command, const Waiting& waiting) {
     if (!process_.running() && !start(waiting).ok()) return false;
     return commands_.count(command) != 0;

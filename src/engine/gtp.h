@@ -76,6 +76,9 @@ public:
 
     // Sends one command and waits for its answer; starts the engine first when none runs.
     Answer ask(const std::string& command, const Waiting& waiting = {});
+    // Sends a command whose answer streams on (kata-analyze, lz-analyze), lets it run
+    // for runMs, then ends it with the next command and gives what it streamed.
+    Answer analyze(const std::string& command, int runMs, const Waiting& waiting = {});
     // Whether the engine lists the command (list_commands); starts it when none runs.
     bool offers(const std::string& command, const Waiting& waiting = {});
     bool running() const { return process_.running(); }

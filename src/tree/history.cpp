@@ -207,26 +207,30 @@ bool History::commit(const Place& after) {
 
 std::optional<Place> History::undo() {
     if (done_.empty()) return std::nullopt;
-    Change c = done_.back();
-    done_.pop_back();
-    undoChange(c);
-    root_ = c.rootBefore;
-    counter_.nextNodeNumber = c.counterBefore;
-    if (boardSize_ != nullptr) *boardSize_ = c.sizeBefore;
-    undone_.push_back(c);
-    return c.before;
+    for (;;) {
+        Change c = done_.back();
+        done_.pop_back();
+        undoChange(c);
+        root_ = c.rootBefore;
+        counter_.nextNodeNumber = c.counterBefore;
+        if (boardSize_ != nullptr) *boardSize_ = c.sizeBefore;
+        undone_.push_back(c);
+        if (!c.withPrevious || done_.empty()) return c.before;
+    }
 }
 
 std::optional<Place> History::redo() {
     if (undone_.empty()) return std::nullopt;
-    Change c = undone_.back();
-    undone_.pop_back();
-    redoChange(c);
-    root_ = c.rootAfter;
-    counter_.nextNodeNumber = c.counterAfter;
-    if (boardSize_ != nullptr) *boardSize_ = c.sizeAfter;
-    done_.push_back(c);
-    return c.after;
+    for (;;) {
+        Change c = undone_.back();
+        undone_.pop_back();
+        redoChange(c);
+        root_ = c.rootAfter;
+        counter_.nextNodeNumber = c.counterAfter;
+        if (boardSize_ != nullptr) *boardSize_ = c.sizeAfter;
+        done_.push_back(c);
+        if (undone_.empty() || !undone_.back().withPrevious) return c.after;
+    }
 }
 
 void History::undoChange(Change& c) {

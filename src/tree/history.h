@@ -69,6 +69,10 @@ public:
     // The node that the next redo changes, where the player stood before that change
     // (the tree is as it was then); none when there is nothing to redo.
     Node* redoSite() const { return undone_.empty() ? nullptr : undone_.back().before.node; }
+    // Joins the last change kept to the one before it: undo and redo take them as one.
+    void joinLast() {
+        if (done_.size() >= 2) done_.back().withPrevious = true;
+    }
     std::size_t undoCount() const { return done_.size(); }
     std::size_t redoCount() const { return undone_.size(); }
 
@@ -108,6 +112,7 @@ private:
         int32_t counterBefore = 0, counterAfter = 0;
         int16_t sizeBefore = 0, sizeAfter = 0;
         Place before, after;
+        bool withPrevious = false;  // undone and redone with the change before it
     };
 
     void undoChange(Change& c);

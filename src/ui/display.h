@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,10 @@ enum : CommandCode {
 constexpr int kInfoFieldCodes = 32;
 // A click of the mouse on something that the display names by clicked().
 enum : CommandCode { CMD_CLICK = CMD_INFO_FIELD + kInfoFieldCodes };
+// The engine's review of the line shown: started (or stopped), the move after which
+// the evaluation changed most (then the next), and its figures written into the
+// comments.
+enum : CommandCode { CMD_REVIEW = CMD_CLICK + 1, CMD_REVIEW_NEXT, CMD_REVIEW_WRITE };
 
 // What the last click that gave CMD_CLICK reached: a point of the board, a node of
 // the tree shown (in a view of the tree), or a game of the file shown (in a list of
@@ -98,7 +103,7 @@ struct Click {
 };
 // Saving the record shown to its own file, and a change of the board hints (the
 // display has taken the next step of them), on keys of their own too.
-enum : CommandCode { CMD_SAVE_SHOWN = CMD_CLICK + 1, CMD_HINTS };
+enum : CommandCode { CMD_SAVE_SHOWN = CMD_REVIEW_WRITE + 1, CMD_HINTS };
 
 // What the answer to a prompt is: a word of ASCII (a number, a yes or no), a text of
 // the record (a node name), or a file name. The two last take typed characters
@@ -217,6 +222,9 @@ public:
     // True when a key has been typed and waits to be read: a wait for outside input
     // (an engine's answer) ends for it. A display without a keyboard never has one.
     virtual bool keyWaiting() { return false; }
+    // Background work done between key reads while no key waits (see KeySource::idle);
+    // a display without a keyboard never does it.
+    virtual void setIdle(std::function<bool()> work) { (void)work; }
 
     // The games of the file and the one shown (0 the first), for a display that lists
     // them; given whenever the file or the game shown changes.

@@ -36,6 +36,7 @@ protected:
         unsetenv("QUIB_ENGINE");
         unsetenv("FAKE_LOG");
         unsetenv("FAKE_MOVES");
+        unsetenv("FAKE_SCORES");
     }
     // The fake engine in the mode, noting its process group and the commands it reads.
     void useFake(const std::string& mode) {
@@ -81,6 +82,38 @@ TEST_F(EngineSessionTest, HintShowsTheMoveAndChangesNothing) {
     EXPECT_NE(commandsRead().find(
                   "boardsize 9\nclear_board\nkomi 6.5\nplay B C7\nplay W G3\nreg_genmove black\n"),
               std::string::npos);
+}
+
+// Engines that analyse give their figures for the side to move, turned to Black's;
+// the analysis is ended by the next command, whose answer is passed over.
+// Engines that analyse give their figures for the side to move, turned to Black's;
+// the analysis is ended by the next command, whose answer is passed over.
+TEST_F(EngineSessionTest, HintTakesTheEstimateOfAnAnalysingEngine) {
+    struct Case {
+        const char* mode;
+        const char* black;  // at the end of kGame
+        const char* white;  // a move back
+    } cases[] = {
+        {"kata", "Engine: Black C3, estimate W+3.5, Black wins 25%",
+         "Engine: White C3, estimate B+3.5, Black wins 75%"},
+        {"lz", "Engine: Black C3, Black wins 60%", "Engine: White C3, Black wins 40%"},
+    };
+    open(kGame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        // The next key starts the engine anew from the command as it then stands.
+        loop.engineKeys.end();
+        useFake(c.mode);
+        loop.engineKeys.analyzeMs = 200;
+        type("eh");
+        EXPECT_EQ(message(), c.black);
+        type("<h");
+        EXPECT_EQ(message(), c.white);
+        EXPECT_NE(
+            commandsRead().find(std::string(c.mode) + "-analyze white 50\nprotocol_version\n"),
+            std::string::npos)
+            << commandsRead();
+    }
 }
 
 // The reply is played as the move key plays a move, and saved; the engine, which
@@ -184,6 +217,101 @@ TEST_F(EngineSessionTest, DeadStonesInTheScoringDialogue) {
     unsetenv("FAKE_DEAD");
     EXPECT_EQ(count, "Black: 10 + 1 = 11");
 }
+
+namespace review {
+
+// Five nodes whose estimates the fake gives in turn: the third move (B G7) loses 11.
+// A variation of one move, B D6, at the fourth node.
+const char* kGame = "(;GM[1]SZ[9]KM[6.5]C[Start];B[cc];W[gg](;B[cg];W[gc])(;B[dd]))";
+const char* kScores = "0 B+1.0 B+2.0 W+9.0 W+8.0";
+
+class EngineReviewTest : public EngineSessionTest {
+protected:
+    void SetUp() override {
+        useFake("ok");
+        setenv("FAKE_SCORES", kScores, 1);
+        open(kGame);
+    }
+    // One slice of the review, as the key read does it while no key waits.
+    bool slice() { return loop.reviewSlice(); }
+    std::string line24() const {
+        const std::string r = row(24);
+        return r.substr(r.find_first_not_of(' '));
+    }
+    const std::string undo = std::string(1, char(console::keycode::kCtrlZ));
+};
+
+// Progress shows after each slice; a key typed between slices does what it does and
+// the review goes on; then "=" goes to the biggest change, and on to the next.
+TEST_F(EngineReviewTest, ProgressKeysMeanwhileAndTheBiggestChange) {
+    type("=");
+    EXPECT_EQ(message(), "No review yet: % reviews the line shown.");
+    type("%");
+    ASSERT_TRUE(slice());
+    EXPECT_EQ(line24().rfind("Review: 1 of 5 nodes", 0), 0u) << line24();
+    type(">>");
+    EXPECT_EQ(at(6, 6), board::WHITE);
+    EXPECT_TRUE(loop.review.running());
+    while (slice()) {}
+    EXPECT_EQ(line24(), "Review done: 5 nodes.");
+    type("=");
+    EXPECT_EQ(message(), "Change 11.0 after this move; Engine: estimate W+9.0");
+    EXPECT_EQ(at(2, 6), board::BLACK);
+    EXPECT_EQ(at(6, 2), board::EMPTY);  // the node of the third move is shown
+    type("=");
+    EXPECT_EQ(message(), "Change 1.0 after this move; Engine: estimate B+1.0");
+    // Each position was told once, a play at a time.
+    const std::string read = commandsRead();
+    EXPECT_EQ(read.find("clear_board"), read.rfind("clear_board")) << read;
+}
+
+// The figures go into the comments only on "$", as one change that one undo takes
+// back whole.
+TEST_F(EngineReviewTest, FiguresWrittenAsOneUndoableChange) {
+    const std::string before = describe(loop.rootNode);
+    type("%");
+    while (slice()) {}
+    EXPECT_EQ(describe(loop.rootNode), before);
+    type("$y\r");
+    const std::string written = describe(loop.rootNode);
+    EXPECT_NE(written.find("Start\nEngine: estimate 0"), std::string::npos) << written;
+    for (const char* figures : {"Engine: estimate B+1.0", "Engine: estimate B+2.0",
+                                "Engine: estimate W+9.0", "Engine: estimate W+8.0"})
+        EXPECT_NE(written.find(figures), std::string::npos) << figures;
+    type(undo);
+    EXPECT_EQ(describe(loop.rootNode), before);
+    type(std::string(1, char(console::keycode::kCtrlY)));
+    EXPECT_EQ(describe(loop.rootNode), written);
+}
+
+// An edit or a step off the line stops the review; the figures of the nodes still
+// on the line are kept, and the jump uses them; a review started again asks only
+// for the nodes without figures.
+TEST_F(EngineReviewTest, EditOrLeavingTheLineStopsIt) {
+    struct Case {
+        const char* keys;
+        const char* jump;  // the biggest change of the figures kept
+    } cases[] = {
+        // A step into the variation: the root and the first move are known.
+        {"e<<B", "Change 1.0 after this move; Engine: estimate B+1.0"},
+        // The last move deleted: two more nodes were evaluated on the main line.
+        {"edy\r", "Change 11.0 after this move; Engine: estimate W+9.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        type("b%");
+        ASSERT_TRUE(loop.review.running());
+        slice();
+        slice();
+        type(c.keys);
+        EXPECT_FALSE(loop.review.running());
+        EXPECT_FALSE(slice());
+        type("=");
+        EXPECT_EQ(message(), c.jump);
+    }
+}
+
+}  // namespace review
 
 }  // namespace
 }  // namespace quib::control

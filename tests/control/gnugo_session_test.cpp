@@ -1,6 +1,7 @@
 // The engine's keys with GNU Go, the default engine: a hint where the move is forced,
 // a reply played and saved, and the dead stones of a finished game with the count
-// that follows. Skipped, in one line, where GNU Go is not installed.
+// that follows, and a review that finds the blunder. Skipped, in one line, where GNU Go is not
+// installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,6 +85,25 @@ TEST_F(GnuGoSessionTest, DeadStonesOfAFinishedGameAndTheCount) {
     type("n\rn\r");
     EXPECT_EQ(black, "Black: 27 + 1 = 28  ");
     EXPECT_EQ(white, "White: 27 + 1 + 6.5 = 34.5  ");
+}
+
+// The review of a short game: Black's group at the foot of the board has two eyes,
+// A1 and C1, and White walls it in; at its third move Black fills C1, and the group
+// is dead. The move after which the estimate changed most is that one.
+TEST_F(GnuGoSessionTest, ReviewReachesTheMoveThatBlundered) {
+    open(
+        "(;GM[1]SZ[9]KM[6.5]AB[ah][bh][ch][dh][eh][bi][di][ei]"
+        "AW[ag][bg][cg][dg][eg][fg][gg][gh][gi][ee][cc][gc]PL[B]"
+        ";B[hc];W[hd];B[ci];W[fh];B[ia])");
+    type("%");
+    while (loop.reviewSlice()) {}
+    EXPECT_NE(row(24).find("Review done: 6 nodes."), std::string::npos) << row(24);
+    type("=");
+    const std::string shown = message();
+    EXPECT_EQ(shown.rfind("Change ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("after this move; Engine: estimate W+"), std::string::npos) << shown;
+    EXPECT_EQ(loop.currentNode, loop.rootNode->firstChild->firstChild->firstChild);  // B C1
+    EXPECT_EQ(at(2, 8), board::BLACK);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 # The engine's keys in the running program with GNU Go, the default engine: the hint
-# shown on the message line and at the cursor, the reply played and saved, and Quit
+# shown on the message line and at the cursor, the reply played and saved, the review
+# of the line with a key typed while it runs, and Quit
 # with the engine running, after which no process of the engine is left. None of the
 # engine's lines reaches the terminal.
 source "$(dirname "$0")/harness.sh" "$1"
@@ -45,6 +46,13 @@ keys w
 keys -l "saved.sgf"
 keys Enter
 check "the reply is saved" grep -q "^Black\[fa\]" "$WORK/saved.sgf"
+# The review runs between keys: a key typed meanwhile is done, and the jump follows.
+keys b
+keys % e  # e comes while the engine starts
+check "the review ends" wait_message "Review done: 3 nodes."
+expect_screen_has "Node #2:"  # the key typed meanwhile was done
+keys '='
+check "the jump names the biggest change" wait_message "Change "
 _no_gtp_line() { ! screen | grep -q '^= '; }
 check "no line of the engine reaches the screen" _no_gtp_line
 keys q

@@ -275,11 +275,13 @@ void ConsoleDisplay::showMoveInfo(const ui::MoveInfo& info) {
     const int x = info.x, y = info.y, moveNumber = int(info.moveNumber);
     screen_.moveCursor(kMessageColumn, layoutOf(screen_).messageRow);
     const char* player = info.mover == board::Colour::Black ? "Black" : "White";
-    if (moveNumber <= 0 || (x < 0 && x != tree::PASS_POINT)) {
+    if (moveNumber <= 0 || (x < 0 && x != tree::PASS_POINT && x != tree::OFF_BOARD_POINT)) {
         screen_.clearToEndOfRow();
     } else {
         if (x == tree::PASS_POINT) {
             screen_.writeFormatted("%s #%d pass  ", player, moveNumber);
+        } else if (x == tree::OFF_BOARD_POINT) {
+            screen_.writeFormatted("%s #%d off the board  ", player, moveNumber);
         } else {
             screen_.writeFormatted("%s #%d at '%c%d'  ", player, moveNumber, columnLetters[x],
                                    context_.game.boardSize - y);

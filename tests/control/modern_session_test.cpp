@@ -68,6 +68,19 @@ TEST_F(ModernSession, ARecordOfAnotherGameIsReadOnly) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), record);
 }
 
+// A move to a point that the board does not have is a move like a pass: named in
+// the move line, the turn goes over, and the next move is named as ever.
+TEST_F(ModernSession, AMoveOffTheBoardIsNamedInTheMoveLine) {
+    open("(;SZ[9];B[ee];W[rs];B[dd])");
+    type(">>");
+    loop.refreshMoveInfo();
+    EXPECT_EQ(screen.rowText(24, 2, 25), "White #2 off the board  ");
+    EXPECT_EQ(program.play.toMove, board::Colour::Black);
+    type(">");
+    loop.refreshMoveInfo();
+    EXPECT_EQ(screen.rowText(24, 2, 25), "Black #3 at 'D6'        ");
+}
+
 // The letter key in an FF[4] record labels the point with the next free letter; with
 // all twelve used it says so and changes nothing.
 TEST_F(ModernSession, TheLetterKeyLabelsUpToTwelveLetters) {

@@ -81,6 +81,43 @@ TEST_F(ModernSession, AMoveOffTheBoardIsNamedInTheMoveLine) {
     EXPECT_EQ(screen.rowText(24, 2, 25), "Black #3 at 'D6'        ");
 }
 
+// Star points: an FF[4] record's follow the size of its board, a record without
+// FF[4] keeps the 19 x 19 pattern from the top left.
+TEST_F(ModernSession, StarPointsFollowTheBoardInFf4Records) {
+    const uint8_t star = '.', empty = 0xFA;
+    auto glyph = [this](int x, int y) { return screen.cell(5 + 2 * x, 3 + y).byte; };
+    open("(;FF[4]SZ[13])");
+    for (auto [x, y] : {std::pair{3, 3}, {9, 3}, {6, 6}, {3, 9}, {9, 9}})
+        EXPECT_EQ(glyph(x, y), star) << x << "," << y;
+    EXPECT_EQ(glyph(6, 3), empty);
+    open("(;SZ[13])");
+    EXPECT_EQ(glyph(3, 3), star);
+    EXPECT_EQ(glyph(9, 9), star);
+    EXPECT_EQ(glyph(6, 6), empty);
+    open("(;FF[4]SZ[9])");
+    for (auto [x, y] : {std::pair{2, 2}, {6, 2}, {4, 4}, {2, 6}, {6, 6}})
+        EXPECT_EQ(glyph(x, y), star) << x << "," << y;
+    EXPECT_EQ(glyph(3, 3), empty);
+}
+
+// Rows are counted from the bottom of the record's board, on the frame and in the
+// move line: 9 to 1 on 9 x 9; on 25 x 25, shown from its top left, 25 down to 7.
+TEST_F(ModernSession, PointsAreNamedForTheBoardOfTheRecord) {
+    open("(;FF[4]SZ[9];B[dd])");
+    type(">");
+    loop.refreshMoveInfo();
+    EXPECT_EQ(screen.rowText(24, 2, 17), "Black #1 at 'D6'");
+    EXPECT_EQ(screen.rowText(3, 2, 4), " 9\xB3");
+    EXPECT_EQ(screen.rowText(11, 2, 4), " 1\xB3");
+    open("(;SZ[25];B[dd])");
+    type(">");
+    loop.refreshMoveInfo();
+    EXPECT_EQ(screen.rowText(24, 2, 18), "Black #1 at 'D22'");
+    EXPECT_EQ(screen.rowText(3, 2, 4), "25\xB3");
+    EXPECT_EQ(screen.rowText(21, 2, 4), " 7\xB3");
+    EXPECT_EQ(screen.rowText(1, 5, 41), "A B C D E F G H J K L M N O P Q R S T");
+}
+
 // The letter key in an FF[4] record labels the point with the next free letter; with
 // all twelve used it says so and changes nothing.
 TEST_F(ModernSession, TheLetterKeyLabelsUpToTwelveLetters) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -116,6 +117,24 @@ TEST_F(ModernSession, PointsAreNamedForTheBoardOfTheRecord) {
     EXPECT_EQ(screen.rowText(3, 2, 4), "25\xB3");
     EXPECT_EQ(screen.rowText(21, 2, 4), " 7\xB3");
     EXPECT_EQ(screen.rowText(1, 5, 41), "A B C D E F G H J K L M N O P Q R S T");
+}
+
+// A stateful charset: the escape sequences of the text say how its bytes read (亜 in
+// ISO-2022-JP), and a save gives every byte of the text back.
+TEST_F(ModernSession, AStatefulCharsetIsShownAsCharactersAndSavedAsRead) {
+    open("(;CA[ISO-2022-JP]C[a\x1B$B0!\x1B(Bb];B[pd])");
+    EXPECT_EQ(program.charset.name, "ISO-2022-JP");
+    EXPECT_EQ(screen.cell(47, 3).byte, 'a');
+    EXPECT_EQ(screen.cell(48, 3).character, U'\x4E9C');
+    EXPECT_TRUE(screen.cell(48, 3).wide);
+    EXPECT_EQ(screen.cell(50, 3).byte, 'b');
+    const std::string out = dir_ + "/out.sgf";
+    type("w" + out + "\r");
+    startWith({out});
+    const tree::Property* comment = tree::findProp(loop.rootNode, tree::T_COMMENT);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->text(), "a\x1B$B0!\x1B(Bb");
+    EXPECT_EQ(screen.cell(48, 3).character, U'\x4E9C');
 }
 
 // The letter key in an FF[4] record labels the point with the next free letter; with

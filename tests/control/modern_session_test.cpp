@@ -119,22 +119,34 @@ TEST_F(ModernSession, PointsAreNamedForTheBoardOfTheRecord) {
     EXPECT_EQ(screen.rowText(1, 5, 41), "A B C D E F G H J K L M N O P Q R S T");
 }
 
-// A stateful charset: the escape sequences of the text say how its bytes read (亜 in
-// ISO-2022-JP), and a save gives every byte of the text back.
-TEST_F(ModernSession, AStatefulCharsetIsShownAsCharactersAndSavedAsRead) {
-    open("(;CA[ISO-2022-JP]C[a\x1B$B0!\x1B(Bb];B[pd])");
-    EXPECT_EQ(program.charset.name, "ISO-2022-JP");
-    EXPECT_EQ(screen.cell(47, 3).byte, 'a');
-    EXPECT_EQ(screen.cell(48, 3).character, U'\x4E9C');
-    EXPECT_TRUE(screen.cell(48, 3).wide);
-    EXPECT_EQ(screen.cell(50, 3).byte, 'b');
-    const std::string out = dir_ + "/out.sgf";
-    type("w" + out + "\r");
-    startWith({out});
-    const tree::Property* comment = tree::findProp(loop.rootNode, tree::T_COMMENT);
-    ASSERT_NE(comment, nullptr);
-    EXPECT_EQ(comment->text(), "a\x1B$B0!\x1B(Bb");
-    EXPECT_EQ(screen.cell(48, 3).character, U'\x4E9C');
+// Stateful charsets: the escape sequences of a text say how its bytes read (亜 in
+// ISO-2022-JP; 가 in ISO-2022-KR, whose sequence comes once before the text), and a
+// save gives every byte of the text back.
+TEST_F(ModernSession, StatefulCharsetsAreShownAsCharactersAndSavedAsRead) {
+    struct Case {
+        std::string charset, text;
+        char32_t character;
+    };
+    const std::vector<Case> cases = {
+        {"ISO-2022-JP", "a\x1B$B0!\x1B(B" "b", U'\x4E9C'},
+        {"ISO-2022-KR", "\x1B$)Ca\x0E\x30\x21\x0F" "b", U'\xAC00'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        open("(;CA[" + c.charset + "]C[" + c.text + "];B[pd])");
+        EXPECT_EQ(program.charset.name, c.charset);
+        EXPECT_EQ(screen.cell(47, 3).byte, 'a');
+        EXPECT_EQ(screen.cell(48, 3).character, c.character);
+        EXPECT_TRUE(screen.cell(48, 3).wide);
+        EXPECT_EQ(screen.cell(50, 3).byte, 'b');
+        const std::string out = dir_ + "/" + c.charset + ".sgf";
+        type("w" + out + "\r");
+        startWith({out});
+        const tree::Property* comment = tree::findProp(loop.rootNode, tree::T_COMMENT);
+        ASSERT_NE(comment, nullptr);
+        EXPECT_EQ(comment->text(), c.text);
+        EXPECT_EQ(screen.cell(48, 3).character, c.character);
+    }
 }
 
 // The letter key in an FF[4] record labels the point with the next free letter; with

@@ -128,8 +128,14 @@ TEST_F(ModernSession, StatefulCharsetsAreShownAsCharactersAndSavedAsRead) {
         char32_t character;
     };
     const std::vector<Case> cases = {
-        {"ISO-2022-JP", "a\x1B$B0!\x1B(B" "b", U'\x4E9C'},
-        {"ISO-2022-KR", "\x1B$)Ca\x0E\x30\x21\x0F" "b", U'\xAC00'},
+        {"ISO-2022-JP",
+         "a\x1B$B0!\x1B(B"
+         "b",
+         U'\x4E9C'},
+        {"ISO-2022-KR",
+         "\x1B$)Ca\x0E\x30\x21\x0F"
+         "b",
+         U'\xAC00'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.charset);

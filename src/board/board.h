@@ -84,7 +84,21 @@ struct GameState {
     int16_t boardSize = 19;
     // The record declares FF[4]: a line end in its texts is a line break.
     bool modern = false;
+    // The size the record gives where the board shown is only its top left corner (a
+    // board larger than 19 x 19, up to the 52 x 52 that a record can name); 0 when
+    // the board shown is the whole. Points are named for the whole board.
+    int16_t wholeSize = 0;
 };
+
+// The size that points are named for: rows count up from the bottom of that board.
+inline int namedSize(const GameState& game) {
+    return game.wholeSize > 0 ? game.wholeSize : game.boardSize;
+}
+
+// The star points of an FF[4] record's size x size board: none below 7 x 7; the four
+// 3-3 points up to 11 x 11 and the four 4-4 points above; on odd sizes the centre,
+// and from 15 x 15 on also the four side points on the centre lines.
+bool isStarPoint(int x, int y, int size);
 
 // The board cursor and the side to move, written by the command loop alone: it sets
 // them from the position of each node it shows and from the player's commands.

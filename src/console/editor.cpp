@@ -475,7 +475,11 @@ TypedKeys::Key editorKey(TypedKeys& keys) {
 }  // namespace
 
 void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& text,
-                 const record::Charset& charset) {
+                 const record::Charset& textCharset) {
+    // A character of a stateful charset may lean on the escape sequence before it,
+    // which an edit could take away: such texts are edited a byte a cell.
+    const record::Charset charset =
+        record::isStateful(textCharset) ? record::cp437Charset() : textCharset;
     const layout::Layout l = layout::layoutOf(screen);
     shape = {l.comment.width, l.comment.rows};
     showMessage(screen, kEditorKeys);

@@ -16,7 +16,8 @@ namespace quib::console {
 // The text is shown and typed as characters of the charset: in code page 437 one
 // byte a cell, with the printable ASCII keys; in any other the characters typed
 // beyond ASCII too, each stored as the charset's bytes, and refused with a word on
-// the message line when the charset cannot hold it. The screen's window is the whole
+// the message line when the charset cannot hold it; in a stateful one (ISO 2022) one
+// byte a cell, as in code page 437. The screen's window is the whole
 // screen again afterwards.
 void editComment(Screen& screen, KeySource& keys, std::optional<std::string>& text,
                  const record::Charset& charset = record::cp437Charset());

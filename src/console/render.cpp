@@ -57,8 +57,13 @@ void ConsoleDisplay::clearToNormal() {
 
 void ConsoleDisplay::placeCursor(int x, int y) { screen_.moveCursor(pointColumn(x), pointRow(y)); }
 
+// An FF[4] record's star points follow its board's size; other records keep the
+// 19 x 19 pattern from the top left on every board.
 uint8_t ConsoleDisplay::emptyGlyph(int x, int y) const {
-    return tables_.glyphTable[starLine(x) && starLine(y) ? G_STAR : G_EMPTY];
+    const board::GameState& game = context_.game;
+    const bool star =
+        game.modern ? board::isStarPoint(x, y, board::namedSize(game)) : starLine(x) && starLine(y);
+    return tables_.glyphTable[star ? G_STAR : G_EMPTY];
 }
 
 void ConsoleDisplay::drawPoint(const board::Board& board, int x, int y) {
@@ -185,7 +190,7 @@ int ConsoleDisplay::labelChars(std::string_view label, ShownChar (&shown)[2]) co
 }
 
 void ConsoleDisplay::drawBoard(board::Board& board) {
-    const int n = context_.game.boardSize;
+    const int n = context_.game.boardSize, named = board::namedSize(context_.game);
     const auto& g = tables_.glyphTable;
     // The whole screen is drawn again, on the terminal too, so Redraw also mends a
     // screen that other output has spoilt.
@@ -195,11 +200,11 @@ void ConsoleDisplay::drawBoard(board::Board& board) {
         // Row i: its numbers and the frame's sides, the second number followed by the
         // separator of the right side.
         screen_.moveCursor(kNumberColumn, pointRow(i));
-        screen_.writeFormatted("%2d", n - i);
+        screen_.writeFormatted("%2d", named - i);
         screen_.writeChar(g[G_VERTICAL]);
         screen_.moveCursor(frameRight(n), pointRow(i));
         screen_.writeChar(g[G_VERTICAL]);
-        screen_.writeFormatted("%2d", n - i);
+        screen_.writeFormatted("%2d", named - i);
         screen_.writeChar(g[G_VERTICAL]);
         // Column i: its letters and the frame above and below it.
         screen_.moveCursor(pointColumn(i), kLetterRow);
@@ -335,14 +340,16 @@ void ConsoleDisplay::showMoveInfo(const ui::MoveInfo& info) {
     const int x = info.x, y = info.y, moveNumber = int(info.moveNumber);
     screen_.moveCursor(kMessageColumn, layoutOf(screen_).messageRow);
     const char* player = info.mover == board::Colour::Black ? "Black" : "White";
-    if (moveNumber <= 0 || (x < 0 && x != tree::PASS_POINT)) {
+    if (moveNumber <= 0 || (x < 0 && x != tree::PASS_POINT && x != tree::OFF_BOARD_POINT)) {
         screen_.clearToEndOfRow();
     } else {
         if (x == tree::PASS_POINT) {
             screen_.writeFormatted("%s #%d pass  ", player, moveNumber);
+        } else if (x == tree::OFF_BOARD_POINT) {
+            screen_.writeFormatted("%s #%d off the board  ", player, moveNumber);
         } else {
             screen_.writeFormatted("%s #%d at '%c%d'  ", player, moveNumber, columnLetters[x],
-                                   context_.game.boardSize - y);
+                                   board::namedSize(context_.game) - y);
         }
         // Two blanks do not cover the tail of a line whose number had more digits (a
         // jump from move 100 to move 1): the rest up to the status line is blanked.

@@ -120,6 +120,7 @@ void CommandLoop::takeGame(const record::GameRead& read) {
     rootNode = read.root;
     program_.game.boardSize = read.boardSize;
     askedSize_ = read.askedSize;
+    program_.game.wholeSize = askedSize_ <= 52 ? int16_t(askedSize_) : int16_t(0);
     gameType_ = read.gameType;
     program_.game.modern = read.modern;
 }

@@ -66,6 +66,18 @@ constexpr Alias kAliases[] = {
     {"CP932", "CP932"},
     {"MS932", "CP932"},
     {"WINDOWS31J", "CP932"},
+    // The ISO 2022 sets shift between character sets with escape sequences: a text
+    // starts in ASCII and each text is read with its own state.
+    {"ISO2022JP", "ISO-2022-JP"},
+    {"CSISO2022JP", "ISO-2022-JP"},
+    {"ISO2022JP1", "ISO-2022-JP-1"},
+    {"ISO2022JP2", "ISO-2022-JP-2"},
+    {"CSISO2022JP2", "ISO-2022-JP-2"},
+    {"ISO2022KR", "ISO-2022-KR"},
+    {"CSISO2022KR", "ISO-2022-KR"},
+    {"ISO2022CN", "ISO-2022-CN"},
+    {"CSISO2022CN", "ISO-2022-CN"},
+    {"ISO2022CNEXT", "ISO-2022-CN-EXT"},
     {"EUCJP", "EUC-JP"},
     {"XEUCJP", "EUC-JP"},
     {"CSEUCPKDFMTJAPANESE", "EUC-JP"},
@@ -216,6 +228,10 @@ std::size_t utf8Sequence(std::string_view bytes, std::size_t at, char32_t& c) {
     for (std::size_t k = 1; k < n; ++k)
         c = (c << 6) | (static_cast<unsigned char>(bytes[at + k]) & 0x3F);
     return n;
+}
+
+bool isStateful(const Charset& charset) {
+    return charset.kind == Charset::Kind::Legacy && charset.name.rfind("ISO-2022-", 0) == 0;
 }
 
 bool isUtf8(std::string_view bytes) {

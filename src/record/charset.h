@@ -35,6 +35,9 @@ Charset utf8Charset();
 // Names of a family are read by its widest member, as real records written under
 // the narrower name use it: GB2312 as GBK, Shift_JIS as CP932, EUC-KR as CP949.
 std::optional<Charset> charsetNamed(std::string_view name);
+// True for a charset whose bytes mean what the escape sequences before them say (the
+// ISO 2022 sets): a character's bytes alone may not say it.
+bool isStateful(const Charset& charset);
 // True for well-formed UTF-8: no overlong form, no surrogate, nothing above U+10FFFF.
 bool isUtf8(std::string_view bytes);
 // Appends the character as UTF-8; the caller gives a character up to U+10FFFF.

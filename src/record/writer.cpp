@@ -143,14 +143,17 @@ private:
 
     // The points of the set that lie on the board, column by column; false when
     // there is none, so that the property is not written at all. The set's points
-    // come along rows, so the points found are put in column order afterwards.
+    // come along rows, so the points found are put in column order afterwards. A
+    // move's point is given back as read, on the board or not.
     bool pointSetText(const tree::Property& p, std::string& out) {
         out.clear();
         const int size = game_.boardSize;
+        const tree::PropertyName* entry = tree::propertyOf(p.type);
+        const bool move = entry != nullptr && entry->effect == tree::BoardEffect::Move;
         std::array<int16_t, board::kMaxSize * board::kMaxSize> found;
         std::size_t count = 0;
         p.forEachPoint([&](int x, int y) {
-            if (y < board::kMaxSize && x < size && y < size)
+            if (y < board::kMaxSize && x < board::kMaxSize && (move || (x < size && y < size)))
                 found[count++] = int16_t(x * board::kMaxSize + y);
         });
         if (count == 0) return false;

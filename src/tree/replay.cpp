@@ -58,7 +58,11 @@ void noteLastMove(const Property& property, int size, MoveLine& line) {
     line.moveNoted = true;
     Points points;
     const int n = pointsOnBoard(property, size, points);
-    const int16_t none = property.pass != Pass::None ? PASS_POINT : int16_t(-1);
+    bool offBoard = false;
+    property.forEachPoint([&](int, int) { offBoard = n == 0; });
+    const int16_t none = property.pass != Pass::None ? PASS_POINT
+                         : offBoard                  ? OFF_BOARD_POINT
+                                                     : int16_t(-1);
     line.lastMoveX = n > 0 ? points[n - 1].x : none;
     line.lastMoveY = n > 0 ? points[n - 1].y : int16_t(-1);
 }

@@ -16,13 +16,17 @@ namespace quib::tree {
 
 // The lastMoveX of a move that is a pass.
 constexpr int16_t PASS_POINT = -2;
+// The lastMoveX of a move to a point that the board does not have (B[rs] on 9 x 9):
+// kept as written, it is named like a pass.
+constexpr int16_t OFF_BOARD_POINT = -3;
 
 // The last move of the path, as the move line shows it.
 struct MoveLine {
     // Moves (B or W properties) applied since the last full rebuild: the number of
     // moves on the path to the node shown. Wide enough for any line a file can hold.
     int32_t moveCount = 0;
-    // The point of the last move noted; -1 when there is none, PASS_POINT for a pass.
+    // The point of the last move noted; -1 when there is none, PASS_POINT for a pass,
+    // OFF_BOARD_POINT for a point off the board.
     int16_t lastMoveX = 0;
     int16_t lastMoveY = 0;
     board::Colour lastMover = board::Colour::Black;
@@ -70,8 +74,8 @@ void applyNode(const Node* node, Replay& replay);
 void applyPath(const Node* node, Replay& replay, std::vector<const Node*>& scratch);
 // Notes the node's move (B before W) as the last move of the line. Of several points
 // the one with the smallest column, and in it the smallest row, is noted; a pass
-// without a point on the board is noted as PASS_POINT, any other move without a
-// point there clears the point.
+// without a point on the board is noted as PASS_POINT, a move to a point off the
+// board as OFF_BOARD_POINT, any other move without a point there clears the point.
 void noteMove(const Node* node, Replay& replay);
 void noteMove(const Node* node, int size, MoveLine& line);
 // The last point that applying the node sets on a size x size board (the last point

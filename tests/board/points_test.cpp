@@ -1,6 +1,10 @@
 // Boards, point sets, point lists and the game state: the index rules.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "board/board.h"
 
 namespace quib::board {
@@ -87,6 +91,40 @@ TEST(Colour, EachSideHasTheOtherAsOpponentAndItsStone) {
     EXPECT_EQ(opponent(Colour::White), Colour::Black);
     EXPECT_EQ(stoneOf(Colour::Black), BLACK);
     EXPECT_EQ(stoneOf(Colour::White), WHITE);
+}
+
+}  // namespace
+}  // namespace quib::board
+
+namespace quib::board {
+namespace {
+
+// The star points of each size, as "x,y" in the order the board is scanned.
+std::string starsOf(int size) {
+    std::string s;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (isStarPoint(x, y, size))
+                s += (s.empty() ? "" : " ") + std::to_string(x) + "," + std::to_string(y);
+    return s;
+}
+
+TEST(Board, StarPointsFollowTheSizeOfTheBoard) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {5, ""},
+        {6, ""},
+        {7, "2,2 4,2 3,3 2,4 4,4"},
+        {8, "2,2 5,2 2,5 5,5"},
+        {9, "2,2 6,2 4,4 2,6 6,6"},
+        {11, "2,2 8,2 5,5 2,8 8,8"},
+        {12, "3,3 8,3 3,8 8,8"},
+        {13, "3,3 9,3 6,6 3,9 9,9"},
+        {14, "3,3 10,3 3,10 10,10"},
+        {15, "3,3 7,3 11,3 3,7 7,7 11,7 3,11 7,11 11,11"},
+        {19, "3,3 9,3 15,3 3,9 9,9 15,9 3,15 9,15 15,15"},
+        {25, "3,3 12,3 21,3 3,12 12,12 21,12 3,21 12,21 21,21"},
+    };
+    for (const auto& [size, stars] : cases) EXPECT_EQ(starsOf(size), stars) << size;
 }
 
 }  // namespace

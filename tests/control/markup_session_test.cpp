@@ -70,8 +70,9 @@ TEST_F(MarkupSession, StepsWipeAndDrawTheMarkupAgain) {
     expectMarkup();
     type(">");
     ASSERT_EQ(shown(), 2);
-    for (auto [x, y] : {std::pair{0, 1}, {4, 5}, {6, 6}, {7, 7}, {8, 8}, {0, 8}})
+    for (auto [x, y] : {std::pair{0, 1}, {4, 5}, {7, 7}, {8, 8}, {0, 8}})
         EXPECT_EQ(at(x, y), (Cell{0xFA, 0x07})) << x << "," << y;
+    EXPECT_EQ(at(6, 6), (Cell{'.', 0x07}));  // a star point of this FF[4] 9 x 9 board
     EXPECT_EQ(at(2, 2), (Cell{0xFE, 0x07}));
     EXPECT_EQ(at(3, 3), (Cell{'O', 0x07}));
     EXPECT_EQ(at(4, 4), (Cell{'O', 0x07}));  // White's move at E5

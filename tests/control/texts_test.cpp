@@ -321,8 +321,8 @@ TEST(Texts, CorpusRecordsOfEncodings) {
     const std::map<std::string, Expect> expected = {
         {"libsgfcpp__encoding-chinese-gb18030.sgf", {"GB18030", Characters}},
         {"libsgfcpp__encoding-chinese-gbk.sgf", {"GBK", Characters}},
-        // Shift states: its texts are ASCII bytes, shown as such.
-        {"libsgfcpp__encoding-japanese-iso2022jp.sgf", {"CP437", NoneBeyondAscii}},
+        // Shift states: its texts are ASCII bytes, read as escape sequences say.
+        {"libsgfcpp__encoding-japanese-iso2022jp.sgf", {"ISO-2022-JP", NoneBeyondAscii}},
         {"libsgfcpp__encoding-japanese-macos.sgf", {"CP932", Characters}},
         {"libsgfcpp__encoding-japanese-shiftjis.sgf", {"CP932", Characters}},
         {"libsgfcpp__encoding-simplifiedchinese-gb2312.sgf", {"GBK", Characters}},

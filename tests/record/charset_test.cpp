@@ -47,8 +47,10 @@ TEST(Charset, NamesAreComparedWithoutCaseAndWithTheirAliases) {
         {"macintosh", Charset::Kind::Legacy, "MACINTOSH"},
         {"foo", Charset::Kind::Cp437, ""},
         {"", Charset::Kind::Cp437, ""},
-        {"UTF-16", Charset::Kind::Cp437, ""},       // texts are bytes; a UTF-16 file is told apart
-        {"ISO-2022-JP", Charset::Kind::Cp437, ""},  // shift states: not a charset of texts here
+        {"UTF-16", Charset::Kind::Cp437, ""},  // texts are bytes; a UTF-16 file is told apart
+        {"ISO-2022-JP", Charset::Kind::Legacy, "ISO-2022-JP"},
+        {"iso-2022-kr", Charset::Kind::Legacy, "ISO-2022-KR"},
+        {"ISO-2022-CN", Charset::Kind::Legacy, "ISO-2022-CN"},
     };
     for (const Case& c : cases) {
         std::optional<Charset> named = charsetNamed(c.name);

@@ -138,6 +138,12 @@ const std::vector<ModernCase> kCases = {
          EXPECT_EQ(g.nodes[1].children.size(), 2u);
          EXPECT_EQ(valuesOf(g, 3, "W"), std::vector<std::string>{"ff"});
      }},
+    {"a move off the board is kept as written", "(;FF[4]SZ[9];B[cc];W[rs];B[dd])",
+     [](const ff4::Game& g) {
+         ASSERT_EQ(g.nodes.size(), 4u);
+         EXPECT_EQ(valuesOf(g, 2, "W"), std::vector<std::string>{"rs"});
+         EXPECT_EQ(valuesOf(g, 3, "B"), std::vector<std::string>{"dd"});
+     }},
 };
 
 TEST(ModernRecords, SaveAsFf4ThatMeansWhatTheRecordMeant) {
@@ -199,6 +205,8 @@ TEST(ModernRecords, RecordsWithoutFf4AreWrittenAsBefore) {
         {"(;FF[3]N[Root]GN[The Game])", "(;GM[1]VW[]SZ[19]N[The Game]N[Root]FF[3])",
          "(\n;\nGaMe[1]\nVieW[]\nSiZe[19]\nName[The Game]\nName[Root]\nFF[3]\n)\n"},
         {"(;GN[])", "(;GM[1]VW[]SZ[19])", "(\n;\nGaMe[1]\nVieW[]\nSiZe[19]\n)\n"},
+        {"(;SZ[9];W[rs])", "(;GM[1]VW[]SZ[9];W[rs])",
+         "(\n;\nGaMe[1]\nVieW[]\nSiZe[9]\n;\nWhite[rs]\n)\n"},
         {std::string("(;C[a\r\nb\0c\\\nd\n\re])", 17), "(;GM[1]VW[]SZ[19]C[a\nbc\nd\n\ne])",
          "(\n;\nGaMe[1]\nVieW[]\nSiZe[19]\nComment[a\nbc\nd\n\ne]\n)\n"},
     };

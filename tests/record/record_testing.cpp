@@ -100,7 +100,9 @@ std::string describeProperty(const Property* p, const DescribeOptions& options, 
     std::string out = idOf(p->type);
     if (p->type == tree::T_GAMENAME && options.boardSize > 0 && !modern) out = "N";
     std::string values;
-    int limit = options.boardSize > 0 ? options.boardSize : board::kMaxSize;
+    // A move keeps its point, on the board or not.
+    const bool move = p->type == tree::T_BLACK || p->type == tree::T_WHITE;
+    int limit = options.boardSize > 0 && !move ? options.boardSize : board::kMaxSize;
     if (isPointSet(p->type)) {
         for (const board::Point& pt : pointsOf(p->points()))
             if (pt.x < limit && pt.y < limit) appendPoint(values, pt.x, pt.y);
@@ -230,6 +232,8 @@ Loss writerLoss(const Node* root, int boardSize) {
                 long on = 0, off = 0;
                 for (const board::Point& pt : pointsOf(p->points()))
                     ++(pt.x < boardSize && pt.y < boardSize ? on : off);
+                // A move is written as read, its point off the board too.
+                if (p->type == tree::T_BLACK || p->type == tree::T_WHITE) on += off, off = 0;
                 if (on == 0 && p->pass == tree::Pass::None) {
                     ++loss.properties;
                 } else {

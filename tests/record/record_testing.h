@@ -58,7 +58,8 @@ struct DescribeOptions {
 std::string describe(const tree::Node* root, DescribeOptions options = {});
 
 // What a round trip through the writer drops from the tree: properties that are not
-// written at all, and points of written sets that lie off the board.
+// written at all, and points of written sets that lie off the board (a move keeps
+// its point).
 struct Loss {
     long properties = 0;
     long points = 0;

@@ -21,8 +21,8 @@ keys q  # closes the view, quits nothing
 expect_screen_has "Where should White answer, A or"
 keys -l ">"  # to Black's move at E5, with the labels A and B
 expect_message " Black #1 at 'E5'"
-expect_row 5 "  7│· · A · · · · · ·│ 7│"
-expect_row 9 "  3│· · · · · · B · ·│ 3│"
+expect_row 5 "  7│· · A · · · . · ·│ 7│"
+expect_row 9 "  3│· · . · · · B · ·│ 3│"
 screen_attrs > "$WORK/before.txt"
 keys 6 Space  # White at F5
 expect_message " Modify tree (y/N)?"

@@ -280,8 +280,8 @@ TEST_F(PositionTest, ARecordedPassNamesNoPoint) {
     EXPECT_EQ(display.calls("move"), lines({"move -1 -1 2 1"}));
     EXPECT_EQ(play.toMove, Colour::Black);
     display.log.clear();
-    viewer.stepToNode(offBoard);  // (18, 18), off this board
-    EXPECT_EQ(display.calls("move"), lines({"move -1 -1 3 0"}));
+    viewer.stepToNode(offBoard);  // (18, 18), off this board: named as such
+    EXPECT_EQ(display.calls("move"), lines({"move -3 -1 3 0"}));
     EXPECT_EQ(play.toMove, Colour::White);
     play.toMove = Colour::White;
     viewer.gotoNode(pass);

@@ -45,7 +45,7 @@ protected:
 // them again.
 TEST_F(BoardHintsTest, LabelsOfTwoCharactersAndTerritory) {
     open(
-        "(;GM[1]FF[4]SZ[9]AB[cc]AW[hh]LB[ea:12][cc:xyz][ia:ab][ab:7]TB[gg][hh]TW[aa]"
+        "(;GM[1]FF[4]SZ[9]AB[cc]AW[hh]LB[ea:12][cc:xyz][ia:ab][ab:7]TB[gf][hh]TW[aa]"
         ";B[ff])");
     auto expectDrawn = [&] {
         EXPECT_EQ(cell(13, 0), (Cell{'1', 0x07}));  // E9 and the blank after it
@@ -57,7 +57,7 @@ TEST_F(BoardHintsTest, LabelsOfTwoCharactersAndTerritory) {
         EXPECT_EQ(cell(22, 0).byte, 0xB3);  // the frame stays
         EXPECT_EQ(at(0, 1), (Cell{'7', 0x07}));
         EXPECT_EQ(cell(6, 1), blank);
-        EXPECT_EQ(at(6, 6), (Cell{'.', 0x07}));   // black territory
+        EXPECT_EQ(at(6, 5), (Cell{'.', 0x07}));   // black territory
         EXPECT_EQ(at(7, 7), (Cell{'.', 0x07}));   // over a white stone
         EXPECT_EQ(at(0, 0), (Cell{0xF8, 0x07}));  // white territory
     };
@@ -67,7 +67,7 @@ TEST_F(BoardHintsTest, LabelsOfTwoCharactersAndTerritory) {
     EXPECT_EQ(at(4, 0), empty);
     EXPECT_EQ(at(2, 2), (Cell{0xFE, 0x07}));
     EXPECT_EQ(at(8, 0), empty);
-    EXPECT_EQ(at(6, 6), empty);
+    EXPECT_EQ(at(6, 5), empty);
     EXPECT_EQ(at(7, 7), (Cell{'O', 0x07}));
     EXPECT_EQ(at(0, 0), empty);
     type("<");

@@ -39,8 +39,8 @@ expect_row 16 "                         Hit any key to return"
 keys x
 expect_row 4 "                             More Keys"
 expect_row 6 "           /: Find a text in the comments and node names"
-expect_row 20 "              %: Review the line (again: stop)   =: Next biggest change"
-expect_row 22 "                         Hit any key to return"
+expect_row 21 "              %: Review the line (again: stop)   =: Next biggest change"
+expect_row 23 "                         Hit any key to return"
 keys y
 check "the screen is as it was after the three pages" [ "$(screen_attrs)" = "$before" ]
 keys '?'

@@ -49,6 +49,10 @@ void CommandLoop::start() {
     done = false;
     play.cursorX = 0;
     play.cursorY = 0;
+    // A loop started again (as tests start a session more than once) lets go of the
+    // tree it had and of its changes.
+    history.clear();
+    tree::freeTree(rootNode);
     rootNode = nullptr;
     treeModified = false;
     treeEditable = true;

@@ -116,7 +116,7 @@ void bytes(const uint8_t* data, size_t size) {
         decoder.feed(b, out);
         if (out.size() > 2) fail();
         for (int code : out)
-            if (code < 0 || code > 255) fail();
+            if ((code < 0 || code > 255) && !quib::console::mouseEventOf(code)) fail();
         if (ground && b == 0 && (!out.empty() || decoder.pending())) fail();
         if (ground && b != 27 && b != 0 && (out.size() != 1 || out[0] != b || decoder.pending()))
             fail();

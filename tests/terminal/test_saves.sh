@@ -204,7 +204,10 @@ fi
 
 # --- 5. A file that its user may write, in a folder that they may not: quib runs as
 # another user, asks, and with a yes writes the file in place.
-if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
+if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1 &&
+    ! runuser -u nobody -- test -x "$QUIB_BIN"; then
+    echo "user nobody may not run $QUIB_BIN (a private folder): the folder that may not be written is not tried"
+elif [ "$(id -u)" = 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
     RO=$(mktemp -d "${TMPDIR:-/tmp}/quib-ro.XXXXXX")
     chmod 755 "$RO"
     printf '(;SZ[9]C[theirs])\n' > "$RO/game.sgf"

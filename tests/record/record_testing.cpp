@@ -133,13 +133,14 @@ std::string describeProperty(const Property* p, const DescribeOptions& options, 
 }  // namespace
 
 GameRead readRecord(const std::string& text, tree::NodeCounter& counter, std::size_t blockSize,
-                    int16_t sizeInForce) {
+                    int16_t sizeInForce, int largestBoard) {
     std::FILE* f = std::tmpfile();
     if (f == nullptr) throw std::runtime_error("no temporary file");
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
     std::rewind(f);
     Reader reader(counter);
     if (blockSize > 0) reader.setBlockSize(blockSize);
+    reader.setLargestBoard(largestBoard);
     reader.resetReader();
     GameRead read = reader.readGame(f, sizeInForce);
     std::fclose(f);

@@ -143,6 +143,29 @@ TEST(CountTerritory, AFullSizeBoardSplitByTwoLines) {
     EXPECT_EQ(boardGet(b, 18, 18), WHITE_AREA);
 }
 
+// The largest board: its far corner counts, and a region that winds across the
+// whole board (each row a run of its own) is counted whole.
+TEST(CountTerritory, TheLargestBoardAndARegionThatWindsAcrossIt) {
+    constexpr int n = kMaxBoardSize;
+    Board b{};
+    // Black walls on every odd row, open at the right and the left end in turn;
+    // a white stone in the far corner's region.
+    int walls = 0;
+    for (int y = 1; y < n - 1; y += 2, ++walls)
+        for (int x = 0; x < n; ++x)
+            if (x != (walls % 2 == 0 ? n - 1 : 0)) boardSet(b, x, y, BLACK);
+    std::array<int, 2> counts;
+    Board winding = b;
+    countTerritory(winding, counts, n);
+    const int stones = walls * (n - 1);
+    EXPECT_EQ(counts, (std::array<int, 2>{n * n - stones, 0}));
+    EXPECT_EQ(boardGet(winding, n - 1, n - 1), BLACK_AREA);
+    boardSet(b, n - 1, n - 1, WHITE);
+    countTerritory(b, counts, n);
+    EXPECT_EQ(counts, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(boardGet(b, 0, 0), NEUTRAL);
+}
+
 TEST(ScoreText, TerritoryPlusPrisonersAndTheWinner) {
     struct Case {
         std::array<int, 2> territory;

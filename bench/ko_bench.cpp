@@ -1,6 +1,8 @@
 // The cost of the repetition check of an entered move at the end of a line of 300
-// moves and of 1,000,000: the ko check alone (a move beside the last one, which
-// replays the line) and with the positional superko (a hash of every position).
+// moves and of 1,000,000, with the position shown already in the cache as the
+// screen leaves it: the ko check alone (a move beside the last one, which asks the
+// cache for the position before the last move) and with the positional superko (a
+// replay and a hash of every position of the line).
 //
 // Usage: ko_bench
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "board/board.h"
 #include "board/stones.h"
 #include "tree/node.h"
+#include "tree/positions.h"
 #include "tree/repetition.h"
 #include "tree/replay.h"
 
@@ -53,12 +56,13 @@ board::Point besideLast(const tree::Node* end) {
     return board::Point{0, 0};
 }
 
-double timed(const tree::Node* end, board::Point p, int16_t colour, board::Superko rule) {
+double timed(const tree::Node* end, board::Point p, int16_t colour, board::Superko rule,
+             tree::PositionCache& positions) {
     double best = 1e30;
     volatile int sink = 0;
     for (int i = 0; i < 5; ++i) {
         const auto begin = Clock::now();
-        sink = sink + int(tree::repetitionOf(end, colour, p.x, p.y, rule, 19));
+        sink = sink + int(tree::repetitionOf(end, colour, p.x, p.y, rule, 19, positions));
         best = std::min(best, std::chrono::duration<double>(Clock::now() - begin).count());
     }
     return best;
@@ -78,11 +82,15 @@ int main() {
         while (end->firstChild != nullptr) end = end->firstChild;
         const board::Point p = besideLast(end);
         const int16_t colour = lengths[i] % 2 ? board::WHITE : board::BLACK;
-        figures[i][0] = timed(end, p, colour, board::Superko::None);
-        figures[i][1] = timed(end, p, colour, board::Superko::Positional);
+        const board::GameState game;
+        tree::PositionCache positions(game);
+        positions.prepareLine(root);
+        positions.at(end);
+        figures[i][0] = timed(end, p, colour, board::Superko::None, positions);
+        figures[i][1] = timed(end, p, colour, board::Superko::Positional, positions);
         tree::freeTree(root);
     }
-    std::printf("%-44s %10.3f ms %10.1f ms\n", "  the ko check (a move beside the last)",
+    std::printf("%-44s %10.4f ms %10.4f ms\n", "  the ko check (a move beside the last)",
                 figures[0][0] * 1e3, figures[1][0] * 1e3);
     std::printf("%-44s %10.3f ms %10.1f ms\n", "  with the positional superko", figures[0][1] * 1e3,
                 figures[1][1] * 1e3);

@@ -8,12 +8,13 @@
 #include "../board/board.h"
 #include "../board/stones.h"
 #include "../tree/node.h"
+#include "../tree/positions.h"
 
 namespace quib::control {
 
 // Legal, Ko or Superko for a stone of the colour at (x, y) after the node, a move
-// that is otherwise legal on the game's board.
+// that is otherwise legal on the game's board; the positions come from the game's cache.
 board::MoveCheck checkRepetition(const tree::Node* node, int16_t colour, int x, int y,
-                                 const board::GameState& game);
+                                 const board::GameState& game, tree::PositionCache& positions);
 
 }  // namespace quib::control

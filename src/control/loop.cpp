@@ -622,7 +622,8 @@ void CommandLoop::move() {
     board::MoveCheck check =
         board::legalMove(position.shown, play.toMove, x, y, program_.game.boardSize);
     if (check == board::MoveCheck::Legal)
-        check = checkRepetition(currentNode, board::stoneOf(play.toMove), x, y, program_.game);
+        check = checkRepetition(currentNode, board::stoneOf(play.toMove), x, y, program_.game,
+                                positions);
     if (check != board::MoveCheck::Legal) {
         showRefusal(display_, check);
         return;

@@ -128,46 +128,67 @@ bool heldBefore(const std::vector<const Node*>& path, const std::vector<uint64_t
 
 }  // namespace
 
-Repeat repetitionOf(const Node* node, int16_t colour, int x, int y, board::Superko rule, int size) {
-    const Node* taker = nullptr;
-    std::optional<Point> taken = koTaker(node, colour, size, taker);
-    if (taken && std::abs(taken->x - x) + std::abs(taken->y - y) != 1) taken.reset();
-    if (!taken && rule == board::Superko::None) return Repeat::None;
+namespace {
 
+// Whether the stone at (x, y) retakes at once the ko that the taker's move took: that
+// move took exactly one stone, this one takes exactly one back, and it stands where
+// the stone taken stood.
+bool retakesKo(const Board& beforeTaker, const NodePosition& now, Point taken, int16_t colour,
+               int x, int y, int size) {
+    Board after = now.board;
+    board::Captures before = now.captures, captures = now.captures;
+    board::placeStone(after, x, y, colour, size, captures);
+    const int16_t opponent = opponentOf(colour);
+    if (captures.of(opponent) - before.of(opponent) != 1 ||
+        board::boardGet(after, taken.x, taken.y) != board::EMPTY)
+        return false;
+    int lost = 0;
+    bool here = false;
+    for (int px = 0; px < size; ++px) {
+        for (int py = 0; py < size; ++py) {
+            if (board::boardGet(beforeTaker, px, py) != colour ||
+                board::boardGet(now.board, px, py) != board::EMPTY)
+                continue;
+            ++lost;
+            here = here || (px == x && py == y);
+        }
+    }
+    return lost == 1 && here;
+}
+
+// Whether the stone brings back a position that the line has held, as the rule counts.
+bool repeatsLine(const Node* node, int16_t colour, int x, int y, board::Superko rule, int size) {
     std::vector<const Node*> path;
     for (const Node* n = node; n != nullptr; n = n->parent) path.push_back(n);
     std::vector<const Node*> line(path.rbegin(), path.rend());
     Replayer r(size);
-    Board beforeTaker{};
     std::vector<uint64_t> hashes;
-    if (rule != board::Superko::None) hashes.reserve(line.size());
+    hashes.reserve(line.size());
     for (const Node* n : line) {
-        if (n == taker) beforeTaker = r.board;
         r.apply(n);
-        if (rule != board::Superko::None) hashes.push_back(hashOf(r.board, size));
+        hashes.push_back(hashOf(r.board, size));
     }
-
     Board after = r.board;
     board::Captures captures = r.captures;
     board::placeStone(after, x, y, colour, size, captures);
-    const int16_t opponent = opponentOf(colour);
-    if (taken && captures.of(opponent) - r.captures.of(opponent) == 1 &&
-        board::boardGet(after, taken->x, taken->y) == board::EMPTY) {
-        // The taker's move took exactly one stone, and it stood where this one goes.
-        int lost = 0;
-        bool here = false;
-        for (int px = 0; px < size; ++px) {
-            for (int py = 0; py < size; ++py) {
-                if (board::boardGet(beforeTaker, px, py) != colour ||
-                    board::boardGet(r.board, px, py) != board::EMPTY)
-                    continue;
-                ++lost;
-                here = here || (px == x && py == y);
-            }
-        }
-        if (lost == 1 && here) return Repeat::Ko;
+    return heldBefore(line, hashes, after, opponentOf(colour), rule, size);
+}
+
+}  // namespace
+
+Repeat repetitionOf(const Node* node, int16_t colour, int x, int y, board::Superko rule, int size,
+                    PositionCache& positions) {
+    const Node* taker = nullptr;
+    std::optional<Point> taken = koTaker(node, colour, size, taker);
+    if (taken && std::abs(taken->x - x) + std::abs(taken->y - y) != 1) taken.reset();
+    if (taken) {
+        // The cache keeps one position at a time: the earlier one is copied first.
+        Board beforeTaker{};
+        if (taker->parent != nullptr) beforeTaker = positions.at(taker->parent).board;
+        if (retakesKo(beforeTaker, positions.at(node), *taken, colour, x, y, size))
+            return Repeat::Ko;
     }
-    if (rule != board::Superko::None && heldBefore(line, hashes, after, opponent, rule, size))
+    if (rule != board::Superko::None && repeatsLine(node, colour, x, y, rule, size))
         return Repeat::Position;
     return Repeat::None;
 }

@@ -1,13 +1,15 @@
 // The repetitions that a move entered by the player may not make: retaking a ko at
 // once, and, under a superko rule, bringing back a position that the line has held.
-// They are found from the line itself, replayed from the root; a record's own moves
-// are never tested, as they are what the game was.
+// A ko is found from the positions of the node and of the one before the last move,
+// which the position cache gives; a superko from the whole line, replayed from the
+// root. A record's own moves are never tested, as they are what the game was.
 #pragma once
 
 #include <cstdint>
 
 #include "../board/rules.h"
 #include "node.h"
+#include "positions.h"
 
 namespace quib::tree {
 
@@ -22,6 +24,8 @@ enum class Repeat : uint8_t {
 // otherwise (an empty point, no suicide). A ko retake is found whatever the rule;
 // a position of the line only under a superko rule: any earlier position for the
 // positional rule, the same one with the same player to move for the situational.
-Repeat repetitionOf(const Node* node, int16_t colour, int x, int y, board::Superko rule, int size);
+// The positions come from the cache, which must belong to the node's tree.
+Repeat repetitionOf(const Node* node, int16_t colour, int x, int y, board::Superko rule, int size,
+                    PositionCache& positions);
 
 }  // namespace quib::tree

@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= 1000000; ++i) {
         Node* n = tree::newnode(counter);
         tree::Property* move = tree::newProperty(i % 2 ? tree::T_BLACK : tree::T_WHITE);
-        board::pointSetAdd(i % 19, i / 19 % 19, move->points());
+        move->addPoint(i % 19, i / 19 % 19);
         tree::pushProp(n, move);
         tree::attachChild(last, n);
         last = n;

@@ -61,7 +61,7 @@ void plainReplay(const Node* node, Board& board, int size, std::vector<const Nod
                 if (bits[byte] == 0) continue;
                 for (int bit = 0; bit < 8; ++bit) {
                     int i = byte * 8 + bit;
-                    int x = i % 19, y = i / 19;
+                    int x = i % board::PointSet::kStride, y = i / board::PointSet::kStride;
                     if ((bits[byte] & (1 << bit)) && board::onBoard(x, y, size))
                         board::boardSet(board, x, y, value);
                 }
@@ -290,7 +290,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= 1000000; ++i) {
         Node* n = tree::newnode(counter);
         tree::Property* move = tree::newProperty(i % 2 ? tree::T_BLACK : tree::T_WHITE);
-        board::pointSetAdd(i % 19, i / 19 % 19, move->points());
+        move->addPoint(i % 19, i / 19 % 19);
         tree::pushProp(n, move);
         tree::attachChild(last, n);
         last = n;

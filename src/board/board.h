@@ -25,6 +25,14 @@ constexpr int kMaxSize = 19;
 // holds a position of any of them.
 constexpr int kMaxBoardSize = 52;
 
+// The letter that names a coordinate of a point in a record: 'a'..'z' for 0..25,
+// then 'A'..'Z' for 26..51.
+constexpr char pointLetter(int v) { return v < 26 ? char('a' + v) : char('A' + (v - 26)); }
+// The coordinate that a letter names, or -1 for none.
+constexpr int letterCoordinate(char c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' : c >= 'A' && c <= 'Z' ? 26 + (c - 'A') : -1;
+}
+
 // A side of the game. Board cells, property types and the texts that name a side
 // each have their own form of it; they are converted where they meet a colour.
 enum class Colour : uint8_t { Black, White };
@@ -54,9 +62,12 @@ struct Board {
 };
 constexpr int cellOf(int x, int y) { return x * Board::kStride + y; }
 
-// A bitmap of 46 bytes; point (x, y) is bit x + 19 * y, least significant bit first.
+// A set of points of a board of up to 52 x 52: a bitmap of 338 bytes, point (x, y)
+// is bit x + 52 * y, least significant bit first. The tree stores a set that lies
+// within 19 x 19 in a smaller form of its own (tree/node.h).
 struct PointSet {
-    std::array<uint8_t, 46> bits{};
+    static constexpr int kStride = kMaxBoardSize;
+    std::array<uint8_t, (kStride * kStride + 7) / 8> bits{};
     bool operator==(const PointSet&) const = default;
 };
 
@@ -116,17 +127,17 @@ void boardClear(Board& b, int size);
 void boardCopy(const Board& source, Board& destination, int size);
 inline bool onBoard(int x, int y, int size) { return x >= 0 && x < size && y >= 0 && y < size; }
 
-// Nonzero (the masked byte) when the point is in the set. Points must be 0..18.
+// Nonzero (the masked byte) when the point is in the set. Points must be 0..51.
 inline int pointSetHas(int x, int y, const PointSet& s) {
-    int i = x + kMaxSize * y;
+    int i = x + PointSet::kStride * y;
     return s.bits[i / 8] & (1 << (i % 8));
 }
 inline void pointSetAdd(int x, int y, PointSet& s) {
-    int i = x + kMaxSize * y;
+    int i = x + PointSet::kStride * y;
     s.bits[i / 8] |= uint8_t(1 << (i % 8));
 }
 inline void pointSetRemove(int x, int y, PointSet& s) {
-    int i = x + kMaxSize * y;
+    int i = x + PointSet::kStride * y;
     s.bits[i / 8] &= uint8_t(~(1 << (i % 8)));
 }
 

@@ -12,7 +12,7 @@ namespace quib::engine {
 namespace {
 
 constexpr const char* kColumns = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
-constexpr int kMaxGtpSize = 25;
+constexpr int kMaxGtpSize = kLargestGtpBoard;
 
 std::string komiCommand(const tree::Node* root) {
     std::optional<std::string> km = tree::keptValue(root, "KM");
@@ -72,7 +72,7 @@ struct Plays {
     }
 };
 
-char sgfCoordinate(int v) { return char('a' + v); }
+char sgfCoordinate(int v) { return board::pointLetter(v); }
 
 // The record of the position of the board shown: its stones and the side to move.
 std::string recordOf(const board::Board& board, int size, const std::string& komi,
@@ -96,6 +96,7 @@ std::string recordOf(const board::Board& board, int size, const std::string& kom
 }  // namespace
 
 std::string vertex(int x, int y, int size) {
+    if (x < 0 || x >= kMaxGtpSize) return "";
     return std::string(1, kColumns[x]) + std::to_string(size - y);
 }
 

@@ -21,7 +21,12 @@ struct GtpPosition {
     std::string record;
 };
 
-// A point as GTP writes it: the column's letter (no I), then the row from the bottom.
+// The largest board that GTP names points of (columns A to Z without I): an engine is
+// asked about no larger one.
+constexpr int kLargestGtpBoard = 25;
+
+// A point as GTP writes it: the column's letter (no I), then the row from the bottom;
+// empty for a column beyond the 25 that GTP names.
 std::string vertex(int x, int y, int size);
 // The point of a GTP vertex on the board of that size; none for a pass or what does
 // not read as a point there. Letters of either case.

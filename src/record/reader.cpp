@@ -58,6 +58,8 @@ PropType codeOf(const char* id, std::size_t letters) {
 
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool isPointLetter(char c) { return c >= 'a' && c <= 's'; }
+// A letter that names a point of a board larger than 19 x 19: 'a'..'z', 'A'..'Z'.
+bool isWidePointLetter(char c) { return board::letterCoordinate(c) >= 0; }
 // A point value "[xy]" at s, which holds at least four bytes.
 bool isPointValue(const char* s) {
     return s[0] == '[' && isPointLetter(s[1]) && isPointLetter(s[2]) && s[3] == ']';
@@ -355,14 +357,22 @@ bool Reader::fill() {
     return true;
 }
 
+void Reader::setLargestBoard(int size) {
+    largestBoard_ = int16_t(std::clamp(size, int(board::kMaxSize), board::kMaxBoardSize));
+}
+
 // A point value "[xy]" at the read position, taken whole; anything else is left
 // where it is.
 bool Reader::readPoint(board::Point& point) {
     if (!ensure(4)) return false;
     const char* s = data_ + pos_;
-    if (!isPointValue(s)) return false;
-    point.x = int16_t(s[1] - 'a');
-    point.y = int16_t(s[2] - 'a');
+    if (!isPointValue(s)) {
+        if (!wideBoard() || s[0] != '[' || !isWidePointLetter(s[1]) || !isWidePointLetter(s[2]) ||
+            s[3] != ']')
+            return false;
+    }
+    point.x = int16_t(board::letterCoordinate(s[1]));
+    point.y = int16_t(board::letterCoordinate(s[2]));
     pos_ += 4;
     return true;
 }
@@ -494,16 +504,17 @@ void Reader::skipValues() {
 // A compressed point list "[ab:cd]" at the read position: every point of the
 // rectangle between the two corners, added to the set and taken whole. Anything else
 // is left where it is.
-bool Reader::readRectangle(board::PointSet& set) {
+bool Reader::readRectangle(tree::Property& set) {
     if (!ensure(7)) return false;
     const char* s = data_ + pos_;
-    if (s[0] != '[' || !isPointLetter(s[1]) || !isPointLetter(s[2]) || s[3] != ':' ||
-        !isPointLetter(s[4]) || !isPointLetter(s[5]) || s[6] != ']')
+    const auto letter = wideBoard() ? isWidePointLetter : isPointLetter;
+    if (s[0] != '[' || !letter(s[1]) || !letter(s[2]) || s[3] != ':' || !letter(s[4]) ||
+        !letter(s[5]) || s[6] != ']')
         return false;
-    const int x1 = std::min(s[1], s[4]) - 'a', x2 = std::max(s[1], s[4]) - 'a';
-    const int y1 = std::min(s[2], s[5]) - 'a', y2 = std::max(s[2], s[5]) - 'a';
-    for (int x = x1; x <= x2; ++x)
-        for (int y = y1; y <= y2; ++y) board::pointSetAdd(x, y, set);
+    const int xa = board::letterCoordinate(s[1]), xb = board::letterCoordinate(s[4]);
+    const int ya = board::letterCoordinate(s[2]), yb = board::letterCoordinate(s[5]);
+    for (int x = std::min(xa, xb); x <= std::max(xa, xb); ++x)
+        for (int y = std::min(ya, yb); y <= std::max(ya, yb); ++y) set.addPoint(x, y);
     pos_ += 7;
     return true;
 }
@@ -528,8 +539,9 @@ void Reader::keepAfter(tree::Property* owner, const std::string& further) {
     tree::keepAfter(owner, cell);
 }
 
-// A pass at the read position: an empty value, or "tt" on a board of at most 19 x 19,
-// taken whole. A move is one pass at most; a second is kept as written.
+// A pass at the read position: an empty value, or "tt" on a board of at most 19 x 19
+// (on a larger one "tt" is a point), taken whole. A move is one pass at most; a
+// second is kept as written.
 bool Reader::readPass(tree::Pass& pass) {
     if (pass != tree::Pass::None) return false;
     if (!ensure(2)) return false;
@@ -538,8 +550,8 @@ bool Reader::readPass(tree::Pass& pass) {
         pos_ += 2;
         return true;
     }
-    if (askedSize_ == 0 && ensure(4) && data_[pos_] == '[' && data_[pos_ + 1] == 't' &&
-        data_[pos_ + 2] == 't' && data_[pos_ + 3] == ']') {
+    if (askedSize_ == 0 && !wideBoard() && ensure(4) && data_[pos_] == '[' &&
+        data_[pos_ + 1] == 't' && data_[pos_ + 2] == 't' && data_[pos_ + 3] == ']') {
         pass = tree::Pass::Tt;
         pos_ += 4;
         return true;
@@ -557,8 +569,7 @@ void Reader::addMoveArrayProp(PropType type, Node* node) {
     for (;;) {
         if (readPoint(point)) {
             cell->addPoint(point.x, point.y);
-        } else if (!(setup ? readRectangle(cell->points()) : readPass(cell->pass)) &&
-                   !keepValue(further)) {
+        } else if (!(setup ? readRectangle(*cell) : readPass(cell->pass)) && !keepValue(further)) {
             break;
         }
         if (!nextValue()) break;
@@ -695,10 +706,10 @@ void Reader::readSize() {
     }
     digits[length] = 0;
     long size = std::strtol(digits, nullptr, 10);
-    if (size >= 1 && size <= board::kMaxSize) {
+    if (size >= 1 && size <= largestBoard_) {
         boardSize_ = int16_t(size);
         askedSize_ = 0;
-    } else if (size > board::kMaxSize) {
+    } else if (size > largestBoard_) {
         // As much of it as quib can show.
         boardSize_ = board::kMaxSize;
         askedSize_ = int32_t(std::min(size, long(INT32_MAX)));

@@ -67,8 +67,9 @@ struct GameRead {
     // The game's tree, which the caller takes over; none when the input held no game
     // (or no more).
     tree::Node* root = nullptr;
-    // The board the game is shown on: the size it gives from 1 to 19, 19 for a larger
-    // one, or the size in force before the read when it gives none.
+    // The board the game is shown on: the size it gives from 1 to the reader's
+    // largest board (19 unless set), 19 for a larger one, or the size in force before
+    // the read when it gives none.
     int16_t boardSize = board::kMaxSize;
     // The size the game asks for when it is larger than any board quib shows (the
     // board is then shown in part, and the record may not be changed); else 0.
@@ -88,6 +89,13 @@ public:
 
     // Makes the reader ready for a new file.
     void resetReader();
+    // The largest board that a game read may have, 19 to 52 (19 unless set; a new
+    // file keeps it). A game of a larger size is read on 19 x 19 with its askedSize.
+    // On a board larger than 19 x 19, the letters 'a'..'z' then 'A'..'Z' name points
+    // and only an empty value is a pass; up to 19 x 19 points are 'a'..'s' and "tt"
+    // is a pass too.
+    void setLargestBoard(int size);
+    int largestBoard() const { return largestBoard_; }
     // The first game tree of the input. Reading stops at the end of the game; called
     // again on the same input it gives the next game. A game that gives no size of
     // its own is shown at the size in force.
@@ -147,7 +155,9 @@ private:
         if (more() && data_[pos_] == '\n') ++pos_;
     }
     bool readPoint(board::Point& point);
-    bool readRectangle(board::PointSet& set);
+    bool readRectangle(tree::Property& set);
+    // The game's board is larger than 19 x 19: its points have the wider letters.
+    bool wideBoard() const { return boardSize_ > tree::SmallPointSet::kSize; }
     bool readPass(tree::Pass& pass);
     tree::PropType nextToken();
     // True when another value of the property begins at the read position.
@@ -247,6 +257,7 @@ private:
     // What the game being read gives: its board, and what was met in it.
     int16_t boardSize_ = board::kMaxSize;
     int32_t askedSize_ = 0;
+    int16_t largestBoard_ = board::kMaxSize;
     int32_t gameType_ = 0;  // of the game's first GM
     Warnings warnings_;
     GameSpan lastGame_;

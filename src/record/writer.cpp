@@ -54,8 +54,7 @@ bool plainMove(const Node* node, int size, PlainMove& move) {
     head.writeHeld(held);
     int x = -1, y = -1;
     held.forEachPoint([&](int px, int py) { x = px, y = py; });
-    if (held.pass != tree::Pass::None || x < 0 || x >= size || y >= size || y >= board::kMaxSize)
-        return false;
+    if (held.pass != tree::Pass::None || x < 0 || x >= size || y >= size) return false;
     move = PlainMove{held.type, x, y};
     return true;
 }
@@ -126,8 +125,8 @@ private:
             }
             const MoveText& text = texts[move.type];
             std::memcpy(out, text.bytes, sizeof text.bytes);
-            out[text.point] = char('a' + move.x);
-            out[text.point + 1] = char('a' + move.y);
+            out[text.point] = board::pointLetter(move.x);
+            out[text.point + 1] = board::pointLetter(move.y);
             out += text.length;
         }
         used_ = std::size_t(out - start);
@@ -136,8 +135,8 @@ private:
 
     void putPoint(int x, int y, std::string& out) {
         out += '[';
-        out += char('a' + x);
-        out += char('a' + y);
+        out += board::pointLetter(x);
+        out += board::pointLetter(y);
         out += ']';
     }
 
@@ -150,16 +149,16 @@ private:
         const int size = game_.boardSize;
         const tree::PropertyName* entry = tree::propertyOf(p.type);
         const bool move = entry != nullptr && entry->effect == tree::BoardEffect::Move;
-        std::array<int16_t, board::kMaxSize * board::kMaxSize> found;
+        constexpr int kStride = board::kMaxBoardSize;
+        std::array<int16_t, kStride * kStride> found;
         std::size_t count = 0;
         p.forEachPoint([&](int x, int y) {
-            if (y < board::kMaxSize && x < board::kMaxSize && (move || (x < size && y < size)))
-                found[count++] = int16_t(x * board::kMaxSize + y);
+            if (move || (x < size && y < size)) found[count++] = int16_t(x * kStride + y);
         });
         if (count == 0) return false;
         std::sort(found.begin(), found.begin() + std::ptrdiff_t(count));
         for (std::size_t k = 0; k < count; ++k)
-            putPoint(found[k] / board::kMaxSize, found[k] % board::kMaxSize, out);
+            putPoint(found[k] / kStride, found[k] % kStride, out);
         return true;
     }
 
@@ -194,8 +193,8 @@ private:
             const MoveText& text = moveTexts_[move.type];
             char piece[sizeof text.bytes];
             std::memcpy(piece, text.bytes, sizeof piece);
-            piece[text.point] = char('a' + move.x);
-            piece[text.point + 1] = char('a' + move.y);
+            piece[text.point] = board::pointLetter(move.x);
+            piece[text.point + 1] = board::pointLetter(move.y);
             put(std::string_view(piece, text.length));
             return;
         }
@@ -254,8 +253,11 @@ private:
             case tree::ValueKind::Points:
                 if (!pointSetText(p, value_) && more.empty() && p.pass == tree::Pass::None) return;
                 put(id);
-                // A pass, as it was written.
-                if (p.pass != tree::Pass::None) put(p.pass == tree::Pass::Tt ? "[tt]" : "[]");
+                // A pass, as it was written; "tt" is a point of a board over 19 x 19.
+                if (p.pass != tree::Pass::None)
+                    put(p.pass == tree::Pass::Tt && game_.boardSize <= tree::SmallPointSet::kSize
+                            ? "[tt]"
+                            : "[]");
                 put(value_);
                 break;
             case tree::ValueKind::Kept:

@@ -44,11 +44,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 // A coordinate letter: "a" to "z" are 0 to 25, "A" to "Z" 26 to 51; -1 for anything
 // else.
-int coordinate(char c) {
-    if (c >= 'a' && c <= 'z') return c - 'a';
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 26;
-    return -1;
-}
+int coordinate(char c) { return board::letterCoordinate(c); }
 
 // A value as the record means it: each escaped character stands for itself, and an
 // escaped line end (a soft line break) is nothing. In a text, line ends and other
@@ -151,15 +147,15 @@ Markup markupOf(const Node* node, int size) {
         if (holdsMarkup(*p)) readMarkup(p->kept().text, size, all);
     if (all.empty()) return all;
     // The entry that a point shows, by its place in all.
-    std::array<int, board::kMaxSize * board::kMaxSize> shown;
+    std::array<int, board::kMaxBoardSize * board::kMaxBoardSize> shown;
     shown.fill(-1);
     for (int i = 0; i < int(all.size()); ++i) {
-        int& at = shown[size_t(all[size_t(i)].x * board::kMaxSize + all[size_t(i)].y)];
+        int& at = shown[size_t(all[size_t(i)].x * board::kMaxBoardSize + all[size_t(i)].y)];
         if (at < 0 || rank(all[size_t(i)].kind) > rank(all[size_t(at)].kind)) at = i;
     }
     Markup out;
     for (int i = 0; i < int(all.size()); ++i)
-        if (shown[size_t(all[size_t(i)].x * board::kMaxSize + all[size_t(i)].y)] == i)
+        if (shown[size_t(all[size_t(i)].x * board::kMaxBoardSize + all[size_t(i)].y)] == i)
             out.push_back(std::move(all[size_t(i)]));
     return out;
 }

@@ -31,7 +31,7 @@ void forEachValue(const std::string& text, F f) {
     }
 }
 
-std::string pointText(int x, int y) { return {char('a' + x), char('a' + y)}; }
+std::string pointText(int x, int y) { return {board::pointLetter(x), board::pointLetter(y)}; }
 
 // The node's kept property of the markup kind, or none.
 Property* markupProperty(Node* node, MarkupKind kind) {

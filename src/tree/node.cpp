@@ -92,12 +92,13 @@ TreeMemory treeMemory() {
         using board::PointSet;
         m.bytes = pool::arena<sizeof(Node)>.live() * sizeof(Node) +
                   pool::arena<sizeof(Property)>.live() * sizeof(Property) +
+                  pool::arena<sizeof(SmallPointSet)>.live() * sizeof(SmallPointSet) +
                   pool::arena<sizeof(PointSet)>.live() * sizeof(PointSet) +
                   pool::arena<sizeof(PointList)>.live() * sizeof(PointList) +
                   pool::arena<sizeof(std::string)>.live() * sizeof(std::string);
         static_assert(!kCompactTree || sizeof(KeptText) == sizeof(std::string));
-        constexpr std::size_t sizes[] = {sizeof(Node), sizeof(Property), sizeof(PointSet),
-                                         sizeof(PointList), sizeof(std::string)};
+        constexpr std::size_t sizes[] = {sizeof(Node),     sizeof(Property),  sizeof(SmallPointSet),
+                                         sizeof(PointSet), sizeof(PointList), sizeof(std::string)};
         constexpr bool distinct = [&] {
             for (std::size_t i = 0; i < std::size(sizes); ++i)
                 for (std::size_t j = i + 1; j < std::size(sizes); ++j)
@@ -117,7 +118,8 @@ bool Property::makeValue(Form form) noexcept {
     switch (form) {
         case Form::None:
         case Form::Move: break;
-        case Form::Set: v = newValue<board::PointSet>(); break;
+        case Form::Set: v = newValue<SmallPointSet>(); break;
+        case Form::WholeSet: v = newValue<board::PointSet>(); break;
         case Form::List: v = newValue<board::PointList>(); break;
         case Form::Text: v = newValue<std::string>(); break;
         case Form::Kept: v = newValue<KeptText>(); break;
@@ -126,10 +128,11 @@ bool Property::makeValue(Form form) noexcept {
     if constexpr (!kCompactTree) {
         const std::size_t sizes[] = {0,
                                      0,
-                                     sizeof(board::PointSet),
+                                     sizeof(SmallPointSet),
                                      sizeof(board::PointList),
                                      sizeof(std::string),
-                                     sizeof(KeptText)};
+                                     sizeof(KeptText),
+                                     sizeof(board::PointSet)};
         heapBytes += sizes[int(form)];
     }
     form_ = form;
@@ -141,16 +144,18 @@ void Property::dropValue() noexcept {
     if constexpr (!kCompactTree) {
         const std::size_t sizes[] = {0,
                                      0,
-                                     sizeof(board::PointSet),
+                                     sizeof(SmallPointSet),
                                      sizeof(board::PointList),
                                      sizeof(std::string),
-                                     sizeof(KeptText)};
+                                     sizeof(KeptText),
+                                     sizeof(board::PointSet)};
         heapBytes -= sizes[int(form_)];
     }
     switch (form_) {
         case Form::None:
         case Form::Move: break;
-        case Form::Set: deleteValue(value_, cell<board::PointSet>()); break;
+        case Form::Set: deleteValue(value_, cell<SmallPointSet>()); break;
+        case Form::WholeSet: deleteValue(value_, cell<board::PointSet>()); break;
         case Form::List: deleteValue(value_, cell<board::PointList>()); break;
         case Form::Text: deleteValue(value_, cell<std::string>()); break;
         case Form::Kept: deleteValue(value_, cell<KeptText>()); break;
@@ -175,7 +180,8 @@ void Property::copyValue(const Property& other) {
     switch (form_) {
         case Form::None:
         case Form::Move: break;
-        case Form::Set: *cell<board::PointSet>() = *other.cell<board::PointSet>(); break;
+        case Form::Set: *cell<SmallPointSet>() = *other.cell<SmallPointSet>(); break;
+        case Form::WholeSet: *cell<board::PointSet>() = *other.cell<board::PointSet>(); break;
         case Form::List: *cell<board::PointList>() = *other.cell<board::PointList>(); break;
         case Form::Text: *cell<std::string>() = *other.cell<std::string>(); break;
         case Form::Kept: *cell<KeptText>() = *other.cell<KeptText>(); break;
@@ -197,27 +203,11 @@ Property& Property::operator=(const Property& other) {
 }
 
 board::PointSet Property::points() const {
+    if (form_ == Form::WholeSet) return *cell<board::PointSet>();
+    if (form_ != Form::Move && form_ != Form::Set && form_ != Form::None) wrongKind();
     board::PointSet set;
-    if (form_ == Form::Set) return *cell<board::PointSet>();
-    if (form_ != Form::Move && form_ != Form::None) wrongKind();
     forEachPoint([&set](int x, int y) { board::pointSetAdd(x, y, set); });
     return set;
-}
-
-board::PointSet& Property::points() {
-    if (form_ == Form::Move) {
-        const Handle point = value_;
-        form_ = Form::None;
-        value_ = 0;
-        if (!makeValue(Form::Set)) {
-            form_ = Form::Move;
-            value_ = point;
-            throw OutOfMemory("Memory allocation failure (newProperty)");
-        }
-        if (point != 0) board::pointSetAdd(moveX(point), moveY(point), *cell<board::PointSet>());
-    }
-    needValue(Form::Set);
-    return *cell<board::PointSet>();
 }
 
 template <class V>
@@ -247,14 +237,61 @@ const std::string* Property::textIf() const {
     return nullptr;
 }
 
+namespace {
+
+bool smallHas(int x, int y, const SmallPointSet& set) {
+    const int i = x + SmallPointSet::kSize * y;
+    return (set.bits[size_t(i / 8)] >> (i % 8) & 1) != 0;
+}
+void smallSet(int x, int y, SmallPointSet& set, bool on) {
+    const int i = x + SmallPointSet::kSize * y;
+    const auto bit = uint8_t(1 << (i % 8));
+    if (on)
+        set.bits[size_t(i / 8)] |= bit;
+    else
+        set.bits[size_t(i / 8)] &= uint8_t(~bit);
+}
+
+}  // namespace
+
 bool Property::hasPoint(int x, int y) const {
-    if (form_ == Form::Move) return value_ == Handle(1 + x + board::kMaxSize * y);
-    if (form_ == Form::Set) return board::pointSetHas(x, y, *cell<board::PointSet>()) != 0;
+    if (form_ == Form::Move) return value_ == moveAt(x, y);
+    if (form_ == Form::Set)
+        return SmallPointSet::holds(x, y) && smallHas(x, y, *cell<SmallPointSet>());
+    if (form_ == Form::WholeSet) return board::pointSetHas(x, y, *cell<board::PointSet>()) != 0;
     return false;
 }
 
+void Property::addToSet(int x, int y) {
+    if (form_ == Form::Set && !SmallPointSet::holds(x, y)) {
+        // The small set becomes a whole one: made first, so that running out of
+        // memory leaves the property as it was.
+        board::PointSet whole;
+        forEachPoint([&whole](int px, int py) { board::pointSetAdd(px, py, whole); });
+        const Handle small = value_;
+        form_ = Form::None;
+        value_ = 0;
+        if (!makeValue(Form::WholeSet)) {
+            form_ = Form::Set;
+            value_ = small;
+            throw OutOfMemory("Memory allocation failure (newProperty)");
+        }
+        *cell<board::PointSet>() = whole;
+        const Handle wholeCell = value_;
+        form_ = Form::Set;
+        value_ = small;
+        dropValue();
+        form_ = Form::WholeSet;
+        value_ = wholeCell;
+    }
+    if (form_ == Form::Set)
+        smallSet(x, y, *cell<SmallPointSet>(), true);
+    else
+        board::pointSetAdd(x, y, *cell<board::PointSet>());
+}
+
 void Property::addPoint(int x, int y) {
-    const Handle point = Handle(1 + x + board::kMaxSize * y);
+    const Handle point = moveAt(x, y);
     if (form_ == Form::None && kindOf(type) == ValueKind::Points &&
         propertyOf(type)->effect == BoardEffect::Move)
         form_ = Form::Move;
@@ -262,20 +299,44 @@ void Property::addPoint(int x, int y) {
         value_ = point;
         return;
     }
-    board::pointSetAdd(x, y, points());
+    if (form_ == Form::Move) {
+        // A second point: the move becomes a stored set of both.
+        const Handle held = value_;
+        form_ = Form::None;
+        value_ = 0;
+        if (!makeValue(Form::Set)) {
+            form_ = Form::Move;
+            value_ = held;
+            throw OutOfMemory("Memory allocation failure (newProperty)");
+        }
+        try {
+            addToSet(moveX(held), moveY(held));
+        } catch (const OutOfMemory&) {
+            dropValue();
+            form_ = Form::Move;
+            value_ = held;
+            throw;
+        }
+    } else if (form_ != Form::WholeSet) {
+        needValue(Form::Set);
+    }
+    addToSet(x, y);
 }
 
 void Property::removePoint(int x, int y) {
     if (form_ == Form::Move) {
-        if (value_ == Handle(1 + x + board::kMaxSize * y)) value_ = 0;
+        if (value_ == moveAt(x, y)) value_ = 0;
     } else if (form_ == Form::Set) {
+        if (SmallPointSet::holds(x, y)) smallSet(x, y, *cell<SmallPointSet>(), false);
+    } else if (form_ == Form::WholeSet) {
         board::pointSetRemove(x, y, *cell<board::PointSet>());
     }
 }
 
 bool Property::noPoints() const {
     if (form_ == Form::Move) return value_ == 0;
-    if (form_ == Form::Set) return *cell<board::PointSet>() == board::PointSet{};
+    if (form_ == Form::Set) return *cell<SmallPointSet>() == SmallPointSet{};
+    if (form_ == Form::WholeSet) return *cell<board::PointSet>() == board::PointSet{};
     return true;
 }
 

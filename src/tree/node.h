@@ -3,6 +3,7 @@
 // the functions of the tree folder change links.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -69,6 +70,17 @@ struct KeptText {
 // How a move that is a pass was written: B[] or, on a board of at most 19 x 19, B[tt].
 enum class Pass : uint8_t { None, Empty, Tt };
 
+// The cell in which a property stores a set of points that all lie within 19 x 19:
+// 46 bytes, point (x, y) bit x + 19 * y, least significant bit first. A set that gets
+// a point beyond it is stored as a whole board::PointSet instead, so that the records
+// of the usual boards take no more memory for the larger ones.
+struct SmallPointSet {
+    static constexpr int kSize = 19;
+    std::array<uint8_t, (kSize * kSize + 7) / 8> bits{};
+    static bool holds(int x, int y) { return x < kSize && y < kSize; }
+    bool operator==(const SmallPointSet&) const = default;
+};
+
 struct Property;
 struct Node;
 struct NodeCounter;
@@ -81,7 +93,8 @@ using NodeLink = Ref<Node>;
 // PointList, comments and names a text, kept properties a KeptText; the kind follows
 // from the type. A move holds its point (or none) in the property itself, so that a
 // line of moves needs no value cells; it becomes a stored set only when it gets a
-// second point, or when its set is asked for to be changed in place (points()).
+// second point. A stored set is a SmallPointSet while its points lie within 19 x 19,
+// else a whole board::PointSet.
 struct Property {
     Ref<Property> next;
     PropType type = T_WHITE;
@@ -99,10 +112,6 @@ struct Property {
 
     // The points of a move or of setup stones, as a set.
     board::PointSet points() const;
-    // The stored set, to be changed in place; a move held as its point becomes a
-    // stored set. Where no set is changed, the const points() or the point
-    // operations below keep the move small.
-    board::PointSet& points();
     board::PointList& list();
     const board::PointList& list() const;
     std::string& text();
@@ -110,7 +119,10 @@ struct Property {
     KeptText& kept();
     const KeptText& kept() const;
 
-    // The points of a move or of setup stones, without making a set of a move.
+    // The points of a move or of setup stones, without making a set of a move. A
+    // point is 0..51 in each direction; addPoint makes a move of a second point a
+    // stored set, and a small set given a point beyond 19 x 19 a whole one (both may
+    // throw OutOfMemory, the property left as it was).
     bool hasPoint(int x, int y) const;
     void addPoint(int x, int y);
     void removePoint(int x, int y);
@@ -131,7 +143,8 @@ struct Property {
 private:
     friend Property* newProperty(PropType type, const char* failureMessage);
     friend class PropHead;
-    enum class Form : uint8_t { None, Move, Set, List, Text, Kept };
+    // Set holds a SmallPointSet, WholeSet a board::PointSet.
+    enum class Form : uint8_t { None, Move, Set, List, Text, Kept, WholeSet };
     using Handle = std::conditional_t<kCompactTree, uint32_t, std::uintptr_t>;
 
     // Gives the property an empty value of the form; false when memory ran out.
@@ -153,11 +166,16 @@ private:
         else
             return reinterpret_cast<V*>(value_);
     }
-    static int moveX(Handle v) { return int(v - 1) % board::kMaxSize; }
-    static int moveY(Handle v) { return int(v - 1) / board::kMaxSize; }
+    static constexpr int kMoveStride = board::kMaxBoardSize;
+    static Handle moveAt(int x, int y) { return Handle(1 + x + kMoveStride * y); }
+    static int moveX(Handle v) { return int(v - 1) % kMoveStride; }
+    static int moveY(Handle v) { return int(v - 1) / kMoveStride; }
+    // Adds the point to the stored set (Set or WholeSet), which becomes a WholeSet
+    // when the point lies beyond a small one.
+    void addToSet(int x, int y);
 
     Form form_ = Form::None;
-    // A move: 0 for no point, else 1 + x + 19 * y; another value: its cell.
+    // A move: 0 for no point, else 1 + x + 52 * y; another value: its cell.
     Handle value_ = 0;
 };
 
@@ -201,7 +219,7 @@ public:
     // holds it (its point or none, and how a pass was written); false for a property
     // that is no move held as its point.
     void holdMove(PropType moveType, int x, int y) noexcept {
-        move_ = held(moveType, Pass::None, uint32_t(1 + x + board::kMaxSize * y));
+        move_ = held(moveType, Pass::None, uint32_t(Property::moveAt(x, y)));
     }
     bool holdMove(const Property& move) noexcept;
     // The held move written into a property (the list's cells after it).
@@ -221,7 +239,7 @@ private:
 
     // Changed by list(), which a const reader may call: the list it reads stays the same.
     mutable PropLink list_;
-    // 0 for none; else 1 | type << 1 | pass << 2 | (0 or 1 + x + 19 * y) << 4.
+    // 0 for none; else 1 | type << 1 | pass << 2 | (0 or 1 + x + 52 * y) << 4.
     mutable uint32_t move_ = 0;
 };
 
@@ -254,18 +272,25 @@ inline const Property* firstProperty(const Node* node, Property& view) noexcept 
     return &view;
 }
 
+// Calls f(x, y) for every bit of a bitmap whose rows are stride bits long.
+template <std::size_t N, class F>
+void forEachBit(const std::array<uint8_t, N>& bitmap, int stride, F& f) {
+    for (std::size_t byte = 0; byte < N; ++byte) {
+        for (unsigned bits = bitmap[byte]; bits != 0; bits &= bits - 1) {
+            const int i = int(byte * 8) + __builtin_ctz(bits);
+            f(i % stride, i / stride);
+        }
+    }
+}
+
 template <class F>
 void Property::forEachPoint(F f) const {
     if (form_ == Form::Move) {
         if (value_ != 0) f(moveX(value_), moveY(value_));
     } else if (form_ == Form::Set) {
-        const board::PointSet& set = *cell<board::PointSet>();
-        for (std::size_t byte = 0; byte < set.bits.size(); ++byte) {
-            for (unsigned bits = set.bits[byte]; bits != 0; bits &= bits - 1) {
-                const int i = int(byte * 8) + __builtin_ctz(bits);
-                f(i % board::kMaxSize, i / board::kMaxSize);
-            }
-        }
+        forEachBit(cell<SmallPointSet>()->bits, SmallPointSet::kSize, f);
+    } else if (form_ == Form::WholeSet) {
+        forEachBit(cell<board::PointSet>()->bits, board::PointSet::kStride, f);
     }
 }
 

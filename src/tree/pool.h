@@ -95,6 +95,10 @@ public:
     static constexpr std::size_t kChunkBytes = std::size_t(kPerChunk) * Size;
     // So many chunks that every cell number fits in 32 bits.
     static constexpr uint32_t kMaxChunks = uint32_t((uint64_t(1) << 32) / kNumbersPerChunk - 1);
+    // The chunks that the table of their addresses holds: as many as a range, so
+    // that the arena of a large cell (whose numbers reach far more chunks than any
+    // record fills) does not make the program's data megabytes larger.
+    static constexpr uint32_t kTableChunks = std::min(kMaxChunks, kMaxRanged);
 
     // A cell's number, or 0 when memory ran out.
     uint32_t allocate() noexcept {
@@ -186,7 +190,7 @@ public:
 private:
     bool grow() noexcept {
         if (count_ == 0) base_ = reserveChunks(rangeChunks_);
-        if (count_ == (ranged() ? rangeChunks_ : kMaxChunks)) return false;
+        if (count_ == (ranged() ? rangeChunks_ : kTableChunks)) return false;
         char* at = ranged() ? base_ + std::size_t(count_) * kChunkAlign : nullptr;
         char* chunk = static_cast<char*>(mapChunk(at, count_ > 0));
         if (chunk == nullptr) {
@@ -202,10 +206,10 @@ private:
         return true;
     }
 
-    char* chunks_[kMaxChunks] = {};
-    char* base_ = nullptr;  // the reserved range, or none: the table alone says
-    uint32_t rangeChunks_ = std::min(kMaxChunks, kMaxRanged);  // the range's room
-    uint32_t count_ = 0;                                       // chunks mapped
+    char* chunks_[kTableChunks] = {};
+    char* base_ = nullptr;                 // the reserved range, or none: the table alone says
+    uint32_t rangeChunks_ = kTableChunks;  // the range's room
+    uint32_t count_ = 0;                   // chunks mapped
     uint32_t free_ = 0;  // chain of released cells, linked through their first bytes
     uint32_t next_ = 0;  // the next cell never handed out, up to end_
     uint32_t end_ = 0;

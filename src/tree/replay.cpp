@@ -18,7 +18,7 @@ namespace {
 struct Spot {
     int16_t x, y;
 };
-using Points = std::array<Spot, board::kMaxSize * board::kMaxSize>;
+using Points = std::array<Spot, board::kMaxBoardSize * board::kMaxBoardSize>;
 
 // The points of the property that lie on a size x size board, in the order in which
 // the board is walked: columns from the right, within a column rows from the bottom.

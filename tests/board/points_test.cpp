@@ -50,7 +50,8 @@ TEST(Board, OnBoard) {
 TEST(PointSet, BitsRunAlongRows) {
     struct Case {
         int x, y, byte, mask;
-    } cases[] = {{0, 1, 2, 8}, {18, 18, 45, 1}, {7, 0, 0, 128}, {1, 0, 0, 2}};
+    } cases[] = {{0, 1, 6, 16}, {18, 18, 119, 4}, {7, 0, 0, 128},
+                 {1, 0, 0, 2},  {25, 30, 198, 2}, {51, 51, 337, 128}};
     for (const Case& c : cases) {
         PointSet s;
         pointSetAdd(c.x, c.y, s);

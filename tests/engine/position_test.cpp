@@ -38,6 +38,10 @@ TEST(GtpPosition, VerticesSkipIAndCountRowsFromTheBottom) {
     EXPECT_FALSE(readVertex("pass", 19, p));
     EXPECT_FALSE(readVertex("I5", 19, p));
     EXPECT_FALSE(readVertex("K10", 9, p));
+    // 25 x 25 is the largest board GTP names; a column beyond has no name.
+    EXPECT_EQ(vertex(24, 0, 25), "Z25");
+    EXPECT_EQ(vertex(25, 0, 26), "");
+    EXPECT_EQ(vertex(51, 51, 52), "");
 }
 
 TEST(GtpPosition, SetupAndMovesAsPlays) {

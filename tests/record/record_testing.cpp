@@ -70,8 +70,8 @@ std::vector<board::Point> pointsOf(const board::PointSet& set) {
     for (std::size_t byte = 0; byte < set.bits.size(); ++byte) {
         for (unsigned bits = set.bits[byte]; bits != 0; bits &= bits - 1) {
             int i = int(byte * 8) + __builtin_ctz(bits);
-            if (i < board::kMaxSize * board::kMaxSize)
-                points.push_back({int16_t(i % board::kMaxSize), int16_t(i / board::kMaxSize)});
+            constexpr int kStride = board::PointSet::kStride;
+            points.push_back({int16_t(i % kStride), int16_t(i / kStride)});
         }
     }
     std::sort(points.begin(), points.end(), [](const board::Point& a, const board::Point& b) {
@@ -82,8 +82,8 @@ std::vector<board::Point> pointsOf(const board::PointSet& set) {
 
 void appendPoint(std::string& out, int x, int y) {
     out += '[';
-    out += char('a' + x);
-    out += char('a' + y);
+    out += board::pointLetter(x);
+    out += board::pointLetter(y);
     out += ']';
 }
 
@@ -102,7 +102,7 @@ std::string describeProperty(const Property* p, const DescribeOptions& options, 
     std::string values;
     // A move keeps its point, on the board or not.
     const bool move = p->type == tree::T_BLACK || p->type == tree::T_WHITE;
-    int limit = options.boardSize > 0 && !move ? options.boardSize : board::kMaxSize;
+    int limit = options.boardSize > 0 && !move ? options.boardSize : board::kMaxBoardSize;
     if (isPointSet(p->type)) {
         for (const board::Point& pt : pointsOf(p->points()))
             if (pt.x < limit && pt.y < limit) appendPoint(values, pt.x, pt.y);
@@ -133,13 +133,14 @@ std::string describeProperty(const Property* p, const DescribeOptions& options, 
 }  // namespace
 
 GameRead readRecord(const std::string& text, tree::NodeCounter& counter, std::size_t blockSize,
-                    int16_t sizeInForce) {
+                    int16_t sizeInForce, int largestBoard) {
     std::FILE* f = std::tmpfile();
     if (f == nullptr) throw std::runtime_error("no temporary file");
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
     std::rewind(f);
     Reader reader(counter);
     if (blockSize > 0) reader.setBlockSize(blockSize);
+    reader.setLargestBoard(largestBoard);
     reader.resetReader();
     GameRead read = reader.readGame(f, sizeInForce);
     std::fclose(f);

@@ -20,9 +20,10 @@
 namespace quib::record::testing {
 
 // Reads the text as a whole record file with a fresh reader, which takes its input in
-// blocks of the size given (none: as it does unless told), at the size in force given.
+// blocks of the size given (none: as it does unless told), at the size in force given,
+// with the largest board given (Reader::setLargestBoard).
 GameRead readRecord(const std::string& text, tree::NodeCounter& counter, std::size_t blockSize = 0,
-                    int16_t sizeInForce = board::kMaxSize);
+                    int16_t sizeInForce = board::kMaxSize, int largestBoard = board::kMaxSize);
 // The tree that readRecord gives; the board size read goes to the game state, as the
 // command loop sets it, and the size there before is the one in force.
 tree::Node* readText(const std::string& text, board::GameState& game, tree::NodeCounter& counter,

@@ -49,23 +49,49 @@ TEST(PropertyValue, AMoveHoldsItsPointUntilASecondOneComes) {
     // A second point makes a set, read in the set's order.
     move->addPoint(1, 2);
     EXPECT_EQ(pointsOf(*move), (Points{{1, 2}, {3, 4}}));
-    EXPECT_EQ(treeBytes() - before, sizeof(Property) + sizeof(board::PointSet));
+    EXPECT_EQ(treeBytes() - before, sizeof(Property) + sizeof(SmallPointSet));
+    EXPECT_EQ(sizeof(SmallPointSet), 46u);
     move->removePoint(1, 2);
     move->removePoint(9, 9);
     EXPECT_EQ(pointsOf(*move), (Points{{3, 4}}));
     delete move;
     EXPECT_EQ(treeBytes(), before);
 
-    // The set asked for in place holds the point, and changes through it count.
+    // A move to a point of the largest board holds it too; a second point makes
+    // a small set, which becomes a whole one only at a point beyond 19 x 19.
     Property* other = newProperty(T_WHITE);
+    other->addPoint(51, 51);
+    EXPECT_TRUE(other->hasPoint(51, 51));
+    EXPECT_FALSE(other->hasPoint(50, 51));
+    EXPECT_EQ(treeBytes() - before, sizeof(Property));
+    other->removePoint(51, 51);
     other->addPoint(5, 6);
-    board::PointSet& set = other->points();
-    EXPECT_NE(board::pointSetHas(5, 6, set), 0);
-    board::pointSetAdd(7, 8, set);
-    EXPECT_TRUE(other->hasPoint(7, 8));
-    other->removePoint(5, 6);
-    other->removePoint(7, 8);
+    other->addPoint(18, 18);
+    EXPECT_EQ(treeBytes() - before, sizeof(Property) + sizeof(SmallPointSet));
+    EXPECT_FALSE(other->hasPoint(40, 6));
+    other->removePoint(40, 6);  // beyond the small set: nothing to take
+    other->addPoint(19, 0);
+    EXPECT_EQ(treeBytes() - before, sizeof(Property) + sizeof(board::PointSet));
+    other->addPoint(0, 51);
+    EXPECT_EQ(pointsOf(*other), (Points{{19, 0}, {5, 6}, {18, 18}, {0, 51}}));
+    board::PointSet whole;
+    for (auto [x, y] : pointsOf(*other)) board::pointSetAdd(x, y, whole);
+    EXPECT_EQ(std::as_const(*other).points(), whole);
+    EXPECT_TRUE(other->hasPoint(0, 51));
+    {
+        Property copy(*other);
+        copy.removePoint(0, 51);
+        EXPECT_TRUE(other->hasPoint(0, 51));
+        EXPECT_FALSE(copy.hasPoint(0, 51));
+    }
+    for (auto [x, y] : pointsOf(*other)) other->removePoint(x, y);
     EXPECT_TRUE(other->noPoints());
+    // A move of a second point beyond 19 x 19 goes to the whole set at once.
+    Property* far = newProperty(T_BLACK);
+    far->addPoint(2, 3);
+    far->addPoint(30, 40);
+    EXPECT_EQ(pointsOf(*far), (Points{{2, 3}, {30, 40}}));
+    delete far;
 
     // A single move loses its point; setup stones hold a set from the start.
     Property* single = newProperty(T_WHITE);

@@ -373,7 +373,7 @@ TEST_F(PositionTest, ALineOfAMillionMovesIsShownAtItsEnd) {
     for (int i = 1; i <= 1000000; ++i) {
         Node* n = tree::newnode(counter);
         tree::Property* move = tree::newProperty(i % 2 ? tree::T_BLACK : tree::T_WHITE);
-        pointSetAdd(i % 19, i % 2 ? 0 : 18, move->points());
+        move->addPoint(i % 19, i % 2 ? 0 : 18);
         tree::pushProp(n, move);
         tree::attachChild(last, n);
         last = n;

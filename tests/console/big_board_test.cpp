@@ -60,7 +60,7 @@ TEST(BigBoardLayoutTest, ABoardOver19x19GetsItsRoomOrItsCorner) {
 
 TEST(BigBoardLayoutTest, ColumnsAfterTheTwentyFifthHaveTwoLetters) {
     const std::pair<int, const char*> names[] = {
-        {0, "A"}, {7, "H"}, {8, "J"}, {24, "Z"}, {25, "AA"}, {26, "AB"},
+        {0, "A"},   {7, "H"},   {8, "J"},   {24, "Z"},  {25, "AA"}, {26, "AB"},
         {32, "AH"}, {33, "AJ"}, {49, "AZ"}, {50, "BA"}, {51, "BB"},
     };
     for (const auto& [x, name] : names) EXPECT_EQ(columnName(x), name) << x;

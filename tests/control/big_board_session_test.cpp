@@ -68,7 +68,8 @@ protected:
     // asked.
     void play(int x, int y, bool asked = false) {
         const int n = program.game.boardSize;
-        const int right = (x - program.play.cursorX + n) % n, down = (y - program.play.cursorY + n) % n;
+        const int right = (x - program.play.cursorX + n) % n,
+                  down = (y - program.play.cursorY + n) % n;
         type(std::string(size_t(right), '6') + std::string(size_t(down), '2') + " " +
              (asked ? "y\r" : ""));
     }
@@ -141,8 +142,7 @@ TEST_F(BigBoardSession, A52x52RecordIsPlayedAtItsFarEdgesAndClicked) {
 TEST_F(BigBoardSession, AResizeMakesTheRecordEditableAndReadOnlyAgain) {
     const std::string bytes = "(;SZ[25]C[Big.];B[yy])\n";
     const std::string path = file("b.sgf", bytes);
-    const std::string notice =
-        "Board size 25: needs a 92 x 31|terminal; this record is|read-only.";
+    const std::string notice = "Board size 25: needs a 92 x 31|terminal; this record is|read-only.";
     startAt(80, 25, {path});
     EXPECT_EQ(commentRows(3), notice);
     EXPECT_EQ(text(3, 2, 3), "25");
@@ -220,9 +220,7 @@ TEST_F(BigBoardSession, TheGameInformationTakesTheBoardsTheTerminalShows) {
             keys.extended(console::SCAN_DOWN);
         keys.type("\ry\r" + std::string(10, '\b') + c.typed + "\r");
         std::string said;
-        keys.then([&] {
-            said = text(console::layout::layoutOf(screen).messageRow, 2, 60);
-        });
+        keys.then([&] { said = text(console::layout::layoutOf(screen).messageRow, 2, 60); });
         type(">");
         EXPECT_EQ(program.game.boardSize, c.size);
         if (*c.message != 0) EXPECT_EQ(said, c.message);

@@ -167,9 +167,9 @@ void clearRest(Screen& screen, const Layout& layout) {
 void drawCommentWindow(Screen& screen, const CommentWindow& window) {
     const Layout layout = layoutOf(screen);
     const Area area = layout.comment;
-    screen.moveCursor(kMarkerColumn, area.top);
+    screen.moveCursor(layout.markerColumn(), area.top);
     screen.writeChar(window.moreAbove() ? '-' : ' ');
-    screen.moveCursor(kMarkerColumn, area.bottom());
+    screen.moveCursor(layout.markerColumn(), area.bottom());
     screen.writeChar(window.moreBelow() ? '+' : ' ');
     for (int k = std::min(window.shownLines(), area.rows) - 1; k >= 0; --k) {
         screen.moveCursor(area.left, area.top + k);
@@ -185,9 +185,9 @@ void clearCommentWindow(Screen& screen) {
         screen.moveCursor(area.left, row);
         clearRest(screen, layout);
     }
-    screen.moveCursor(kMarkerColumn, area.top);
+    screen.moveCursor(layout.markerColumn(), area.top);
     screen.writeChar(' ');
-    screen.moveCursor(kMarkerColumn, area.bottom());
+    screen.moveCursor(layout.markerColumn(), area.bottom());
     screen.writeChar(' ');
 }
 

@@ -107,8 +107,8 @@ CommandCode ConsoleDisplay::mouseCommand(const MouseEvent& event, tree::Node* cu
     if (event.kind == MouseEvent::Kind::WheelUp) return CMD_BACKWARD;
     if (event.kind == MouseEvent::Kind::WheelDown) return CMD_FORWARD;
     const ClickPlace place =
-        clickPlace(layout::layoutOf(screen_), event.column, event.row, context_.game.boardSize,
-                   variationTop_, current != nullptr ? tree::countChildren(current) : 0);
+        clickPlace(layout::layoutOf(screen_), event.column, event.row, variationTop_,
+                   current != nullptr ? tree::countChildren(current) : 0);
     clicked_ = {};
     switch (place.kind) {
         case ClickPlace::Kind::Point: clicked_.point = place.point; return CMD_CLICK;
@@ -140,8 +140,8 @@ CommandCode ConsoleDisplay::getScoreCommand() {
         int key = keys_.readKey();
         if (const std::optional<MouseEvent> mouse = mouseEventOf(key)) {
             if (mouse->kind != MouseEvent::Kind::Click) continue;
-            const ClickPlace place = clickPlace(layout::layoutOf(screen_), mouse->column,
-                                                mouse->row, context_.game.boardSize, 0, 0);
+            const ClickPlace place =
+                clickPlace(layout::layoutOf(screen_), mouse->column, mouse->row, 0, 0);
             if (place.kind != ClickPlace::Kind::Point) continue;
             clicked_ = {};
             clicked_.point = place.point;

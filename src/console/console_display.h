@@ -30,8 +30,16 @@
 
 namespace quib::console {
 
-// Column names on screen: the letters without I.
+// Column names on screen: the letters without I, one for each of the first 25
+// columns; from the 26th on two of them, "AA" to "AZ" and "BA" on, the second in the
+// blank cell after the point.
 inline constexpr char columnLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
+inline constexpr int kColumnLetters = 25;
+inline std::string columnName(int x) {
+    if (x < kColumnLetters) return std::string(1, columnLetters[x]);
+    const int later = x - kColumnLetters;
+    return {columnLetters[later / kColumnLetters], columnLetters[later % kColumnLetters]};
+}
 
 // What the console reads of the program's state to draw it, and never writes: the
 // board size, the cursor, the file name, and the charset of the record shown, that of
@@ -68,6 +76,8 @@ public:
     int prompt(const std::string& question, std::string& answer, int maximum,
                ui::Answer kind = ui::Answer::Ascii) override;
     void placeCursor(int x, int y) override;
+    // The whole board where the screen has the room for it, else its 19 x 19 corner.
+    int shownSize(int size) const override;
     void highlightPoint(const board::Board& board, int x, int y) override;
     void drawLabel(int x, int y, char c) override;
     ui::CommandCode getScoreCommand() override;
@@ -134,6 +144,8 @@ private:
     void drawGameList();
     void drawStatusLine(const ui::MoveInfo& info);
     void clearToNormal();
+    // True when the point lies on the part of the board shown.
+    bool shows(int x, int y) const;
     uint8_t emptyGlyph(int x, int y) const;
     // What a label shows: its first two characters from the first that is not a
     // blank, of one cell each (a wide one ends it); the count is 0 to 2.

@@ -443,9 +443,9 @@ private:
             below = rowUsed(row);
         const layout::Layout l = layout::layoutOf(screen_);
         setWholeWindow(screen_);
-        screen_.moveCursor(layout::kMarkerColumn, l.comment.top);
+        screen_.moveCursor(l.markerColumn(), l.comment.top);
         screen_.writeChar(top_ > 0 ? '-' : ' ');
-        screen_.moveCursor(layout::kMarkerColumn, l.comment.bottom());
+        screen_.moveCursor(l.markerColumn(), l.comment.bottom());
         screen_.writeChar(below ? '+' : ' ');
         setEditorWindow(screen_);
     }

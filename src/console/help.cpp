@@ -73,7 +73,7 @@ void showEveryDayPage(Screen& screen, const KeyTables& tables) {
     put("    Enter: Edit the marked field   Any other key: Leave");
     put(" A larger terminal shows more: a longer, wider comment window, the");
     put(" game tree from 29 rows and the games of a file from 145 columns.");
-    put("");
+    put(" Boards of n x n over 19 need 2n+42 x n+6 cells (52 x 52: 146 x 58).");
     auto key = [](int k) { return std::string(1, char(k)); };
     put(" The engine (QUIB_ENGINE, else GNU Go):");
     put("    " + key(keycode::kHint) + ": Its move (in scoring: its dead stones)   " +

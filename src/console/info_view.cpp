@@ -102,9 +102,9 @@ void ConsoleDisplay::drawMarkedFields(const tree::Node* root, const std::vector<
                         infoFieldValue(root, f, context_.game));
         if (shownCharset(lines.back(), shownAs) != shownAs) shownAs = record::cp437Charset();
     }
-    screen_.moveCursor(kMarkerColumn, area.top);
+    screen_.moveCursor(layout.markerColumn(), area.top);
     screen_.writeChar(infoTop_ > 0 ? '-' : ' ');
-    screen_.moveCursor(kMarkerColumn, area.bottom());
+    screen_.moveCursor(layout.markerColumn(), area.bottom());
     screen_.writeChar(infoTop_ + rows < count ? '+' : ' ');
     const uint8_t reverse = inverseVideo_ ? 0x07 : 0x70;
     for (int k = 0; k < rows; ++k) {

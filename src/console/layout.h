@@ -4,9 +4,12 @@
 // screen; a larger one (Layout, below) keeps the board where it is, moves the lines
 // under the comment window down to the bottom, widens and heightens the comment
 // window, and shows the tree view under the board and the game list beside the
-// comment window where they have room. Cells are 1-based, as the screen model counts
-// them.
+// comment window where they have room. A board larger than 19 x 19 that the screen
+// has the room for pushes the right side right and the tree view down. Cells are
+// 1-based, as the screen model counts them.
 #pragma once
+
+#include <algorithm>
 
 #include "screen.h"
 
@@ -30,7 +33,18 @@ constexpr int kLetterRow = 1;
 constexpr int letterRowBelow(int n) { return frameBottom(n) + 1; }
 constexpr int kNumberColumn = 2;
 
-// The right side. The marker column holds the '-' and '+' that say a list or the
+// The largest board that fits the 80 x 25 screen, and the rows and columns a larger
+// one needs: two columns and a row more for each line beyond 19 (25 x 25 needs 92 x
+// 31, 52 x 52 needs 146 x 58).
+constexpr int kSmallBoard = 19;
+constexpr int columnsFor(int n) { return kColumns + 2 * std::max(n - kSmallBoard, 0); }
+constexpr int rowsFor(int n) { return kRows + std::max(n - kSmallBoard, 0); }
+constexpr bool boardFits(int width, int height, int n) {
+    return width >= columnsFor(n) && height >= rowsFor(n);
+}
+
+// The right side, on the 80 x 25 screen; a larger board moves it right by
+// Layout::shift. The marker column holds the '-' and '+' that say a list or the
 // comment window goes on above or below what is shown.
 constexpr int kMarkerColumn = 46;
 constexpr int kSideColumn = 47;
@@ -102,8 +116,17 @@ constexpr int kFewestTreeRows = 3;
 // constant's above.
 struct Layout {
     int width = kColumns, height = kRows;
-    // The comment window, from column 47 of row 3; the editor's window holds one row
-    // more, which it clears.
+    // The lines of the board drawn: the whole board, or the top-left 19 x 19 corner of
+    // a board that the screen has not the room for.
+    int board = kSmallBoard;
+    // How far the right side stands right of its columns on the 80 x 25 screen: two
+    // columns for each line of the board beyond 19.
+    int shift = 0;
+    // A column of the right side, given as on the 80 x 25 screen.
+    int side(int column) const { return column + shift; }
+    int markerColumn() const { return side(kMarkerColumn); }
+    // The comment window, from column 47 (and the shift) of row 3; the editor's window
+    // holds one row more, which it clears.
     Area comment{kCommentLeft, kCommentTop, kCommentWidth, kCommentRows};
     int editorBottom() const { return comment.bottom() + 1; }
     int nodeRow = kNodeRow;
@@ -119,15 +142,19 @@ struct Layout {
     bool operator==(const Layout&) const = default;
 };
 
-// The layout of a screen of columns x rows (at least 80 x 25): the comment window
-// takes the columns right of the board up to the last but one (at most 72 of them)
-// and the rows from row 3 down to ten rows above the message line; the node line, the
-// variation list and the command keys stand under it as on the 80 x 25 screen, the
-// message line on the last row but one. From 29 rows on, the tree view takes the
-// rows under the board, columns 2 to 45 of rows 25 to the last but two; from 145
-// columns on, the game list stands beside the comment window, from two columns right
-// of it to the last but one.
-Layout layoutFor(int width, int height);
-inline Layout layoutOf(const Screen& screen) { return layoutFor(screen.width(), screen.height()); }
+// The layout of a screen of columns x rows (at least 80 x 25) around a board of the
+// size: the comment window takes the columns right of the board up to the last but
+// one (at most 72 of them) and the rows from row 3 down to ten rows above the message
+// line; the node line, the variation list and the command keys stand under it as on
+// the 80 x 25 screen, the message line on the last row but one. From 29 rows on (and
+// four rows more than the board needs), the tree view takes the rows under the
+// board, columns 2 to 45 (and the shift) from the second row under the board's
+// letters to the last but two; from 145 columns on (and the shift), the game list
+// stands beside the comment window, from two columns right of it to the last but one.
+Layout layoutFor(int width, int height, int boardSize = kSmallBoard);
+// The layout of the screen around the board that it is laid out for.
+inline Layout layoutOf(const Screen& screen) {
+    return layoutFor(screen.width(), screen.height(), screen.boardSize());
+}
 
 }  // namespace quib::console::layout

@@ -6,8 +6,8 @@ namespace quib::console {
 
 using namespace layout;
 
-ClickPlace clickPlace(const Layout& layout, int column, int row, int boardSize, int variationTop,
-                      int children) {
+ClickPlace clickPlace(const Layout& layout, int column, int row, int variationTop, int children) {
+    const int boardSize = layout.board;
     ClickPlace place;
     if (row >= pointRow(0) && row < pointRow(boardSize) && column >= pointColumn(0) &&
         column < frameRight(boardSize)) {
@@ -19,8 +19,8 @@ ClickPlace clickPlace(const Layout& layout, int column, int row, int boardSize, 
     if (comment.holds(column, row)) {
         place.kind = row < comment.top + comment.rows / 2 ? ClickPlace::Kind::CommentUpper
                                                           : ClickPlace::Kind::CommentLower;
-    } else if (column >= kCommentLeft && column <= kCommentRight && row >= layout.variationTop &&
-               row <= layout.variationBottom() &&
+    } else if (column >= comment.left && column <= layout.side(kCommentRight) &&
+               row >= layout.variationTop && row <= layout.variationBottom() &&
                variationTop + (row - layout.variationTop) < children) {
         place.kind = ClickPlace::Kind::Variation;
         place.variation = variationTop + (row - layout.variationTop);

@@ -1,7 +1,7 @@
 // Where a click lands among the windows of the screen: a point of the board (a point
 // takes its cell and the blank cell after it), the upper or lower half of the comment
-// window, a line of the variation list, or none of them. Pure: the cell, the board
-// size and what the variation list shows in, the place out.
+// window, a line of the variation list, or none of them. Pure: the cell, the layout
+// (with the board it draws) and what the variation list shows in, the place out.
 #pragma once
 
 #include "../board/board.h"
@@ -16,9 +16,9 @@ struct ClickPlace {
     int variation = -1;  // for a variation: the child's index
 };
 
-// The place of the cell (1-based) of a screen laid out as given, on a board of the
-// size, with the variation list showing from child variationTop of children.
-ClickPlace clickPlace(const layout::Layout& layout, int column, int row, int boardSize,
-                      int variationTop, int children);
+// The place of the cell (1-based) of a screen laid out as given, with the variation
+// list showing from child variationTop of children.
+ClickPlace clickPlace(const layout::Layout& layout, int column, int row, int variationTop,
+                      int children);
 
 }  // namespace quib::console

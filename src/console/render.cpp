@@ -55,7 +55,20 @@ void ConsoleDisplay::clearToNormal() {
     screen_.clearWindow();
 }
 
-void ConsoleDisplay::placeCursor(int x, int y) { screen_.moveCursor(pointColumn(x), pointRow(y)); }
+// The cursor stays on the part of the board shown.
+void ConsoleDisplay::placeCursor(int x, int y) {
+    const int last = shownSize(context_.game.boardSize) - 1;
+    screen_.moveCursor(pointColumn(std::min(x, last)), pointRow(std::min(y, last)));
+}
+
+int ConsoleDisplay::shownSize(int size) const {
+    return layoutFor(screen_.width(), screen_.height(), size).board;
+}
+
+bool ConsoleDisplay::shows(int x, int y) const {
+    const int shown = layoutOf(screen_).board;
+    return x < shown && y < shown;
+}
 
 // An FF[4] record's star points follow its board's size; other records keep the
 // 19 x 19 pattern from the top left on every board.
@@ -67,6 +80,7 @@ uint8_t ConsoleDisplay::emptyGlyph(int x, int y) const {
 }
 
 void ConsoleDisplay::drawPoint(const board::Board& board, int x, int y) {
+    if (!shows(x, y)) return;
     uint8_t glyph;
     switch (board::boardGet(board, x, y)) {
         case board::BLACK: glyph = tables_.glyphTable[G_BLACK]; break;
@@ -87,12 +101,14 @@ void ConsoleDisplay::highlightPoint(const board::Board& board, int x, int y) {
 }
 
 void ConsoleDisplay::drawLabel(int x, int y, char c) {
+    if (!shows(x, y)) return;
     screen_.moveCursor(pointColumn(x), pointRow(y));
     screen_.writeChar(uint8_t(c));
 }
 
 void ConsoleDisplay::drawMarkup(const board::Board& board, int x, int y, tree::MarkupKind kind,
                                 std::string_view label) {
+    if (!shows(x, y)) return;
     switch (kind) {
         case tree::MarkupKind::Dimmed:
             screen_.setAttribute(inverseVideo_ ? kDimInverseAttribute : kDimAttribute);
@@ -140,7 +156,7 @@ void ConsoleDisplay::drawMarkup(const board::Board& board, int x, int y, tree::M
 }
 
 int ConsoleDisplay::labelColumn(int x) const {
-    return x == context_.game.boardSize - 1 ? pointColumn(x) - 1 : pointColumn(x);
+    return x == layoutOf(screen_).board - 1 ? pointColumn(x) - 1 : pointColumn(x);
 }
 
 // One character in the point's cell; two in the point's cell and the blank to its
@@ -150,15 +166,16 @@ void ConsoleDisplay::writeLabel(int x, int y, std::string_view label) {
     ShownChar shown[2];
     int n = labelChars(label, shown);
     if (n == 0) shown[n++] = ShownChar{0, '?', 1};
-    if (context_.game.boardSize < 2) n = 1;
+    if (layoutOf(screen_).board < 2) n = 1;
     screen_.moveCursor(n == 2 ? labelColumn(x) : pointColumn(x), pointRow(y));
     for (int i = 0; i < n; ++i) screen_.writeShownChar(shown[i]);
 }
 
 void ConsoleDisplay::eraseMarkup(const board::Board& board, const tree::MarkupPoint& markup) {
+    if (!shows(markup.x, markup.y)) return;
     drawPoint(board, markup.x, markup.y);
     ShownChar shown[2];
-    if (markup.label.empty() || labelChars(markup.label, shown) < 2 || context_.game.boardSize < 2)
+    if (markup.label.empty() || labelChars(markup.label, shown) < 2 || layoutOf(screen_).board < 2)
         return;
     // The blank that the second cell took.
     const int column = labelColumn(markup.x);
@@ -190,12 +207,16 @@ int ConsoleDisplay::labelChars(std::string_view label, ShownChar (&shown)[2]) co
 }
 
 void ConsoleDisplay::drawBoard(board::Board& board) {
-    const int n = context_.game.boardSize, named = board::namedSize(context_.game);
+    screen_.setBoardSize(context_.game.boardSize);
+    const Layout l = layoutOf(screen_);
+    const int n = l.board, named = board::namedSize(context_.game);
     const auto& g = tables_.glyphTable;
     // The whole screen is drawn again, on the terminal too, so Redraw also mends a
     // screen that other output has spoilt.
     if (terminal_ != nullptr) terminal_->invalidate();
     clearToNormal();
+    // A board larger than the part shown has points that no cell shows.
+    board::boardClear(board, context_.game.boardSize);
     for (int i = n - 1; i >= 0; --i) {
         // Row i: its numbers and the frame's sides, the second number followed by the
         // separator of the right side.
@@ -208,7 +229,7 @@ void ConsoleDisplay::drawBoard(board::Board& board) {
         screen_.writeChar(g[G_VERTICAL]);
         // Column i: its letters and the frame above and below it.
         screen_.moveCursor(pointColumn(i), kLetterRow);
-        screen_.writeChar(uint8_t(columnLetters[i]));
+        screen_.writeText(columnName(i));
         screen_.moveCursor(pointColumn(i) - 1, kFrameTop);
         screen_.writeChar(g[G_HORIZONTAL]);
         screen_.writeChar(g[G_HORIZONTAL]);
@@ -216,7 +237,7 @@ void ConsoleDisplay::drawBoard(board::Board& board) {
         screen_.writeChar(g[G_HORIZONTAL]);
         screen_.writeChar(g[G_HORIZONTAL]);
         screen_.moveCursor(pointColumn(i), letterRowBelow(n));
-        screen_.writeChar(uint8_t(columnLetters[i]));
+        screen_.writeText(columnName(i));
         for (int j = n - 1; j >= 0; --j) {
             board::boardSet(board, i, j, board::EMPTY);
             drawPoint(board, i, j);
@@ -231,20 +252,19 @@ void ConsoleDisplay::drawBoard(board::Board& board) {
     screen_.moveCursor(frameRight(n), frameBottom(n));
     screen_.writeChar(g[G_BOTTOM_RIGHT]);
 
-    const Layout l = layoutOf(screen_);
     laidOut_ = {l.width, l.height};
-    screen_.moveCursor(kCommandColumn, l.commandRow);
+    screen_.moveCursor(l.side(kCommandColumn), l.commandRow);
     screen_.writeText("Commands:");
-    screen_.moveCursor(kCommandKeysColumn, l.commandRow);
+    screen_.moveCursor(l.side(kCommandKeysColumn), l.commandRow);
     for (int c = 0; c < kKeysShown; ++c) {
-        if (c == kKeysOnFirstRow) screen_.moveCursor(kCommandKeysColumn, l.commandRow + 1);
+        if (c == kKeysOnFirstRow) screen_.moveCursor(l.side(kCommandKeysColumn), l.commandRow + 1);
         screen_.writeChar(tables_.keyTable[size_t(c)]);
     }
-    screen_.moveCursor(kHelpHintColumn, l.commandRow + 1);
+    screen_.moveCursor(l.side(kHelpHintColumn), l.commandRow + 1);
     screen_.writeText("(? for help)");
 
     // A file name is in the charset of the terminal it was typed on.
-    screen_.moveCursor(kFileNameColumn, kFileNameRow);
+    screen_.moveCursor(l.side(kFileNameColumn), kFileNameRow);
     writeShown(screen_, context_.currentFileName, terminalCharset(), kFileNameWidth);
     drawGameList();
 }
@@ -293,7 +313,7 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     if (node == nullptr) return;
     const record::Charset charset = textCharset();
     const Layout l = layoutOf(screen_);
-    screen_.moveCursor(kNodeColumn, l.nodeRow);
+    screen_.moveCursor(l.side(kNodeColumn), l.nodeRow);
     screen_.writeFormatted(" Node #%d: ", int(node->number));
     if (const tree::Property* name = tree::shownName(node))
         writeShown(screen_, name->text(), charset, kNodeNameWidth - decimalDigits(node->number));
@@ -311,7 +331,7 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
     tree::Node* child = tree::nthChild(node, variationTop_);
     int i = 0;
     for (; child != nullptr && i < kVariationRows; ++i, child = child->nextSibling) {
-        screen_.moveCursor(kVariationColumn, l.variationTop + i);
+        screen_.moveCursor(l.side(kVariationColumn), l.variationTop + i);
         // A letter picks each of the first 26; the later ones, which only "." and ","
         // reach, are shown by their numbers, so that no sign of a command stands there.
         const int index = variationTop_ + i;
@@ -326,19 +346,20 @@ void ConsoleDisplay::drawNodeInfo(tree::Node* node) {
             writeShown(screen_, name->text(), charset, kVariationNameWidth + 2 - tagCells);
     }
     for (; i < kVariationRows; ++i) {
-        screen_.moveCursor(kVariationColumn, l.variationTop + i);
+        screen_.moveCursor(l.side(kVariationColumn), l.variationTop + i);
         screen_.clearToEndOfRow();
     }
-    screen_.moveCursor(kMarkerColumn, l.variationBottom());
+    screen_.moveCursor(l.markerColumn(), l.variationBottom());
     screen_.writeChar(child != nullptr ? '+' : ' ');
-    screen_.moveCursor(kMarkerColumn, l.variationTop);
+    screen_.moveCursor(l.markerColumn(), l.variationTop);
     screen_.writeChar(variationTop_ != 0 ? '-' : ' ');
     drawTreeView(node);
 }
 
 void ConsoleDisplay::showMoveInfo(const ui::MoveInfo& info) {
     const int x = info.x, y = info.y, moveNumber = int(info.moveNumber);
-    screen_.moveCursor(kMessageColumn, layoutOf(screen_).messageRow);
+    const Layout l = layoutOf(screen_);
+    screen_.moveCursor(kMessageColumn, l.messageRow);
     const char* player = info.mover == board::Colour::Black ? "Black" : "White";
     if (moveNumber <= 0 || (x < 0 && x != tree::PASS_POINT && x != tree::OFF_BOARD_POINT)) {
         screen_.clearToEndOfRow();
@@ -348,12 +369,12 @@ void ConsoleDisplay::showMoveInfo(const ui::MoveInfo& info) {
         } else if (x == tree::OFF_BOARD_POINT) {
             screen_.writeFormatted("%s #%d off the board  ", player, moveNumber);
         } else {
-            screen_.writeFormatted("%s #%d at '%c%d'  ", player, moveNumber, columnLetters[x],
+            screen_.writeFormatted("%s #%d at '%s%d'  ", player, moveNumber, columnName(x).c_str(),
                                    board::namedSize(context_.game) - y);
         }
         // Two blanks do not cover the tail of a line whose number had more digits (a
         // jump from move 100 to move 1): the rest up to the status line is blanked.
-        while (screen_.screenColumn() < kStatusColumn) screen_.writeChar(' ');
+        while (screen_.screenColumn() < l.side(kStatusColumn)) screen_.writeChar(' ');
     }
     drawStatusLine(info);
 }
@@ -362,7 +383,8 @@ void ConsoleDisplay::drawStatusLine(const ui::MoveInfo& info) {
     const bool blackToMove = info.toMove == board::Colour::Black;
     const char blackLeft = blackToMove ? '>' : ' ', blackRight = blackToMove ? '<' : ' ';
     const char whiteLeft = blackToMove ? ' ' : '>', whiteRight = blackToMove ? ' ' : '<';
-    screen_.moveCursor(kStatusColumn, layoutOf(screen_).messageRow);
+    const Layout l = layoutOf(screen_);
+    screen_.moveCursor(l.side(kStatusColumn), l.messageRow);
     screen_.writeChar(uint8_t(blackLeft));
     screen_.writeChar(' ');
     screen_.writeChar(tables_.glyphTable[G_BLACK]);

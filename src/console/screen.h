@@ -59,6 +59,11 @@ public:
     // whole screen.
     void resize(int width, int height);
 
+    // The size of the board that the screen is laid out around (layout.h): the display
+    // sets it as it draws the board, and the layout makes room for it when it can.
+    int boardSize() const { return boardSize_; }
+    void setBoardSize(int size) { boardSize_ = size; }
+
     // Whole-screen window, attribute 0x07, cleared.
     void setTextMode();
     void restoreAttribute() { attribute_ = startAttribute_; }
@@ -129,6 +134,7 @@ private:
     int column_ = 1, row_ = 1;
     uint8_t attribute_ = 0x07;
     uint8_t startAttribute_ = 0x07;
+    int boardSize_ = 19;
 };
 
 // Writes up to n bytes of the text, cell by cell, stopping at a NUL: no byte of a table

@@ -116,7 +116,7 @@ std::string trimmedValue(const std::string& value) {
 }
 
 std::optional<std::string> infoRefusal(const tree::Node* root, InfoField field,
-                                       const std::string& typed) {
+                                       const std::string& typed, int largestBoard) {
     const std::string value = trimmedValue(typed);
     if (value.empty() && field != InfoField::BoardSize) return std::nullopt;
     switch (field) {
@@ -133,8 +133,8 @@ std::optional<std::string> infoRefusal(const tree::Node* root, InfoField field,
             if (dateValue(value)) return std::nullopt;
             return "Date: as 2026-12-31, 2026-12 or 2026, a list with commas.";
         case InfoField::BoardSize:
-            if (!wholeNumber(value, 2, board::kMaxSize))
-                return "Board size: a whole number from 2 to 19.";
+            if (!wholeNumber(value, 2, largestBoard))
+                return "Board size: a whole number from 2 to " + std::to_string(largestBoard) + ".";
             if (!fitsBoard(root, std::stoi(value)))
                 return "Board size: stones or marks lie outside that board.";
             return std::nullopt;
@@ -192,6 +192,15 @@ namespace {
 constexpr int kInfoMaximum = 200;
 }  // namespace
 
+// The largest board that the screen shows whole: 19 x 19 at 80 x 25, up to the 52 x 52
+// that a record can name on a screen that has the room.
+int CommandLoop::largestShownBoard() const {
+    int largest = board::kMaxSize;
+    while (largest < board::kMaxBoardSize && display_.shownSize(largest + 1) == largest + 1)
+        ++largest;
+    return largest;
+}
+
 // The view comes back after each edit, on the field edited, until a key other than
 // Up, Down and Enter leaves it.
 void CommandLoop::editGameInfo(int field) {
@@ -222,7 +231,8 @@ void CommandLoop::editInfoField(InfoField field) {
         treeModified = wasModified;
         return;
     }
-    if (const std::optional<std::string> refusal = infoRefusal(rootNode, field, *typed)) {
+    if (const std::optional<std::string> refusal =
+            infoRefusal(rootNode, field, *typed, largestShownBoard())) {
         display_.showMessage(*refusal);
         treeModified = wasModified;
         return;

@@ -18,11 +18,12 @@ namespace quib::control {
 // with a number, R, T or F (or Resign, Time, Forfeit), or 0, Draw, Void or ?; Date a
 // date of FF[4] (2026-12-31, 2026-12 or 2026), or a list of them with the shortened
 // forms that go on from the one before (2026-12-30,31); Board size a whole number
-// from 2 to 19, as long as every stone and mark of the tree lies on that board; Format
-// a whole number from 1 to 4. An empty value is taken by every field but the board
-// size, and the other fields take any text.
+// from 2 to the largest board the screen shows whole (19 at 80 x 25), as long as every stone and
+// mark of the tree lies on that board; Format a whole number from 1 to 4. An empty value is taken
+// by every field but the board size, and the other fields take any text.
 std::optional<std::string> infoRefusal(const tree::Node* root, console::InfoField field,
-                                       const std::string& value);
+                                       const std::string& value,
+                                       int largestBoard = board::kMaxSize);
 
 // Makes the value the field's in the root: the kept property with the field's
 // identifier, as read (the short one, in any record); the game name of an FF[4] record

@@ -29,7 +29,13 @@ CommandLoop::CommandLoop(Program& program, ui::Display& display)
       review(engineKeys),
       program_(program),
       display_(display) {
-    engineKeys.boardTooLarge = [this] { return tooLargeToEdit(); };
+    // GNU Go plays on boards up to 19 x 19.
+    // The tree holds any board that a record can name; the screen shows it whole where
+    // it has the room, and its corner, read-only, where it has not.
+    program_.reader.setLargestBoard(board::kMaxBoardSize);
+    engineKeys.boardTooLarge = [this] {
+        return tooLargeToEdit() || program_.game.boardSize > board::kMaxSize;
+    };
     display_.setIdle([this] { return reviewSlice(); });
 }
 
@@ -129,14 +135,26 @@ void CommandLoop::takeGame(const record::GameRead& read) {
     program_.game.modern = read.modern;
 }
 
-void CommandLoop::noteTreeRead() {
-    position.rootNotice.clear();
-    if (tooLargeToEdit())
-        position.rootNotice = "Board size " + std::to_string(askedSize_) +
-                              ": too large to edit; this record is read-only.";
+void CommandLoop::noteTreeRead() { noteReadOnlyRecord(); }
+
+bool CommandLoop::noteReadOnlyRecord() {
+    std::string notice;
+    const int size = program_.game.boardSize;
+    if (askedSize_ > 0) {
+        notice = "Board size " + std::to_string(askedSize_) +
+                 ": too large to edit; this record is read-only.";
+    } else if (tooLargeToEdit()) {
+        notice = "Board size " + std::to_string(size) + ": needs a " +
+                 std::to_string(console::layout::columnsFor(size)) + " x " +
+                 std::to_string(console::layout::rowsFor(size)) +
+                 " terminal; this record is read-only.";
+    }
     if (notGo())
-        position.rootNotice = "Game type " + std::to_string(gameType_) +
-                              ": not a Go record; this record is read-only.";
+        notice = "Game type " + std::to_string(gameType_) +
+                 ": not a Go record; this record is read-only.";
+    if (notice == position.rootNotice) return false;
+    position.rootNotice = std::move(notice);
+    return true;
 }
 
 void CommandLoop::refuseReadOnly() {
@@ -261,7 +279,9 @@ bool CommandLoop::mayReplace(const std::string& name) {
 bool CommandLoop::confirmLeave() {
     if (program_.mailMode) {
         // A record that may not be changed is never saved.
-        if (treeModified && !readOnly() && display_.askYesNo("Save", YesNo::Yes) == YesNo::Yes)
+        // A board that the screen has no room for now is saved all the same: its
+        // changes were made while it had.
+        if (treeModified && !neverWritten() && display_.askYesNo("Save", YesNo::Yes) == YesNo::Yes)
             return mayReplace(program_.mailFileName) && save(program_.mailFileName);
         program_.exitStatus = 1;
         return true;
@@ -634,8 +654,10 @@ void CommandLoop::move() {
     forward();
 }
 
-// The cursor stays where the player put it.
+// The cursor stays where the player put it. A screen that has lost the room for the
+// board says that the record is read-only now; one that has it again, nothing.
 void CommandLoop::redraw() {
+    if (noteReadOnlyRecord() && !position.rootNotice.empty()) notice_ = position.rootNotice;
     position.drawEmptyBoard();
     display_.refresh();
     show(currentNode, Arrival::Again);
@@ -687,7 +709,7 @@ void CommandLoop::stepCursor(CommandCode c) {
         play.cursorX = clicked->x;
         play.cursorY = clicked->y;
     } else {
-        ui::stepCursor(play, c, program_.game.boardSize);
+        ui::stepCursor(play, c, display_.shownSize(program_.game.boardSize));
     }
     display_.placeCursor(play.cursorX, play.cursorY);
 }

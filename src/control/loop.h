@@ -111,6 +111,7 @@ private:
     void editGameInfo(int field);
     void editInfoField(console::InfoField field);
     void gameInfoChanged(int16_t sizeBefore);
+    int largestShownBoard() const;
     // Takes back the last change (back) or makes the last one undone again.
     void undoRedo(bool back);
     // Where the player stands, as the history keeps it with a change.
@@ -144,11 +145,21 @@ private:
     // False when the file named is the one read, in which no game was found, and the
     // player does not want it replaced.
     bool mayReplace(const std::string& name);
-    // A record on a board larger than quib shows may not be changed nor saved.
-    bool tooLargeToEdit() const { return askedSize_ > 0; }
+    // A record on a board larger than a record can name, or larger than the screen has
+    // the room for (its top-left corner shown), may not be changed nor saved; the
+    // second only until the screen grows.
+    bool tooLargeToEdit() const {
+        return askedSize_ > 0 ||
+               display_.shownSize(program_.game.boardSize) < program_.game.boardSize;
+    }
     // A record of another game than Go (GM other than 1) is shown read-only.
     bool notGo() const { return gameType_ > 1 || gameType_ < 0; }
     bool readOnly() const { return readThroughConversion || tooLargeToEdit() || notGo(); }
+    // A record that is never written back, whatever the screen's size.
+    bool neverWritten() const { return readThroughConversion || askedSize_ > 0 || notGo(); }
+    // The root notice of a record read-only for its board, its game or its size, as
+    // the screen's size now makes it; true when it changed.
+    bool noteReadOnlyRecord();
     // Tells why a read-only record is not changed or written.
     void refuseReadOnly();
     // The tree just read and the board it gives.

@@ -6,6 +6,7 @@
 // screen.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -194,6 +195,10 @@ public:
         return CMD_NONE;
     }
     virtual void placeCursor(int x, int y) = 0;
+    // The size of the board's top-left corner that the display shows of a board of
+    // the size: the whole board where it has the room, else the 19 x 19 corner. The
+    // points beyond it are not drawn, and the cursor stays on it.
+    virtual int shownSize(int size) const { return std::min(size, int(board::kMaxSize)); }
     virtual void highlightPoint(const board::Board& board, int x, int y) = 0;
     virtual void drawLabel(int x, int y, char c) = 0;
     // A command while dead stones are chosen: CMD_NONE to take the group under the

@@ -39,7 +39,7 @@ TEST(ClickPlace, CellsOfTheScreenLandOnTheirWindow) {
         {"the command list", 50, 22, 19, 0, 9, Kind::Elsewhere, -1, -1, -1},
     };
     for (const Case& c : cases) {
-        const ClickPlace place = clickPlace(layout::layoutFor(80, 25), c.column, c.row, c.size,
+        const ClickPlace place = clickPlace(layout::layoutFor(80, 25, c.size), c.column, c.row,
                                             c.variationTop, c.children);
         EXPECT_EQ(place.kind, c.kind) << c.name;
         EXPECT_EQ(place.point, (board::Point{int16_t(c.x), int16_t(c.y)})) << c.name;

@@ -141,9 +141,9 @@ TEST_F(RealWorldSession, PassesAreMovesAndAreWrittenAsRead) {
     EXPECT_EQ(bytesOf(path), "(;GM[1]VW[]SZ[9];B[ee];W[tt];B[];W[])");
 }
 
-// A 25 x 25 record: its 19 x 19 corner is shown, the root says why nothing may be
-// changed, and every change and Write is refused with that text; the file keeps its
-// bytes.
+// A 25 x 25 record on the 80 x 25 screen: its 19 x 19 corner is shown, the root says
+// what size of terminal would show it whole, and every change and Write is refused
+// with that text; the file keeps its bytes.
 class LargeBoard : public RealWorldSession {
 protected:
     const std::string bytes = "(;SZ[25]C[A big board.]AB[aa][yy]\n;B[pd];W[uu])\n";
@@ -154,15 +154,15 @@ protected:
         b.erase(b.find_last_not_of(' ') + 1);
         return a + "|" + b;
     }
-    const std::string refusal = "Board size 25: too large to|edit; this record is read-only.";
+    const std::string refusal = "Board size 25: needs a 92 x 31|terminal; this record is";
 };
 
 TEST_F(LargeBoard, IsShownInPartAndRefusesEveryChange) {
     const std::string path = file("big.sgf", bytes);
     startWith({path});
-    EXPECT_EQ(program.game.boardSize, 19);
+    EXPECT_EQ(program.game.boardSize, 25);
     EXPECT_EQ(commentStart(), refusal);
-    EXPECT_EQ(screen.rowText(6, 47, 58), "A big board.");
+    EXPECT_EQ(screen.rowText(7, 47, 58), "A big board.");
     EXPECT_EQ(at(0, 0), board::BLACK);
     type(">");
     EXPECT_EQ(commentStart(), "|");  // not the root: no text

@@ -29,10 +29,10 @@ CommandLoop::CommandLoop(Program& program, ui::Display& display)
       review(engineKeys),
       program_(program),
       display_(display) {
-    // GNU Go plays on boards up to 19 x 19.
     // The tree holds any board that a record can name; the screen shows it whole where
     // it has the room, and its corner, read-only, where it has not.
     program_.reader.setLargestBoard(board::kMaxBoardSize);
+    // GNU Go plays on boards up to 19 x 19.
     engineKeys.boardTooLarge = [this] {
         return tooLargeToEdit() || program_.game.boardSize > board::kMaxSize;
     };

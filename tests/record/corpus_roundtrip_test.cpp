@@ -297,6 +297,8 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
     const std::vector<SgfGame> original = Tokenizer(bytes).games();
     tree::NodeCounter counter;
     Reader reader(counter);
+    // As the program reads: every board that a record can name.
+    reader.setLargestBoard(board::kMaxBoardSize);
     reader.resetReader();
     std::FILE* input = std::fopen(path.c_str(), "rb");
     RecordRead read = readRecordFile(reader, input, path, board::kMaxSize, counter);
@@ -327,7 +329,7 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
         }
         const int asked = sizeOf(original[std::size_t(o)]);
         const int size = game.boardSize;
-        if (asked >= 1 && asked <= board::kMaxSize && asked != size)
+        if (asked >= 1 && asked <= board::kMaxBoardSize && asked != size)
             return which + ": size " + std::to_string(asked) + " read as " + std::to_string(size);
         for (bool shortFormat : {false, true}) {
             const std::string form = shortFormat ? " (short form)" : " (long form)";
@@ -355,6 +357,7 @@ std::string roundTrip(const std::string& path, const testing::TempFolder& folder
             // And quib reads back what it wrote.
             tree::NodeCounter counter2;
             Reader reader2(counter2);
+            reader2.setLargestBoard(board::kMaxBoardSize);
             reader2.resetReader();
             std::FILE* in2 = std::fopen(out.c_str(), "rb");
             RecordRead read2 = readRecordFile(reader2, in2, out, board::kMaxSize, counter2);

@@ -35,8 +35,9 @@ void StoneBits::note(int x, int y, int16_t value) {
     const uint64_t bit = uint64_t(1) << y;
     uint64_t& black = stones_[0][std::size_t(x + kLeft)];
     uint64_t& white = stones_[1][std::size_t(x + kLeft)];
-    black = (black & ~bit) | (value == BLACK ? bit : 0);
-    white = (white & ~bit) | (value == WHITE ? bit : 0);
+    // Without a branch on the value, which a replay could not foresee.
+    black = (black & ~bit) | (uint64_t(value == BLACK) << y);
+    white = (white & ~bit) | (uint64_t(value == WHITE) << y);
 }
 
 namespace {
@@ -74,16 +75,20 @@ bool StoneBits::place(Board& board, int x, int y, int16_t value, Captures& captu
     const uint64_t left = theirs[c - 1] & stone & ~((e1 << 1) | (e1 >> 1) | e0 | e2);
     const uint64_t right = theirs[c + 1] & stone & ~((e3 << 1) | (e3 >> 1) | e2 | e4);
     if ((here | left | right) == 0) return true;
-    // A stone taken with the group of an earlier one is passed over.
+    // A stone taken with the group of an earlier one, or found in the group of an
+    // earlier one that has a liberty, is passed over.
+    Seen seen{c - 2, {}};
     for (uint64_t h = here; h != 0; h &= h - 1)
-        if (theirs[c] & h & -h) takeIfDead(board, c, h & -h, other, captures);
-    if (theirs[c - 1] & left) takeIfDead(board, c - 1, left, other, captures);
-    if (theirs[c + 1] & right) takeIfDead(board, c + 1, right, other, captures);
+        if (theirs[c] & h & -h & ~seen.words[2]) takeIfDead(board, c, h & -h, other, seen, captures);
+    if (theirs[c - 1] & left & ~seen.words[1])
+        takeIfDead(board, c - 1, left, other, seen, captures);
+    if (theirs[c + 1] & right & ~seen.words[3])
+        takeIfDead(board, c + 1, right, other, seen, captures);
     return true;
 }
 
 inline void StoneBits::takeIfDead(Board& board, std::size_t column, uint64_t stone, int side,
-                                  Captures& captures) {
+                                  Seen& seen, Captures& captures) {
     const uint64_t* mine = stones_[side].data();
     // The first sweep, over the stone's column and those beside it, twice: most
     // groups show a liberty there.
@@ -95,11 +100,18 @@ inline void StoneBits::takeIfDead(Board& board, std::size_t column, uint64_t sto
     const uint64_t l = grow(mine[column - 1], el, l0, around(l0) | m0, liberties);
     const uint64_t m = grow(mine[column], em, m0, around(m0) | l0 | r0, liberties);
     const uint64_t r = grow(mine[column + 1], er, r0, around(r0) | m0, liberties);
-    if (liberties == 0) takeIfEnclosed(board, column, l, m, r, side, captures);
+    if (liberties == 0) {
+        takeIfEnclosed(board, column, l, m, r, side, seen, captures);
+        return;
+    }
+    uint64_t* near = &seen.words[column - 1 - seen.first];
+    near[0] |= l;
+    near[1] |= m;
+    near[2] |= r;
 }
 
 void StoneBits::takeIfEnclosed(Board& board, std::size_t column, uint64_t l, uint64_t m, uint64_t r,
-                               int side, Captures& captures) {
+                               int side, Seen& seen, Captures& captures) {
     Columns& mine = stones_[side];
     uint64_t* group = group_.data();
     group[column - 1] = l;
@@ -128,6 +140,7 @@ void StoneBits::takeIfEnclosed(Board& board, std::size_t column, uint64_t l, uin
         to = high + 1;
     }
     if (liberties != 0) {
+        for (std::size_t k = 0; k < seen.words.size(); ++k) seen.words[k] |= group[seen.first + k];
         std::fill(group + from, group + to + 1, 0);
         return;
     }

@@ -43,13 +43,20 @@ private:
 
     // The empty points of the column's word.
     uint64_t empty(std::size_t k) const { return rows_[k] & ~(stones_[0][k] | stones_[1][k]); }
+    // The stones of groups with a liberty found while a stone is placed, in the five
+    // columns from first on: the other neighbours in them need no second look.
+    struct Seen {
+        std::size_t first;
+        std::array<uint64_t, 5> words;
+    };
     // Takes off the group of the stone (a bit of the column's word), of the side (0
     // black, 1 white), when it has no liberty.
-    void takeIfDead(Board& board, std::size_t column, uint64_t stone, int side, Captures& captures);
+    void takeIfDead(Board& board, std::size_t column, uint64_t stone, int side, Seen& seen,
+                    Captures& captures);
     // The same for a group of which the first sweep found the stones l, m and r in
     // the column and those beside it, and no liberty.
     void takeIfEnclosed(Board& board, std::size_t column, uint64_t l, uint64_t m, uint64_t r,
-                        int side, Captures& captures);
+                        int side, Seen& seen, Captures& captures);
 
     Columns stones_[2]{};  // black, white
     Columns rows_{};       // the rows of each column on the board, none beside it

@@ -365,18 +365,17 @@ void PositionCache::forgetTree() {
 }
 
 void PositionCache::prepareLine(const Node* root) {
-    // The nodes since the last position known, applied when the next checkpoint is
-    // not kept yet.
+    // The nodes from pending down are applied when the next checkpoint is not kept
+    // yet: walked again from there, as they were just read, rather than noted.
     Board board;
     Counters counters;
     board::StoneBits bits;
     bits.clear(game_.boardSize);
     bool bitsHeld = true;
-    path_.clear();
+    const Node* pending = root;
     int64_t depth = -1;
     for (const Node* n = root; n != nullptr; n = n->firstChild) {
         ++depth;
-        path_.push_back(n);
         if (depth == 0 || depth % kCheckpointSpacing != 0) continue;
         if (const Checkpoint* c = findCheckpoint(n)) {
             loadCheckpoint(*c, board);
@@ -388,14 +387,16 @@ void PositionCache::prepareLine(const Node* root) {
             Replay replay{
                 board, game_.boardSize,           counters.captures, line, counters.cursor,
                 {},    bitsHeld ? &bits : nullptr};
-            for (const Node* p : path_) applyNode(p, replay);
+            for (const Node* p = pending;; p = p->firstChild) {
+                applyNode(p, replay);
+                if (p == n) break;
+            }
             counters.moveCount = line.moveCount;
             counters.cursor = replay.lastPlaced;
             keepCheckpoint(n, depth, board, counters);
         }
-        path_.clear();
+        pending = n->firstChild;
     }
-    path_.clear();
 }
 
 }  // namespace quib::tree

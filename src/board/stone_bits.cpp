@@ -18,6 +18,7 @@ bool StoneBits::load(const Board& board, int size) {
         }
         stones_[0][std::size_t(x + kLeft)] = black;
         stones_[1][std::size_t(x + kLeft)] = white;
+        empty_[std::size_t(x + kLeft)] = rows_[std::size_t(x + kLeft)] & ~(black | white);
     }
     if (!stonesOnly) clear(size);
     return stonesOnly;
@@ -29,6 +30,7 @@ void StoneBits::clear(int size) {
     size_ = size;
     rows_.fill(0);
     std::fill(rows_.begin() + kLeft, rows_.begin() + kLeft + size, (uint64_t(1) << size) - 1);
+    empty_ = rows_;
 }
 
 void StoneBits::note(int x, int y, int16_t value) {
@@ -38,6 +40,8 @@ void StoneBits::note(int x, int y, int16_t value) {
     // Without a branch on the value, which a replay could not foresee.
     black = (black & ~bit) | (uint64_t(value == BLACK) << y);
     white = (white & ~bit) | (uint64_t(value == WHITE) << y);
+    uint64_t& empty = empty_[std::size_t(x + kLeft)];
+    empty = (empty & ~bit) | ((uint64_t(value == EMPTY) << y) & rows_[std::size_t(x + kLeft)]);
 }
 
 namespace {
@@ -149,6 +153,7 @@ void StoneBits::takeIfEnclosed(Board& board, std::size_t column, uint64_t l, uin
         uint64_t g = group[k];
         group[k] = 0;
         mine[k] &= ~g;
+        empty_[k] |= g;
         int16_t* cells = &board.cells[std::size_t(cellOf(int(k) - kLeft, 0))];
         for (; g != 0; g &= g - 1, ++taken) cells[__builtin_ctzll(g)] = EMPTY;
     }

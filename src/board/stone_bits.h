@@ -42,7 +42,7 @@ private:
     using Columns = std::array<uint64_t, kWords>;
 
     // The empty points of the column's word.
-    uint64_t empty(std::size_t k) const { return rows_[k] & ~(stones_[0][k] | stones_[1][k]); }
+    uint64_t empty(std::size_t k) const { return empty_[k]; }
     // The stones of groups with a liberty found while a stone is placed, in the five
     // columns from first on: the other neighbours in them need no second look.
     struct Seen {
@@ -60,6 +60,9 @@ private:
 
     Columns stones_[2]{};  // black, white
     Columns rows_{};       // the rows of each column on the board, none beside it
+    // The empty points of each column on the board, kept with the stones: the word
+    // that every test of a liberty reads.
+    Columns empty_{};
     // The group being found, column by column; all zero between calls.
     Columns group_{};
     int size_ = 0;

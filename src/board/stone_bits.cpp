@@ -74,10 +74,17 @@ bool StoneBits::place(Board& board, int x, int y, int16_t value, Captures& captu
     // touches no empty point itself, can have lost its last liberty.
     const uint64_t e0 = empty(c - 2), e1 = empty(c - 1), e2 = empty(c), e3 = empty(c + 1),
                    e4 = empty(c + 2);
-    const uint64_t here =
-        theirs[c] & ((stone << 1) | (stone >> 1)) & ~((e2 << 1) | (e2 >> 1) | e1 | e3);
-    const uint64_t left = theirs[c - 1] & stone & ~((e1 << 1) | (e1 >> 1) | e0 | e2);
-    const uint64_t right = theirs[c + 1] & stone & ~((e3 << 1) | (e3 >> 1) | e2 | e4);
+    const uint64_t touch1 = (e1 << 1) | (e1 >> 1) | e0 | e2, touch2 = (e2 << 1) | (e2 >> 1) | e1 | e3,
+                   touch3 = (e3 << 1) | (e3 >> 1) | e2 | e4;
+    // Nor one whose neighbour of its colour in these columns touches one: the stones
+    // of the other colour that touch an empty point, tested for all the neighbours at
+    // once.
+    const uint64_t free1 = theirs[c - 1] & touch1, free2 = theirs[c] & touch2,
+                   free3 = theirs[c + 1] & touch3;
+    const uint64_t here = theirs[c] & ((stone << 1) | (stone >> 1)) & ~touch2 &
+                          ~((free2 << 1) | (free2 >> 1) | free1 | free3);
+    const uint64_t left = theirs[c - 1] & stone & ~touch1 & ~((free1 << 1) | (free1 >> 1));
+    const uint64_t right = theirs[c + 1] & stone & ~touch3 & ~((free3 << 1) | (free3 >> 1));
     if ((here | left | right) == 0) return true;
     // A stone taken with the group of an earlier one, or found in the group of an
     // earlier one that has a liberty, is passed over.

@@ -71,14 +71,13 @@ bool StoneBits::place(Board& board, int x, int y, int16_t value, Captures& captu
     const std::size_t c = std::size_t(x + kLeft);
     const uint64_t stone = uint64_t(1) << y;
     // Only a group of the other colour next to the point, through a stone of it that
-    // touches no empty point itself, can have lost its last liberty.
+    // touches no empty point itself, nor a stone of its colour beside it that does,
+    // can have lost its last liberty. The points that touch an empty point, and the
+    // stones of the other colour there, are found for the four neighbours at once.
     const uint64_t e0 = empty(c - 2), e1 = empty(c - 1), e2 = empty(c), e3 = empty(c + 1),
                    e4 = empty(c + 2);
-    const uint64_t touch1 = (e1 << 1) | (e1 >> 1) | e0 | e2, touch2 = (e2 << 1) | (e2 >> 1) | e1 | e3,
-                   touch3 = (e3 << 1) | (e3 >> 1) | e2 | e4;
-    // Nor one whose neighbour of its colour in these columns touches one: the stones
-    // of the other colour that touch an empty point, tested for all the neighbours at
-    // once.
+    const uint64_t touch1 = around(e1) | e0 | e2, touch2 = around(e2) | e1 | e3,
+                   touch3 = around(e3) | e2 | e4;
     const uint64_t free1 = theirs[c - 1] & touch1, free2 = theirs[c] & touch2,
                    free3 = theirs[c + 1] & touch3;
     const uint64_t here = theirs[c] & ((stone << 1) | (stone >> 1)) & ~touch2 &
@@ -90,7 +89,8 @@ bool StoneBits::place(Board& board, int x, int y, int16_t value, Captures& captu
     // earlier one that has a liberty, is passed over.
     Seen seen{c - 2, {}};
     for (uint64_t h = here; h != 0; h &= h - 1)
-        if (theirs[c] & h & -h & ~seen.words[2]) takeIfDead(board, c, h & -h, other, seen, captures);
+        if (theirs[c] & h & -h & ~seen.words[2])
+            takeIfDead(board, c, h & -h, other, seen, captures);
     if (theirs[c - 1] & left & ~seen.words[1])
         takeIfDead(board, c - 1, left, other, seen, captures);
     if (theirs[c + 1] & right & ~seen.words[3])

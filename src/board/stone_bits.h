@@ -3,7 +3,10 @@
 // colour (bit y for row y), a group grows from a stone a whole column at a time
 // (its neighbours in the column, the column's runs of its colour above them, and
 // the columns beside it) masked by its colour, and it has a liberty when its
-// neighbourhood meets an empty point. Taking a group off clears its words.
+// neighbourhood meets an empty point. Taking a group off clears its words. Most
+// neighbours are settled before any group grows: a stone next to an empty point, or
+// next to a stone of its colour that is, has a liberty; and a group found with one
+// settles the other neighbours in it.
 //
 // The rules are those of placeStone (stones.h), with the same result on the Board:
 // the point is set, each neighbouring group of the other colour left without a

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/random_play.h"
 #include "board/stones.h"
 #include "fixtures.h"
-#include "../support/random_play.h"
 
 namespace quib::board {
 namespace {

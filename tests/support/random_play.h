@@ -31,7 +31,8 @@ inline constexpr RandomGame kRandomGames[] = {
 class RandomPlay {
 public:
     explicit RandomPlay(const RandomGame& game)
-        : size_(game.size), window_(std::min(game.size, 7)),
+        : size_(game.size),
+          window_(std::min(game.size, 7)),
           state_(0x9e3779b97f4a7c15ull ^ (uint64_t(game.seed) << 20)) {}
 
     // A number from 0 to n - 1.

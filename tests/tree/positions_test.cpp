@@ -354,6 +354,21 @@ TEST_F(LongLine, PreparingAgainGoesOnFromTheCheckpointsKept) {
     EXPECT_FALSE(HasFatalFailure());
 }
 
+// Checkpoints kept on one board size and then, for the same tree read anew, on a
+// smaller and a larger one: each keeps boards of its own size.
+TEST_F(LongLine, CheckpointsOfAnotherBoardSize) {
+    w.cache.prepareLine(line[0]);
+    for (int size : {9, 25, 19}) {
+        SCOPED_TRACE(size);
+        w.cache.forgetTree();
+        w.game.boardSize = int16_t(size);
+        w.cache.prepareLine(line[0]);
+        EXPECT_EQ(w.cache.checkpointsKept(), kMoves / PositionCache::kCheckpointSpacing);
+        for (int depth : {kMoves, 16500, 300})
+            expectReplayed(w.cache, line[size_t(depth)], size);
+    }
+}
+
 // Forward a long way keeps at most kStepsKeptAtMost steps; Back then undoes them one
 // by one and rebuilds once they run out.
 TEST_F(LongLine, TheStepsKeptAreBounded) {

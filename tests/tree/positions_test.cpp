@@ -364,8 +364,7 @@ TEST_F(LongLine, CheckpointsOfAnotherBoardSize) {
         w.game.boardSize = int16_t(size);
         w.cache.prepareLine(line[0]);
         EXPECT_EQ(w.cache.checkpointsKept(), kMoves / PositionCache::kCheckpointSpacing);
-        for (int depth : {kMoves, 16500, 300})
-            expectReplayed(w.cache, line[size_t(depth)], size);
+        for (int depth : {kMoves, 16500, 300}) expectReplayed(w.cache, line[size_t(depth)], size);
     }
 }
 

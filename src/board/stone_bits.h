@@ -3,7 +3,10 @@
 // colour (bit y for row y), a group grows from a stone a whole column at a time
 // (its neighbours in the column, the column's runs of its colour above them, and
 // the columns beside it) masked by its colour, and it has a liberty when its
-// neighbourhood meets an empty point. Taking a group off clears its words.
+// neighbourhood meets an empty point. Taking a group off clears its words. Most
+// neighbours are settled before any group grows: a stone next to an empty point, or
+// next to a stone of its colour that is, has a liberty; and a group found with one
+// settles the other neighbours in it.
 //
 // The rules are those of placeStone (stones.h), with the same result on the Board:
 // the point is set, each neighbouring group of the other colour left without a
@@ -42,17 +45,27 @@ private:
     using Columns = std::array<uint64_t, kWords>;
 
     // The empty points of the column's word.
-    uint64_t empty(std::size_t k) const { return rows_[k] & ~(stones_[0][k] | stones_[1][k]); }
+    uint64_t empty(std::size_t k) const { return empty_[k]; }
+    // The stones of groups with a liberty found while a stone is placed, in the five
+    // columns from first on: the other neighbours in them need no second look.
+    struct Seen {
+        std::size_t first;
+        std::array<uint64_t, 5> words;
+    };
     // Takes off the group of the stone (a bit of the column's word), of the side (0
     // black, 1 white), when it has no liberty.
-    void takeIfDead(Board& board, std::size_t column, uint64_t stone, int side, Captures& captures);
+    void takeIfDead(Board& board, std::size_t column, uint64_t stone, int side, Seen& seen,
+                    Captures& captures);
     // The same for a group of which the first sweep found the stones l, m and r in
     // the column and those beside it, and no liberty.
     void takeIfEnclosed(Board& board, std::size_t column, uint64_t l, uint64_t m, uint64_t r,
-                        int side, Captures& captures);
+                        int side, Seen& seen, Captures& captures);
 
     Columns stones_[2]{};  // black, white
     Columns rows_{};       // the rows of each column on the board, none beside it
+    // The empty points of each column on the board, kept with the stones: the word
+    // that every test of a liberty reads.
+    Columns empty_{};
     // The group being found, column by column; all zero between calls.
     Columns group_{};
     int size_ = 0;

@@ -284,8 +284,7 @@ const PositionCache::Checkpoint* PositionCache::findCheckpoint(const Node* node)
 void PositionCache::loadCheckpoint(const Checkpoint& checkpoint, Board& board) const {
     // Only the corner is ever set, so the rest of a board stays empty.
     board = Board{};
-    const int16_t* from =
-        &checkpointCells_[size_t(&checkpoint - checkpoints_.data()) * cornerCells_];
+    const int16_t* from = cellsOf(size_t(&checkpoint - checkpoints_.data()));
     for (int x = 0; x < cornerSize_; ++x, from += cornerSize_)
         std::copy(from, from + cornerSize_, &board.cells[size_t(board::cellOf(x, 0))]);
 }
@@ -294,14 +293,21 @@ void PositionCache::keepCheckpoint(const Node* node, int64_t depth, const Board&
                                    const Counters& counters) {
     if (checkpoints_.size() >= size_t(kCheckpointsAtMost) || cornerSize_ != game_.boardSize)
         dropCheckpoints(0);
-    if (checkpoints_.empty()) {
+    if (checkpoints_.empty() && cornerSize_ != game_.boardSize) {
+        // The blocks hold boards of the size they were made for.
+        cellBlocks_.clear();
         cornerSize_ = game_.boardSize;
         cornerCells_ = size_t(cornerSize_) * size_t(cornerSize_);
     }
+    const size_t index = checkpoints_.size();
+    if (index / kCheckpointsPerBlock == cellBlocks_.size())
+        cellBlocks_.push_back(
+            std::make_unique_for_overwrite<int16_t[]>(kCheckpointsPerBlock * cornerCells_));
     checkpoints_.push_back(Checkpoint{node, depth, counters});
-    for (int x = 0; x < cornerSize_; ++x) {
+    int16_t* to = cellsOf(index);
+    for (int x = 0; x < cornerSize_; ++x, to += cornerSize_) {
         const int16_t* column = &board.cells[size_t(board::cellOf(x, 0))];
-        checkpointCells_.insert(checkpointCells_.end(), column, column + cornerSize_);
+        std::copy(column, column + cornerSize_, to);
     }
     if (checkpoints_.size() * 2 > slots_.size()) {
         indexCheckpoints();
@@ -346,13 +352,12 @@ void PositionCache::dropCheckpoints(int64_t depth) {
         if (checkpoints_[k].depth >= depth) continue;
         if (kept != k) {
             checkpoints_[kept] = checkpoints_[k];
-            std::copy_n(checkpointCells_.begin() + std::ptrdiff_t(k * cornerCells_), cornerCells_,
-                        checkpointCells_.begin() + std::ptrdiff_t(kept * cornerCells_));
+            std::copy_n(cellsOf(k), cornerCells_, cellsOf(kept));
         }
         ++kept;
     }
     checkpoints_.resize(kept);
-    checkpointCells_.resize(kept * cornerCells_);
+    // The blocks past those in use stay for the checkpoints to come.
     indexCheckpoints();
 }
 
@@ -365,18 +370,17 @@ void PositionCache::forgetTree() {
 }
 
 void PositionCache::prepareLine(const Node* root) {
-    // The nodes since the last position known, applied when the next checkpoint is
-    // not kept yet.
+    // The nodes from pending down are applied when the next checkpoint is not kept
+    // yet: walked again from there, as they were just read, rather than noted.
     Board board;
     Counters counters;
     board::StoneBits bits;
     bits.clear(game_.boardSize);
     bool bitsHeld = true;
-    path_.clear();
+    const Node* pending = root;
     int64_t depth = -1;
     for (const Node* n = root; n != nullptr; n = n->firstChild) {
         ++depth;
-        path_.push_back(n);
         if (depth == 0 || depth % kCheckpointSpacing != 0) continue;
         if (const Checkpoint* c = findCheckpoint(n)) {
             loadCheckpoint(*c, board);
@@ -388,14 +392,16 @@ void PositionCache::prepareLine(const Node* root) {
             Replay replay{
                 board, game_.boardSize,           counters.captures, line, counters.cursor,
                 {},    bitsHeld ? &bits : nullptr};
-            for (const Node* p : path_) applyNode(p, replay);
+            for (const Node* p = pending;; p = p->firstChild) {
+                applyNode(p, replay);
+                if (p == n) break;
+            }
             counters.moveCount = line.moveCount;
             counters.cursor = replay.lastPlaced;
             keepCheckpoint(n, depth, board, counters);
         }
-        path_.clear();
+        pending = n->firstChild;
     }
-    path_.clear();
 }
 
 }  // namespace quib::tree

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -112,7 +113,7 @@ private:
         Counters before;
     };
     // A position kept at a depth; its board is the checkpoint's run of
-    // checkpointCells_, the size x size corner column by column.
+    // cellBlocks_, the size x size corner column by column.
     struct Checkpoint {
         const Node* node;
         int64_t depth;
@@ -179,9 +180,18 @@ private:
     enum class Bits { Stale, Held, Unusable } bits_ = Bits::Stale;
 
     std::vector<Checkpoint> checkpoints_;
-    // The boards of the checkpoints, cornerCells_ values each, in the same order.
-    std::vector<int16_t> checkpointCells_;
+    // The boards of the checkpoints, cornerCells_ values each, in the same order, in
+    // blocks of kCheckpointsPerBlock: kept boards are never moved as more come, and a
+    // block is small enough to come from the heap (in huge pages while a large record
+    // is open) rather than from a mapping of its own touched a page at a time.
+    static constexpr size_t kCheckpointsPerBlock = 64;
+    std::vector<std::unique_ptr<int16_t[]>> cellBlocks_;
     size_t cornerCells_ = 0;
+    // The board of the checkpoint at the index.
+    int16_t* cellsOf(size_t index) const {
+        return cellBlocks_[index / kCheckpointsPerBlock].get() +
+               index % kCheckpointsPerBlock * cornerCells_;
+    }
     int cornerSize_ = 0;
     // An open-addressing index of checkpoints_ by node: index + 1, 0 for a free entry.
     std::vector<uint32_t> slots_;

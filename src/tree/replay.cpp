@@ -37,7 +37,7 @@ int pointsOnBoard(const Property& property, int size, Points& out) {
 // The one call of the rules that a replay makes: sets the value on the point, taking
 // the groups it leaves without liberties; true when the point changed. The bit sets
 // give the same result as the flood of placeStone, without a test per stone.
-bool placeWithCaptures(Replay& replay, Spot at, int16_t stone) {
+inline bool placeWithCaptures(Replay& replay, Spot at, int16_t stone) {
     if (replay.bits != nullptr)
         return replay.bits->place(replay.board, at.x, at.y, stone, replay.captures);
     return board::placeStone(replay.board, at.x, at.y, stone, replay.size, replay.captures);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/random_play.h"
 #include "board/stones.h"
 #include "fixtures.h"
 
@@ -87,25 +88,10 @@ struct Flood {
 // Board holds, the flood is checked against placeStone itself too. Play keeps to a
 // window that wanders over the board, so that large boards see fights as well.
 TEST(Groups, RandomGamesMatchThePlainFlood) {
-    struct Case {
-        int size;
-        uint32_t seed;
-        int steps;
-    };
-    const Case cases[] = {
-        {2, 1, 400},    {3, 2, 800},    {4, 3, 1500},   {5, 4, 2000},   {7, 5, 3000},
-        {9, 6, 4000},   {13, 7, 4000},  {19, 8, 6000},  {19, 9, 6000},  {20, 10, 5000},
-        {25, 11, 5000}, {37, 12, 6000}, {52, 13, 8000}, {52, 14, 8000},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("size " + std::to_string(c.size) + ", seed " + std::to_string(c.seed));
-        uint64_t state = 0x9e3779b97f4a7c15ull ^ (uint64_t(c.seed) << 20);
-        auto below = [&](int n) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            return int((state >> 16) % uint64_t(n));
-        };
+    for (const fixture::RandomGame& c : fixture::kRandomGames) {
+        SCOPED_TRACE(c.name());
+        fixture::RandomPlay play(c);
+        auto below = [&](int n) { return play.below(n); };
         const int n = c.size;
         const bool small = n <= kMaxSize;
         Groups groups(n);
@@ -121,16 +107,11 @@ TEST(Groups, RandomGamesMatchThePlainFlood) {
             size_t mark;
         };
         std::vector<Kept> kept;
-        const int window = std::min(n, 7);
-        int left = 0, top = 0;
         int captures = 0, suicides = 0, overwrites = 0, undos = 0;
         int16_t toMove = BLACK;
         for (int step = 0; step < c.steps; ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
-            if (step % 60 == 0) {
-                left = below(n - window + 1);
-                top = below(n - window + 1);
-            }
+            if (step % 60 == 0) play.moveWindow();
             const int kind = below(100);
             if (kind < 6 && !kept.empty()) {
                 // Back a few steps, each checked.
@@ -160,7 +141,7 @@ TEST(Groups, RandomGamesMatchThePlainFlood) {
                 ASSERT_TRUE(sameAs(groups, flood));
                 continue;
             }
-            const int x = left + below(window), y = top + below(window);
+            const int x = play.x(), y = play.y();
             int16_t value = toMove;
             if (kind < 16) {
                 value = int16_t(below(3));  // a setup stone of either colour, or an emptied point

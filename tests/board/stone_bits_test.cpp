@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/random_play.h"
 #include "board/stones.h"
 #include "fixtures.h"
 
@@ -37,41 +38,21 @@ namespace {
 // reloads of the bits from the board mid-game, are mixed in. Play keeps to a window
 // that wanders over the board, so that large boards see fights as well.
 TEST(StoneBits, RandomGamesMatchThePlainFlood) {
-    struct Case {
-        int size;
-        uint32_t seed;
-        int steps;
-    };
-    const Case cases[] = {
-        {2, 1, 400},    {3, 2, 800},    {4, 3, 1500},   {5, 4, 2000},   {7, 5, 3000},
-        {9, 6, 4000},   {13, 7, 4000},  {19, 8, 8000},  {19, 9, 8000},  {19, 10, 8000},
-        {20, 11, 5000}, {25, 12, 5000}, {37, 13, 6000}, {52, 14, 8000}, {52, 15, 8000},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("size " + std::to_string(c.size) + ", seed " + std::to_string(c.seed));
-        uint64_t state = 0x9e3779b97f4a7c15ull ^ (uint64_t(c.seed) << 20);
-        auto below = [&](int n) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            return int((state >> 16) % uint64_t(n));
-        };
+    for (const fixture::RandomGame& c : fixture::kRandomGames) {
+        SCOPED_TRACE(c.name());
+        fixture::RandomPlay play(c);
+        auto below = [&](int n) { return play.below(n); };
         const int n = c.size;
         StoneBits bits;
         bits.clear(n);
         Board board, flood;
         Captures game, floodGame;
-        const int window = std::min(n, 7);
-        int left = 0, top = 0;
         int captures = 0, suicides = 0, overwrites = 0, told = 0;
         int16_t toMove = BLACK;
         for (int step = 0; step < c.steps; ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
-            if (step % 60 == 0) {
-                left = below(n - window + 1);
-                top = below(n - window + 1);
-            }
-            const int x = left + below(window), y = top + below(window);
+            if (step % 60 == 0) play.moveWindow();
+            const int x = play.x(), y = play.y();
             const int kind = below(100);
             if (kind < 3) {
                 // The board changed alone, as an undo changes it, and the bits told.

@@ -335,6 +335,39 @@ TEST_F(LongLine, JumpsCrossCheckpointsAndAreTheReplay) {
     EXPECT_FALSE(HasFatalFailure());
 }
 
+// The main line prepared again after a change goes on from the checkpoints kept
+// above the change: the ones below it are made anew from the changed line.
+TEST_F(LongLine, PreparingAgainGoesOnFromTheCheckpointsKept) {
+    jump(line[kMoves / 2]);
+    const int kept = w.cache.checkpointsKept();
+    ASSERT_GT(kept, 0);
+    w.cache.treeChanged(line[3001]);
+    tree::addStone(line[3001], tree::T_ADDWHITE, 18, 18);
+    w.cache.prepareLine(line[0]);
+    EXPECT_EQ(w.cache.checkpointsKept(), kMoves / PositionCache::kCheckpointSpacing);
+    for (int depth : {kMoves, 3072, 3001, 3000, 2816, 10000}) {
+        SCOPED_TRACE(depth);
+        jump(line[size_t(depth)]);
+        EXPECT_LE(w.cache.lastWork().applied,
+                  PositionCache::kStepsKeptByRebuild + PositionCache::kCheckpointSpacing);
+    }
+    EXPECT_FALSE(HasFatalFailure());
+}
+
+// Checkpoints kept on one board size and then, for the same tree read anew, on a
+// smaller and a larger one: each keeps boards of its own size.
+TEST_F(LongLine, CheckpointsOfAnotherBoardSize) {
+    w.cache.prepareLine(line[0]);
+    for (int size : {9, 25, 19}) {
+        SCOPED_TRACE(size);
+        w.cache.forgetTree();
+        w.game.boardSize = int16_t(size);
+        w.cache.prepareLine(line[0]);
+        EXPECT_EQ(w.cache.checkpointsKept(), kMoves / PositionCache::kCheckpointSpacing);
+        for (int depth : {kMoves, 16500, 300}) expectReplayed(w.cache, line[size_t(depth)], size);
+    }
+}
+
 // Forward a long way keeps at most kStepsKeptAtMost steps; Back then undoes them one
 // by one and rebuilds once they run out.
 TEST_F(LongLine, TheStepsKeptAreBounded) {

@@ -70,7 +70,7 @@ void PositionCache::reach(const Node* target) {
         if (!checkpoints_.empty()) {
             // Once the depth is known only the depths of checkpoints are looked up.
             const int64_t here = depth - int64_t(path_.size());
-            const bool candidate = depth < 0 || (here % kCheckpointSpacing == 0 &&
+            const bool candidate = depth < 0 || (here % spacing_ == 0 &&
                                                  here <= depth - kStepsKeptByRebuild);
             if (const Checkpoint* c = candidate ? findCheckpoint(n) : nullptr) {
                 if (depth < 0) depth = c->depth + int64_t(path_.size());
@@ -163,7 +163,7 @@ void PositionCache::advance(const Node* node, bool keep) {
     } else {
         base_ = node;  // no steps are kept while a replay runs without them
     }
-    if (knownDepth_ > 0 && knownDepth_ % kCheckpointSpacing == 0 && findCheckpoint(node) == nullptr)
+    if (knownDepth_ > 0 && knownDepth_ % spacing_ == 0 && findCheckpoint(node) == nullptr)
         keepCheckpoint(node, knownDepth_, board_, counters_);
 }
 
@@ -291,8 +291,12 @@ void PositionCache::loadCheckpoint(const Checkpoint& checkpoint, Board& board) c
 
 void PositionCache::keepCheckpoint(const Node* node, int64_t depth, const Board& board,
                                    const Counters& counters) {
-    if (checkpoints_.size() >= size_t(kCheckpointsAtMost) || cornerSize_ != game_.boardSize)
-        dropCheckpoints(0);
+    if (cornerSize_ != game_.boardSize) dropCheckpoints(0);
+    if (checkpoints_.size() >= size_t(checkpointsAtMost_)) {
+        thinCheckpoints();
+        // Between the depths that the spacing keeps now.
+        if (depth % spacing_ != 0) return;
+    }
     if (checkpoints_.empty() && cornerSize_ != game_.boardSize) {
         // The blocks hold boards of the size they were made for.
         cellBlocks_.clear();
@@ -347,9 +351,22 @@ void PositionCache::treeChanged(const Node* node) {
 }
 
 void PositionCache::dropCheckpoints(int64_t depth) {
+    keepCheckpointsWhere([depth](const Checkpoint& c) { return c.depth < depth; });
+    // With none left the lines are checkpointed afresh, as closely as at first.
+    if (checkpoints_.empty()) spacing_ = kCheckpointSpacing;
+}
+
+void PositionCache::thinCheckpoints() {
+    spacing_ *= 2;
+    const int64_t spacing = spacing_;
+    keepCheckpointsWhere([spacing](const Checkpoint& c) { return c.depth % spacing == 0; });
+}
+
+template <class Keep>
+void PositionCache::keepCheckpointsWhere(Keep keep) {
     size_t kept = 0;
     for (size_t k = 0; k < checkpoints_.size(); ++k) {
-        if (checkpoints_[k].depth >= depth) continue;
+        if (!keep(checkpoints_[k])) continue;
         if (kept != k) {
             checkpoints_[kept] = checkpoints_[k];
             std::copy_n(cellsOf(k), cornerCells_, cellsOf(kept));
@@ -381,7 +398,7 @@ void PositionCache::prepareLine(const Node* root) {
     int64_t depth = -1;
     for (const Node* n = root; n != nullptr; n = n->firstChild) {
         ++depth;
-        if (depth == 0 || depth % kCheckpointSpacing != 0) continue;
+        if (depth == 0 || depth % spacing_ != 0) continue;
         if (const Checkpoint* c = findCheckpoint(n)) {
             loadCheckpoint(*c, board);
             counters = c->counters;

@@ -47,7 +47,9 @@ struct NodePosition {
 class PositionCache {
 public:
     // The board size is read from the game state at each call.
-    explicit PositionCache(const board::GameState& game) : game_(game) {}
+    // At most checkpointsAtMost checkpoints are kept (a smaller number for the tests).
+    explicit PositionCache(const board::GameState& game, int checkpointsAtMost = kCheckpointsAtMost)
+        : checkpointsAtMost_(checkpointsAtMost), game_(game) {}
     PositionCache(const PositionCache&) = delete;
     PositionCache& operator=(const PositionCache&) = delete;
 
@@ -79,10 +81,13 @@ public:
     // of a line take about 3 bytes a node.
     static constexpr int kCheckpointSpacing = 256;
     // The most checkpoints kept (each the size x size corner of a board and its
-    // counters, under 800 bytes on a 19 x 19 board, so at most about 50 MB there, for
-    // lines of 16 million moves); past them every
-    // checkpoint is let go and they are made anew as lines are replayed.
+    // counters, under 800 bytes on a 19 x 19 board, so at most about 50 MB there).
+    // A line that would need more (over 16 million moves) thins them instead: every
+    // other one goes and the spacing doubles, so a jump along a line of any length
+    // still starts from a checkpoint near its target.
     static constexpr int kCheckpointsAtMost = 65536;
+    // The spacing of the checkpoints now: kCheckpointSpacing, doubled at each thinning.
+    int64_t checkpointSpacing() const { return spacing_; }
 
     // The number of steps kept that Back can undo.
     int stepsKept() const { return int(steps_.size()); }
@@ -151,6 +156,11 @@ private:
     void loadCheckpoint(const Checkpoint& checkpoint, board::Board& board) const;
     // Lets go every checkpoint at the depth or deeper (all of them at depth 0).
     void dropCheckpoints(int64_t depth);
+    // Lets go every other checkpoint, doubling the spacing.
+    void thinCheckpoints();
+    // Keeps the checkpoints for which keep(checkpoint) holds, in their order.
+    template <class Keep>
+    void keepCheckpointsWhere(Keep keep);
     void keepCheckpoint(const Node* node, int64_t depth, const board::Board& board,
                         const Counters& counters);
     void indexCheckpoints();
@@ -180,6 +190,8 @@ private:
     enum class Bits { Stale, Held, Unusable } bits_ = Bits::Stale;
 
     std::vector<Checkpoint> checkpoints_;
+    const int checkpointsAtMost_;
+    int64_t spacing_ = kCheckpointSpacing;
     // The boards of the checkpoints, cornerCells_ values each, in the same order, in
     // blocks of kCheckpointsPerBlock: kept boards are never moved as more come, and a
     // block is small enough to come from the heap (in huge pages while a large record

@@ -370,6 +370,28 @@ TEST_F(LongLine, CheckpointsOfAnotherBoardSize) {
 
 // Forward a long way keeps at most kStepsKeptAtMost steps; Back then undoes them one
 // by one and rebuilds once they run out.
+// A line that needs more checkpoints than are kept thins them rather than losing them
+// all: a jump anywhere along it still starts near its target.
+TEST_F(LongLine, ALineBeyondTheCheckpointsKeptThinsThem) {
+    PositionCache cache(w.game, 8);
+    cache.prepareLine(line[0]);
+    EXPECT_LE(cache.checkpointsKept(), 8);
+    EXPECT_GE(cache.checkpointsKept(), 4);
+    const int64_t spacing = cache.checkpointSpacing();
+    EXPECT_GT(spacing, PositionCache::kCheckpointSpacing);
+    for (int depth : {kMoves / 2, kMoves, 1, 12345, 19999, 3000, 9000}) {
+        SCOPED_TRACE(depth);
+        expectReplayed(cache, line[size_t(depth)], 19);
+        EXPECT_LE(cache.lastWork().applied, PositionCache::kStepsKeptByRebuild + spacing);
+    }
+    // Once every checkpoint goes, the lines are checkpointed as closely as at first.
+    cache.treeChanged(line[0]);
+    EXPECT_EQ(cache.checkpointsKept(), 0);
+    EXPECT_EQ(cache.checkpointSpacing(), PositionCache::kCheckpointSpacing);
+    cache.prepareLine(line[0]);
+    expectReplayed(cache, line[17000], 19);
+}
+
 TEST_F(LongLine, TheStepsKeptAreBounded) {
     jump(line[12000]);
     for (int depth = 12001; depth <= 17000; ++depth) {

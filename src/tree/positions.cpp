@@ -70,8 +70,8 @@ void PositionCache::reach(const Node* target) {
         if (!checkpoints_.empty()) {
             // Once the depth is known only the depths of checkpoints are looked up.
             const int64_t here = depth - int64_t(path_.size());
-            const bool candidate = depth < 0 || (here % spacing_ == 0 &&
-                                                 here <= depth - kStepsKeptByRebuild);
+            const bool candidate =
+                depth < 0 || (here % spacing_ == 0 && here <= depth - kStepsKeptByRebuild);
             if (const Checkpoint* c = candidate ? findCheckpoint(n) : nullptr) {
                 if (depth < 0) depth = c->depth + int64_t(path_.size());
                 if (c->depth <= depth - kStepsKeptByRebuild) {

@@ -80,6 +80,8 @@ void CommandLoop::showFirstScreen() {
     positions.forgetTree();
     shortcuts.forget();
     show(currentNode);
+    // The whole first screen reaches the terminal before the replay of a long line.
+    display_.refresh();
     positions.prepareLine(rootNode);
     shortcuts.endOfLine(rootNode);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "random_points.h"
 #include "tree/node.h"
 #include "tree/positions.h"
 
@@ -34,13 +35,8 @@ int main(int argc, char** argv) {
     // Moves at random points of a 19 x 19 board, so that groups are taken.
     tree::NodeCounter counter;
     tree::Node* root = tree::newnode(counter);
-    uint64_t state = 0x9e3779b97f4a7c15ull;
-    auto below = [&](int n) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return int(uint32_t(state >> 16) % uint32_t(n));
-    };
+    bench::Random random;
+    auto below = [&random](int n) { return random.below(n); };
     std::vector<const tree::Node*> line{root};
     line.reserve(size_t(moves) + 1);
     tree::Node* last = root;

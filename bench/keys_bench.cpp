@@ -19,6 +19,7 @@
 #include "../tests/support/program_run.h"
 #include "control/program.h"
 #include "control/session.h"
+#include "random_points.h"
 #include "tree/node.h"
 #include "tree/shortcuts.h"
 #include "tree/traverse.h"
@@ -31,13 +32,8 @@ namespace {
 // The line as make_inputs writes it: moves at random points, so groups are taken.
 std::string line(long moves) {
     std::string s = "(;GM[1]FF[4]SZ[19]PB[Black]PW[White]\n";
-    uint64_t state = 0x9e3779b97f4a7c15ull;
-    auto below = [&](int n) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return int(uint32_t(state >> 16) % uint32_t(n));
-    };
+    bench::Random random;
+    auto below = [&random](int n) { return random.below(n); };
     for (long i = 0; i < moves; ++i) {
         const char x = char('a' + below(19)), y = char('a' + below(19));
         s += std::string(";") + (i % 2 ? "W[" : "B[") + x + y + "]\n";

@@ -12,6 +12,7 @@
 
 #include "board/board.h"
 #include "board/stones.h"
+#include "random_points.h"
 #include "tree/node.h"
 #include "tree/positions.h"
 #include "tree/repetition.h"
@@ -26,13 +27,8 @@ namespace {
 // record's own moves need not be legal.
 tree::Node* line(long moves, tree::NodeCounter& counter) {
     tree::Node* root = tree::newnode(counter);
-    uint64_t state = 0x9e3779b97f4a7c15ull;
-    auto below = [&](int n) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return int(uint32_t(state >> 16) % uint32_t(n));
-    };
+    bench::Random random;
+    auto below = [&random](int n) { return random.below(n); };
     tree::Node* last = root;
     for (long i = 0; i < moves; ++i)
         last = tree::newMoveChild(counter, last, i % 2 ? tree::T_WHITE : tree::T_BLACK, below(19),

@@ -13,19 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "random_points.h"
+
 namespace {
 
-// A small fixed generator, so that every run writes the same files.
-struct Random {
-    uint64_t state = 0x9e3779b97f4a7c15ull;
-    uint32_t next() {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return uint32_t(state >> 16);
-    }
-    int below(int n) { return int(next() % uint32_t(n)); }
-};
+using Random = quib::bench::Random;
 
 std::string point(Random& r) {
     return {'[', char('a' + r.below(19)), char('a' + r.below(19)), ']'};

@@ -21,6 +21,7 @@
 
 #include "../tests/support/program_run.h"
 #include "control/session.h"
+#include "random_points.h"
 
 using namespace quib;
 using Clock = std::chrono::steady_clock;
@@ -30,13 +31,8 @@ namespace {
 // Words of a few letters, a line end now and then and a blank line between
 // paragraphs, given in pieces so that the benchmark itself holds little.
 void makeText(std::size_t bytes, const std::function<bool(const std::string&)>& take) {
-    uint64_t state = 0x9e3779b97f4a7c15ull;
-    auto below = [&](int n) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return int(uint32_t(state >> 16) % uint32_t(n));
-    };
+    bench::Random random;
+    auto below = [&random](int n) { return random.below(n); };
     std::string piece;
     std::size_t written = 0;
     while (written < bytes) {

@@ -5,12 +5,10 @@
 // game information.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "../record/record_testing.h"
 #include "../support/session_fixture.h"
 #include "console/keys.h"
 #include "console/layout.h"
@@ -19,28 +17,16 @@
 namespace quib::control {
 namespace {
 
-namespace fs = std::filesystem;
 using console::MouseEvent;
 
 class BigBoardSession : public quib::testing::SessionTest {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/qgXXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string file(const std::string& name, const std::string& text) {
-        const std::string path = dir_ + "/" + name;
+        const std::string path = folder_.file(name);
         std::ofstream(path) << text;
         return path;
     }
-    std::string bytesOf(const std::string& path) const {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string bytesOf(const std::string& path) { return record::testing::fileBytes(path); }
     void startAt(int width, int height, const std::vector<std::string>& args) {
         screen.resize(width, height);
         startWith(args);
@@ -78,7 +64,8 @@ protected:
         keys.type(then);
         run();
     }
-    std::string dir_;
+    record::testing::TempFolder folder_;
+    const std::string dir_ = folder_.path;
 };
 
 // Black's stones on the far edges of a 25 x 25 board (Z1, Z2): White takes them at
@@ -223,7 +210,9 @@ TEST_F(BigBoardSession, TheGameInformationTakesTheBoardsTheTerminalShows) {
         keys.then([&] { said = text(console::layout::layoutOf(screen).messageRow, 2, 60); });
         type(">");
         EXPECT_EQ(program.game.boardSize, c.size);
-        if (*c.message != 0) EXPECT_EQ(said, c.message);
+        if (*c.message != 0) {
+            EXPECT_EQ(said, c.message);
+        }
     }
     // The board of 52 x 52 is drawn whole.
     EXPECT_EQ(text(3, 109, 110), "52");

@@ -22,6 +22,12 @@ std::string trimmed(std::string text) {
     return text;
 }
 
+int millisecondsSince(std::chrono::steady_clock::time_point began) {
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - began)
+                   .count());
+}
+
 }  // namespace
 
 void AnswerReader::feed(std::string_view bytes) {
@@ -133,9 +139,7 @@ Answer Engine::exchange(const std::string& command, const Waiting& waiting) {
     std::string out;
     for (;;) {
         // Time on the clock: an engine that writes on and on without answering hangs too.
-        const int waited = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now() - began)
-                                   .count());
+        const int waited = millisecondsSince(began);
         while (std::optional<Answer> a = reader_.next()) {
             if (unanswered_ > 0) {
                 --unanswered_;
@@ -159,26 +163,22 @@ Answer Engine::exchange(const std::string& command, const Waiting& waiting) {
     }
 }
 
+Answer Engine::running(const Waiting& waiting) {
+    return process_.running() ? Answer{} : start(waiting);
+}
+
 Answer Engine::ask(const std::string& command, const Waiting& waiting) {
-    if (!process_.running()) {
-        Answer started = start(waiting);
-        if (!started.ok()) return started;
-    }
+    if (Answer started = running(waiting); !started.ok()) return started;
     return exchange(command, waiting);
 }
 
 Answer Engine::analyze(const std::string& command, int runMs, const Waiting& waiting) {
-    if (!process_.running()) {
-        Answer started = start(waiting);
-        if (!started.ok()) return started;
-    }
+    if (Answer started = running(waiting); !started.ok()) return started;
     if (!process_.write(command + "\n")) return fault(Answer::Status::Died, {});
     const auto began = std::chrono::steady_clock::now();
     std::string out;
     for (;;) {
-        const int waited = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now() - began)
-                                   .count());
+        const int waited = millisecondsSince(began);
         if (waited >= runMs || reader_.garbage() || (waiting && !waiting(waited))) break;
         out.clear();
         ChildProcess::Read r = process_.read(std::min(kSliceMs, runMs - waited), out, errors_);
@@ -194,7 +194,7 @@ Answer Engine::analyze(const std::string& command, int runMs, const Waiting& wai
 }
 
 bool Engine::offers(const std::string& command, const Waiting& waiting) {
-    if (!process_.running() && !start(waiting).ok()) return false;
+    if (!running(waiting).ok()) return false;
     return commands_.count(command) != 0;
 }
 

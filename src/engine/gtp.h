@@ -93,6 +93,8 @@ public:
 
 private:
     Answer start(const Waiting& waiting);
+    // Success when the engine runs, else what starting it gave.
+    Answer running(const Waiting& waiting);
     Answer exchange(const std::string& command, const Waiting& waiting);
     // Writes what came on the engine's error stream to the diagnostics, line by line.
     void passOnErrors(bool all);

@@ -64,6 +64,10 @@ bool isWidePointLetter(char c) { return board::letterCoordinate(c) >= 0; }
 bool isPointValue(const char* s) {
     return s[0] == '[' && isPointLetter(s[1]) && isPointLetter(s[2]) && s[3] == ']';
 }
+// The same with the letters of a board larger than 19 x 19.
+bool isWidePointValue(const char* s) {
+    return s[0] == '[' && isWidePointLetter(s[1]) && isWidePointLetter(s[2]) && s[3] == ']';
+}
 // Blank, tab, newline, vertical tab, form feed or CR, by one bit test.
 bool isSpace(char c) {
     constexpr uint64_t kSpaces =
@@ -366,11 +370,7 @@ void Reader::setLargestBoard(int size) {
 bool Reader::readPoint(board::Point& point) {
     if (!ensure(4)) return false;
     const char* s = data_ + pos_;
-    if (!isPointValue(s)) {
-        if (!wideBoard() || s[0] != '[' || !isWidePointLetter(s[1]) || !isWidePointLetter(s[2]) ||
-            s[3] != ']')
-            return false;
-    }
+    if (!isPointValue(s) && !(wideBoard() && isWidePointValue(s))) return false;
     point.x = int16_t(board::letterCoordinate(s[1]));
     point.y = int16_t(board::letterCoordinate(s[2]));
     pos_ += 4;
